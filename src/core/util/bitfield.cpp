@@ -1,0 +1,83 @@
+#include "util/bitfield.hpp"
+
+#include <string>
+
+#include "util/bytes.hpp"
+#include "util/error.hpp"
+
+namespace pebble::bits {
+namespace {
+
+void check_positions(std::size_t buffer_size, unsigned offset, unsigned size) {
+    if (size > 64 || std::uint64_t{offset} + size > std::uint64_t{buffer_size} * 8) {
+        throw Error("bit field " + std::to_string(offset) + "+" + std::to_string(size) + " lies outside a " +
+                    std::to_string(buffer_size) + "-byte buffer");
+    }
+}
+
+std::size_t byte_of(std::size_t buffer_size, unsigned position) { return buffer_size - 1 - position / 8; }
+
+}  // namespace
+
+int get_bit(std::span<const std::uint8_t> buffer, unsigned position) {
+    check_positions(buffer.size(), position, 1);
+    return (buffer[byte_of(buffer.size(), position)] >> (position % 8)) & 1;
+}
+
+void set_bit(std::span<std::uint8_t> buffer, unsigned position) {
+    check_positions(buffer.size(), position, 1);
+    buffer[byte_of(buffer.size(), position)] |= static_cast<std::uint8_t>(1u << (position % 8));
+}
+
+void clear_bit(std::span<std::uint8_t> buffer, unsigned position) {
+    check_positions(buffer.size(), position, 1);
+    buffer[byte_of(buffer.size(), position)] &= static_cast<std::uint8_t>(~(1u << (position % 8)));
+}
+
+std::uint64_t get_value(std::span<const std::uint8_t> buffer, unsigned offset, unsigned size) {
+    check_positions(buffer.size(), offset, size);
+    std::uint64_t value = 0;
+    for (unsigned i = size; i-- > 0;) {
+        const unsigned position = offset + i;
+        value = value << 1 | ((buffer[byte_of(buffer.size(), position)] >> (position % 8)) & 1u);
+    }
+    return value;
+}
+
+void set_value(std::span<std::uint8_t> buffer, unsigned offset, unsigned size, std::int64_t value) {
+    check_positions(buffer.size(), offset, size);
+    const auto bits = static_cast<std::uint64_t>(value);
+    for (unsigned i = 0; i < size; ++i) {
+        const unsigned position = offset + i;
+        std::uint8_t& byte = buffer[byte_of(buffer.size(), position)];
+        const auto mask = static_cast<std::uint8_t>(1u << (position % 8));
+        byte = (bits >> i & 1u) ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    }
+}
+
+std::uint32_t to_word(std::span<const std::uint8_t> buffer, unsigned index) {
+    return static_cast<std::uint32_t>(get_value(buffer, 32 * index, 32));
+}
+
+void set_word(std::span<std::uint8_t> buffer, std::uint32_t value, unsigned index) {
+    set_value(buffer, 32 * index, 32, value);
+}
+
+unsigned field_position(const Field& field, std::size_t record_size) {
+    const std::size_t words = record_size / 4;
+    if (field.word >= words || field.low > field.high) {
+        throw Error("field " + std::string(field.name) + " does not fit a " + std::to_string(record_size) +
+                    "-byte record");
+    }
+    return static_cast<unsigned>(32 * (words - 1 - field.word) + field.low);
+}
+
+std::uint64_t read_field(std::span<const std::uint8_t> record, const Field& field) {
+    return get_value(record, field_position(field, record.size()), field.width());
+}
+
+void write_field(std::span<std::uint8_t> record, const Field& field, std::int64_t value) {
+    set_value(record, field_position(field, record.size()), field.width(), value);
+}
+
+}  // namespace pebble::bits

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace pebble {
+
+// The run's one random generator: MT19937 seeded and drawn exactly as CPython's `random`
+// module does for a str seed, so any draw can be checked against python3 on any machine.
+class Random {
+public:
+    Random();  // seeded from the empty text
+
+    // CPython random.seed(text): key from the text's UTF-8 bytes followed by their SHA-512.
+    void seed(std::string_view text);
+
+    std::uint32_t next_u32();                  // genrand_uint32
+    std::uint64_t getrandbits(unsigned k);     // 0 <= k <= 64
+    std::uint64_t below(std::uint64_t n);      // n >= 1; uniform in [0, n)
+
+    // Draws an integer uniformly from a to b inclusive (randint); a <= b.
+    std::int64_t integer_inclusive(std::int64_t a, std::int64_t b);
+    // Draws an integer uniformly from a to b-1 (randrange); a < b.
+    std::int64_t integer_below(std::int64_t a, std::int64_t b);
+    // random(): 53 random bits as a real in [0, 1).
+    double real01();
+    // Draws a real uniformly between a and b (uniform).
+    double real_between(double a, double b);
+    // Chooses uniformly an index of a sequence of `size` elements (choice); size >= 1.
+    std::size_t choose_index(std::size_t size);
+    template <typename T>
+    T& choose(std::span<T> sequence) { return sequence[choose_index(sequence.size())]; }
+
+    // One draw of an integer from 0 to 100 inclusive; true when it is below `chance`.
+    bool percent_chance(double chance);
+
+private:
+    void init_by_array(std::span<const std::uint32_t> key);
+
+    std::uint32_t state_[624];
+    int index_ = 625;
+};
+
+}  // namespace pebble

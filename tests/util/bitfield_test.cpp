@@ -1,0 +1,68 @@
+#include "util/bitfield.hpp"
+
+#include <gtest/gtest.h>
+
+#include "util/bytes.hpp"
+#include "util/error.hpp"
+
+namespace pebble::bits {
+namespace {
+
+TEST(BitField, NumbersBitsFromTheLastByte) {
+    Bytes buffer{0x12, 0x34};
+    EXPECT_EQ(get_value(buffer, 4, 8), 0x23u);
+    Bytes three{0xAB, 0xCD, 0xEF};
+    EXPECT_EQ(get_value(three, 0, 24), 0xABCDEFu);
+    EXPECT_EQ(get_bit(buffer, 2), 1);
+    EXPECT_EQ(get_bit(buffer, 0), 0);
+}
+
+TEST(BitField, WordsCountFromTheEnd) {
+    Bytes buffer(24);
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(i);
+    EXPECT_EQ(to_word(buffer, 5), 0x00010203u);
+    EXPECT_EQ(to_word(buffer), 0x14151617u);
+    set_word(buffer, 0xDEADBEEF, 5);
+    EXPECT_EQ(buffer[0], 0xDE);
+    EXPECT_EQ(buffer[3], 0xEF);
+    EXPECT_EQ(buffer[4], 0x04);
+}
+
+TEST(BitField, SetValueKeepsNeighboursAndTruncates) {
+    Bytes buffer{0xFF, 0x00};
+    set_value(buffer, 4, 4, 0x1F);
+    EXPECT_EQ(buffer, (Bytes{0xFF, 0xF0}));
+    Bytes instruction(4);
+    set_value(instruction, 2, 24, -1);
+    EXPECT_EQ(instruction, (Bytes{0x03, 0xFF, 0xFF, 0xFC}));
+    set_bit(instruction, 0);
+    clear_bit(instruction, 2);
+    EXPECT_EQ(instruction, (Bytes{0x03, 0xFF, 0xFF, 0xF9}));
+}
+
+TEST(BitField, PowerPcOpcodeSitsInTheTopSixBits) {
+    Bytes branch{0x48, 0x00, 0x00, 0x05};  // bl +4
+    EXPECT_EQ(get_value(branch, 26, 6), 18u);
+    EXPECT_EQ(get_value(branch, 2, 24), 1u);
+    EXPECT_EQ(get_value(branch, 0, 2), 1u);
+}
+
+TEST(BitField, RefusesPositionsOutsideTheBuffer) {
+    Bytes buffer(2);
+    EXPECT_THROW(get_value(buffer, 10, 8), Error);
+    EXPECT_THROW(set_bit(buffer, 16), Error);
+    EXPECT_THROW(to_word(buffer), Error);
+}
+
+TEST(BitField, RecordFieldsUseWordsFromTheStart) {
+    constexpr Field table[] = {{"damage", 0, 8, 0}, {"id", 1, 47, 16}};
+    Bytes record{0x2C, 0x00, 0x01, 0x0A, 0x11, 0x22, 0x33, 0x44};
+    EXPECT_EQ(read_field(record, *find_field(table, "damage")), 0x10Au);
+    EXPECT_EQ(read_field(record, *find_field(table, "id")), 0x010A1122u);
+    write_field(record, *find_field(table, "id"), 0xA1B2C3D4);
+    EXPECT_EQ(record, (Bytes{0x2C, 0x00, 0xA1, 0xB2, 0xC3, 0xD4, 0x33, 0x44}));
+    EXPECT_FALSE(find_field(table, "angle").has_value());
+}
+
+}  // namespace
+}  // namespace pebble::bits
