@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -8,6 +9,7 @@ namespace pebble {
 
 // The run's one random generator: MT19937 seeded and drawn exactly as CPython's `random`
 // module does for a str seed, so any draw can be checked against python3 on any machine.
+// Invalid arguments (an empty range, k > 64) throw Error.
 class Random {
 public:
     Random();  // seeded from the empty text
@@ -19,7 +21,7 @@ public:
     std::uint64_t getrandbits(unsigned k);     // 0 <= k <= 64
     std::uint64_t below(std::uint64_t n);      // n >= 1; uniform in [0, n)
 
-    // Draws an integer uniformly from a to b inclusive (randint); a <= b.
+    // Draws an integer uniformly from a to b inclusive (randint); a <= b, b - a < 2^64 - 1.
     std::int64_t integer_inclusive(std::int64_t a, std::int64_t b);
     // Draws an integer uniformly from a to b-1 (randrange); a < b.
     std::int64_t integer_below(std::int64_t a, std::int64_t b);
@@ -33,13 +35,16 @@ public:
     T& choose(std::span<T> sequence) { return sequence[choose_index(sequence.size())]; }
 
     // One draw of an integer from 0 to 100 inclusive; true when it is below `chance`.
+    // Always exactly one draw, even when the answer is certain: callers count on the draw order.
     bool percent_chance(double chance);
 
 private:
+    static constexpr int kStateWords = 624;
+
     void init_by_array(std::span<const std::uint32_t> key);
 
-    std::uint32_t state_[624];
-    int index_ = 625;
+    std::uint32_t state_[kStateWords];
+    int index_ = kStateWords;
 };
 
 }  // namespace pebble
