@@ -1,0 +1,60 @@
+#include "disc/banner.hpp"
+
+#include <algorithm>
+
+#include "disc/disc_image.hpp"
+#include "util/error.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble {
+namespace {
+
+constexpr std::uint64_t kTitleOffset = 0x20;
+constexpr std::size_t kTitleSize = 992;
+constexpr std::size_t kLongTitleOffset = 0x1860;
+constexpr std::size_t kLongTitleSize = 64;
+
+bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+void set_game_name(DiscImage& disc, std::string_view title) {
+    if (title.size() > kTitleSize) throw Error("the game title is longer than the header's 992-byte title field");
+    Bytes field(kTitleSize, 0);
+    std::copy(title.begin(), title.end(), field.begin());
+    disc.seek_and_write(kTitleOffset, std::move(field));
+}
+
+std::string banner_line(std::string_view seed_text) {
+    std::string line;
+    for (const char c : std::string(seed_text) + std::string(kBannerSuffix)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            line += c;
+        } else if (!is_utf8_continuation(byte)) {
+            line += '?';  // one mark per character, not per byte
+        }
+    }
+    line.resize(std::min(line.size(), kLongTitleSize - 1));
+    return line;
+}
+
+Bytes make_banner(const Bytes& reference_banner, std::string_view seed_text) {
+    if (reference_banner.size() < kLongTitleOffset + kLongTitleSize) {
+        throw Error("the reference banner is " + std::to_string(reference_banner.size()) +
+                    " bytes, too short to hold the long-title field (it ends at byte " +
+                    std::to_string(kLongTitleOffset + kLongTitleSize) + ")");
+    }
+    Bytes banner = reference_banner;
+    const std::string line = banner_line(seed_text);
+    std::fill_n(banner.begin() + kLongTitleOffset, kLongTitleSize, 0);
+    std::copy(line.begin(), line.end(), banner.begin() + kLongTitleOffset);
+    return banner;
+}
+
+void set_name(std::string_view seed_text, const std::filesystem::path& reference, const std::filesystem::path& output) {
+    const Bytes banner = with_context(reference.string(), [&] { return make_banner(read_whole_file(reference), seed_text); });
+    write_whole_file(output, banner);
+}
+
+}  // namespace pebble

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "util/bytes.hpp"
+
+namespace pebble {
+
+class DiscImage;
+
+inline constexpr std::string_view kGameTitle = "Pebblestorm v1.0 by Quenwick";
+inline constexpr std::string_view kBannerSuffix = " - Pebblestorm v1.0";
+
+// Writes `title` into the header's title field (0x20 to 0x3FF), zero-filled.
+void set_game_name(DiscImage& disc, std::string_view title);
+
+// The banner's long-title text for a seed: ASCII only (any other character becomes '?'),
+// at most 63 bytes so the 64-byte field always ends in a zero byte.
+std::string banner_line(std::string_view seed_text);
+
+// The reference banner with its long-title field set for the seed.
+Bytes make_banner(const Bytes& reference_banner, std::string_view seed_text);
+
+// Builds the banner from `reference` and writes it to `output`.
+void set_name(std::string_view seed_text, const std::filesystem::path& reference, const std::filesystem::path& output);
+
+}  // namespace pebble

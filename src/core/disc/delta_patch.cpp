@@ -1,0 +1,103 @@
+#include "disc/delta_patch.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "util/error.hpp"
+
+extern char** environ;
+
+namespace pebble {
+namespace {
+
+constexpr std::string_view kBundledTool = "xdelta.exe";
+constexpr std::string_view kSystemTool = "xdelta3";
+constexpr std::size_t kMaxBuildCodeLength = 64;
+
+bool is_code_character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+bool on_path(std::string_view tool) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::filesystem::path folder(std::string(rest.substr(0, colon)));
+        if (::access((folder / tool).c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+}  // namespace
+
+void check_build_code(std::string_view build_code) {
+    if (build_code.empty() || build_code.size() > kMaxBuildCodeLength ||
+        !std::all_of(build_code.begin(), build_code.end(), is_code_character)) {
+        throw Error("the build code \"" + std::string(build_code) +
+                    "\" may only hold 1 to 64 letters, digits, '_' or '-'");
+    }
+}
+
+std::string delta_tool() {
+    if (::access(std::string(kBundledTool).c_str(), X_OK) == 0) return "./" + std::string(kBundledTool);
+    return std::string(kSystemTool);
+}
+
+std::filesystem::path patch_path(std::string_view build_code) {
+    return std::filesystem::path("seeds") / (std::string(build_code) + ".xdelta");
+}
+
+std::vector<std::string> delta_arguments(std::string_view build_code) {
+    return {"-S", "-e", "-B 1430679552", "-s", std::string(kCleanImage), std::string(kBuildOutput),
+            patch_path(build_code).string()};
+}
+
+void check_delta_ready(std::string_view build_code) {
+    check_build_code(build_code);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(kCleanImage, ignored)) {
+        throw Error("build-code mode needs the clean image " + std::string(kCleanImage) +
+                    " in the working folder, to make the patch against");
+    }
+    const std::string tool = delta_tool();
+    if (tool == kSystemTool && !on_path(kSystemTool)) {
+        throw Error("build-code mode needs the delta tool: neither xdelta.exe in the working folder nor xdelta3 on the PATH");
+    }
+}
+
+void make_xdelta(std::string_view build_code) {
+    const std::filesystem::path patch = patch_path(build_code);
+    std::error_code error;
+    std::filesystem::create_directories(patch.parent_path(), error);
+    if (error) throw Error("cannot create the folder " + patch.parent_path().string() + ": " + error.message());
+    // The tool refuses to overwrite, and its overwrite switch can destroy its own source.
+    std::filesystem::remove(patch, error);
+
+    const std::string tool = delta_tool();
+    std::vector<std::string> arguments = delta_arguments(build_code);
+    arguments.insert(arguments.begin(), tool);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    const int spawned = ::posix_spawnp(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (spawned != 0) throw Error("cannot start the delta tool " + tool + ": " + std::strerror(spawned));
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::filesystem::remove(patch, error);
+        throw Error("the delta tool " + tool + " failed to make " + patch.string() +
+                    (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")" : ""));
+    }
+}
+
+}  // namespace pebble

@@ -1,0 +1,136 @@
+#include "disc/disc_image.hpp"
+
+#include <fstream>
+#include <iterator>
+
+#include "util/error.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble {
+namespace {
+
+Bytes header_of(const SourceImage& source) {
+    if (source.size() < DiscImage::kHeaderSize) {
+        throw Error("the source image " + source.path().string() + " is not a GameCube image: it is " +
+                    std::to_string(source.size()) + " bytes, shorter than a disc header");
+    }
+    return source.read(0, DiscImage::kHeaderSize);
+}
+
+Bytes checked_table(const SourceImage& source) {
+    const Bytes header = header_of(source);
+    if (read_be32(header, DiscImage::kMagicWordOffset) != DiscImage::kGameCubeMagic) {
+        throw Error("the source image " + source.path().string() +
+                    " is not a GameCube image: its magic word at 0x1C is " +
+                    hex(read_be32(header, DiscImage::kMagicWordOffset)) + ", not 0xC2339F3D");
+    }
+    const std::uint32_t dol = read_be32(header, DiscImage::kDolOffsetWord);
+    const std::uint32_t table = read_be32(header, DiscImage::kFstOffsetWord);
+    const std::uint32_t table_size = read_be32(header, DiscImage::kFstSizeWord);
+    if (dol < DiscImage::kHeaderSize || dol > table) {
+        throw Error("the source image's executable at " + hex(dol) + " does not lie between the header and the file table at " +
+                    hex(table));
+    }
+    return with_context("the source image's file table", [&] {
+        check_range(source.size(), table, table_size, "table");
+        return source.read(table, table_size);
+    });
+}
+
+}  // namespace
+
+DiscImage::DiscImage(const std::filesystem::path& source, MessageSink messages)
+    : source_(source), layout_(source_), messages_(std::move(messages)), fst_(checked_table(source_)) {
+    for (const MeleeFile& file : fst_.entries) {
+        if (std::uint64_t{file.source_offset} + file.source_size > source_.size()) {
+            throw Error("the source image's file " + file.name + " at " + hex(file.source_offset) + " (" +
+                        std::to_string(file.source_size) + " bytes) lies outside the image (" + hex(source_.size()) +
+                        " bytes)");
+        }
+    }
+}
+
+std::uint32_t DiscImage::header_word(std::uint64_t offset) const { return read_be32(layout_.read(offset, 4), 0); }
+std::uint32_t DiscImage::dol_offset() const { return header_word(kDolOffsetWord); }
+std::uint32_t DiscImage::fst_offset() const { return header_word(kFstOffsetWord); }
+std::uint32_t DiscImage::fst_size() const { return header_word(kFstSizeWord); }
+
+Bytes DiscImage::seek_and_read(std::uint64_t offset, std::uint64_t size) const { return layout_.read(offset, size); }
+void DiscImage::seek_and_write(std::uint64_t offset, Bytes bytes) { layout_.write(offset, std::move(bytes)); }
+
+Bytes DiscImage::get_fst() const { return seek_and_read(fst_offset(), fst_size()); }
+Bytes DiscImage::get_dol() const { return seek_and_read(dol_offset(), dol_size()); }
+void DiscImage::write_dol(Bytes bytes) { seek_and_write(dol_offset(), std::move(bytes)); }
+
+void DiscImage::patch_dol(const std::filesystem::path& patched_dol) {
+    Bytes executable = read_whole_file(patched_dol);
+    if (executable.size() > dol_size()) {
+        throw Error(patched_dol.string() + " is " + std::to_string(executable.size()) +
+                    " bytes, larger than the image's executable region (" + std::to_string(dol_size()) + " bytes)");
+    }
+    write_dol(std::move(executable));
+}
+
+MeleeFile* DiscImage::find_file(std::string_view name) {
+    MeleeFile* file = fst_.find_file(name);
+    if (!file) messages_("No file found with name: " + std::string(name));
+    return file;
+}
+
+SharedBytes DiscImage::file_data(MeleeFile& file) {
+    if (!file.file_data) {
+        file.file_data = std::make_shared<Bytes>(source_.read(file.source_offset, file.source_size));
+    }
+    return file.file_data;
+}
+
+SharedBytes DiscImage::required_file_data(std::string_view name) {
+    MeleeFile* file = find_file(name);
+    if (!file) throw Error("the image has no file named " + std::string(name));
+    return file_data(*file);
+}
+
+void DiscImage::replace_file(std::string_view name, const std::filesystem::path& path) {
+    if (!fst_.find_file(name)) {
+        find_file(name);  // for its message
+        return;
+    }
+    replace_file_data(name, std::make_shared<Bytes>(read_whole_file(path)));
+}
+
+void DiscImage::replace_file_data(std::string_view name, SharedBytes data) {
+    MeleeFile* file = find_file(name);
+    if (!file) return;
+    const std::uint32_t old_offset = file->offset();
+    const std::int64_t delta = static_cast<std::int64_t>(data->size()) - file->size();
+    if (data->size() > UINT32_MAX) throw Error("the new " + file->name + " is too large for a disc file");
+    file->set_size(static_cast<std::uint32_t>(data->size()));
+    for (MeleeFile& later : fst_.entries) {
+        if (later.offset() <= old_offset) continue;
+        const std::int64_t moved = later.offset() + delta;
+        if (moved < 0 || moved > UINT32_MAX) throw Error("replacing " + file->name + " moves " + later.name + " off the disc");
+        later.set_offset(static_cast<std::uint32_t>(moved));
+    }
+    file->file_data = std::move(data);
+}
+
+void DiscImage::build_iso() {
+    fst_.write_file_entries();
+    const std::uint32_t table_at = fst_offset();
+    layout_.write(table_at, fst_.fst_data);
+    std::uint64_t position = std::uint64_t{table_at} + fst_.fst_data.size();
+    for (MeleeFile& file : fst_.entries) {
+        if (file.file_data) {
+            position = std::uint64_t{file.offset()} + file.file_data->size();
+            layout_.write(file.offset(), file.file_data);
+        } else {
+            position = std::uint64_t{file.offset()} + file.source_size;
+            layout_.copy_from_source(file.offset(), file.source_offset, file.source_size);
+        }
+    }
+    const std::uint64_t length = (position + kLengthGranule - 1) / kLengthGranule * kLengthGranule;
+    layout_.fill_zeros(position, length - position);
+    layout_.truncate(length);
+}
+
+}  // namespace pebble

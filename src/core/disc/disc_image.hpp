@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "disc/fst.hpp"
+#include "disc/image_layout.hpp"
+#include "disc/source_image.hpp"
+#include "util/bytes.hpp"
+#include "util/message_sink.hpp"
+
+namespace pebble {
+
+// The image a run works on: the source's bytes with the run's changes laid over them. Header
+// words and the executable region are read from the changed image on every use; the file table
+// and the data of every file something touched live in memory.
+class DiscImage {
+public:
+    static constexpr std::uint64_t kMagicWordOffset = 0x1C;
+    static constexpr std::uint32_t kGameCubeMagic = 0xC2339F3D;
+    static constexpr std::uint64_t kDolOffsetWord = 0x420;
+    static constexpr std::uint64_t kFstOffsetWord = 0x424;
+    static constexpr std::uint64_t kFstSizeWord = 0x428;
+    static constexpr std::uint64_t kHeaderSize = 0x440;
+    static constexpr std::uint64_t kLengthGranule = 0x8000;
+
+    // Opens and checks the source: its header, the executable region, the file table and that
+    // every file lies inside the image. Nothing is written anywhere.
+    DiscImage(const std::filesystem::path& source, MessageSink messages);
+
+    std::uint32_t dol_offset() const;
+    std::uint32_t fst_offset() const;
+    std::uint32_t fst_size() const;
+    std::uint32_t dol_size() const { return fst_offset() - dol_offset(); }
+
+    Bytes seek_and_read(std::uint64_t offset, std::uint64_t size) const;
+    void seek_and_write(std::uint64_t offset, Bytes bytes);
+
+    Bytes get_fst() const;
+    Bytes get_dol() const;
+    void write_dol(Bytes bytes);
+    // Writes the data file `patched_dol` over the executable region.
+    void patch_dol(const std::filesystem::path& patched_dol);
+
+    FST& fst() { return fst_; }
+    // Soft failure: prints "No file found with name: <name>" and gives null.
+    MeleeFile* find_file(std::string_view name);
+    // The file's data buffer, loaded from the source on first use and shared from then on.
+    SharedBytes file_data(MeleeFile& file);
+    // The data of the file `name`, which the caller cannot do without: a missing file is an Error.
+    SharedBytes required_file_data(std::string_view name);
+
+    // Both do nothing (after the message) when no file matches `name`.
+    void replace_file(std::string_view name, const std::filesystem::path& path);
+    void replace_file_data(std::string_view name, SharedBytes data);
+
+    // Lays the file table and every file at its offset, pads with zeros to the length granule and
+    // cuts the image there. Afterwards `layout()` is the finished image.
+    void build_iso();
+    const ImageLayout& layout() const { return layout_; }
+    const SourceImage& source() const { return source_; }
+
+private:
+    std::uint32_t header_word(std::uint64_t offset) const;
+    void check_source();
+
+    SourceImage source_;
+    ImageLayout layout_;
+    MessageSink messages_;
+    FST fst_;
+};
+
+}  // namespace pebble

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "disc/disc_image.hpp"
+#include "disc/output_file.hpp"
+#include "run/color_state.hpp"
+#include "util/message_sink.hpp"
+#include "util/random.hpp"
+
+namespace pebble {
+
+// What one generation is asked to do.
+struct GenerationRequest {
+    std::string commands;
+    std::filesystem::path source;
+    std::filesystem::path output;
+    std::string seed;
+    bool log = false;
+    std::string build_code;  // not empty: build-code mode
+};
+
+// One generation run: owns everything it reads or changes, from the random generator to the
+// opened image, and drops it all at its end. A second run builds everything afresh, so the same
+// request always gives the same bytes. Paths are relative to the working directory.
+class GenerationRun {
+public:
+    GenerationRun(GenerationRequest request, MessageSink messages);
+
+    // Runs every step in order; throws Error on a hard failure, leaving no output behind.
+    void run();
+
+    // Where the image goes ("output.iso" in build-code mode).
+    std::filesystem::path output_path() const;
+
+private:
+    void seed_generator();
+    void open_image();
+    void load_fighters();
+    void init_color_state();
+    void parse_commands();
+    void write_patched_executable();
+    void expand_executable();
+    void write_title_and_banner();
+    void install_replacements();
+    void recolor();
+    void replace_music();
+    void apply_commands();
+    void inject_frame_speeds();
+    void write_fighter_data();
+    void write_log();
+    void build_image();
+
+    GenerationRequest request_;
+    MessageSink messages_;
+    Random random_;
+    std::unique_ptr<DiscImage> disc_;
+    std::unique_ptr<OutputFile> output_;
+    ColorState colors_;
+};
+
+// The whole run for a request.
+void generate_seed(const GenerationRequest& request, MessageSink messages);
+
+}  // namespace pebble
