@@ -1,1 +1,25 @@
-int main() { return 0; }
+// pebblestorm-sample DIR: a working folder with a synthetic source image and game kit.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "sample_disc.hpp"
+#include "util/error.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Writes a working folder with a synthetic sample disc made from nothing of the game.",
+                 "pebblestorm-sample"};
+    std::string folder;
+    pebble::sample::SampleOptions options;
+    app.add_option("DIR", folder, "the folder to write (created when missing)")->required();
+    app.add_option("--variant", options.variant, "which of the different sample discs to make");
+    app.add_option("--pad-to", options.pad_to, "make the image exactly this many bytes long");
+    CLI11_PARSE(app, argc, argv);
+    try {
+        pebble::sample::write_working_folder(folder, options);
+    } catch (const std::exception& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
+    }
+    std::cout << "Wrote the sample working folder " << folder << '\n';
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "sample_disc.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "fighter_archive.hpp"
+#include "fighters/roster.hpp"
+#include "gamecube_image.hpp"
+#include "sample_random.hpp"
+#include "util/error.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble::sample {
+namespace {
+
+// Files the program looks up by name, beside the fighter archives, with the sizes of their
+// synthetic stand-ins.
+struct NamedFile {
+    std::string_view name;
+    std::uint32_t size;
+};
+
+inline constexpr NamedFile kRootFiles[] = {
+    {"PlCo.dat", 43008},     {"MvHowto.mth", 24576},  {"MvOmake15.mth", 20480}, {"opening.bnr", 6496},
+    {"GmTtAll.usd", 12288},  {"GmTitle.usd", 8192},   {"MnMaAll.usd", 16384},   {"MnSlChr.usd", 12288},
+    {"MnSlMap.usd", 10240},  {"EfCaData.dat", 9216},  {"EfFxData.dat", 9216},   {"EfPkData.dat", 9216},
+    {"GrSt.dat", 14336},     {"GrPs.usd", 12288},     {"GrOp.dat", 12288},      {"GrIz.dat", 12288},
+    {"GrNBa.dat", 12288},    {"GrNLa.dat", 12288},
+    // Contains "PlCo.dat" and is stored behind it: a lookup by substring must still find the real one.
+    {"PlCo.dat.old", 512},
+};
+
+inline constexpr std::string_view kSongs[] = {
+    "hyaku.hps",    "sp_metal.hps", "sp_zako.hps",  "target.hps",   "menu02.hps",   "sp_giga.hps",  "inis1_01.hps",
+    "inis2_01.hps", "mrider.hps",   "baloon.hps",   "flatzone.hps", "kraid.hps",    "garden.hps",   "kongo.hps",
+    "old_dk.hps",   "akaneia.hps",  "hyaku2.hps",   "sp_end.hps",   "izumi.hps",    "mutecity.hps", "bigblue.hps",
+    "continue.hps", "icemt.hps",    "old_kb.hps",   "greens.hps",   "docmari.hps",  "rcruise.hps",  "castle.hps",
+    "smari3.hps",   "menu01.hps",   "menu3.hps",    "zebes.hps",    "fourside.hps", "onetto.hps",   "onetto2.hps",
+    "opening.hps",  "pokesta.hps",  "pstadium.hps", "pura.hps",     "siren.hps",    "1p_qk.hps",    "corneria.hps",
+    "venom.hps",    "ystory.hps",   "yorster.hps",  "old_ys.hps",   "saria.hps",    "shrine.hps",   "greatbay.hps",
+    "inis1_02.hps", "inis2_02.hps",
+};
+
+inline constexpr std::string_view kFillerFolders[] = {"audio", "fill_a", "fill_b", "fill_c"};
+
+// A recognisable stand-in: a tag, the file's name, then varied bytes.
+Bytes stand_in(std::string_view name, std::uint32_t size, std::uint32_t variant) {
+    SampleRandom random(name, variant);
+    Bytes bytes = random.bytes(size);
+    const std::string tag = "PEBBLE SAMPLE " + std::string(name);
+    std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(tag.size(), size)),
+              bytes.begin());
+    return bytes;
+}
+
+// A DOL header with text and data sections, then filler code bytes.
+Bytes executable(std::uint32_t length, std::string_view label, std::uint32_t variant) {
+    Bytes dol = stand_in(label, length, variant);
+    std::fill_n(dol.begin(), 0x100, 0);
+    write_be32(dol, 0x00, 0x100);         // text 0 offset
+    write_be32(dol, 0x48, 0x80003100);    // text 0 address
+    write_be32(dol, 0x90, 0x2400);        // text 0 size
+    write_be32(dol, 0x04, 0x2500);        // text 1 offset
+    write_be32(dol, 0x4C, 0x80005940);    // text 1 address
+    write_be32(dol, 0x94, 0x3B0000);      // text 1 size
+    write_be32(dol, 0x1C, 0x3B2500);      // data 0 offset
+    write_be32(dol, 0x64, 0x803B7240);    // data 0 address
+    write_be32(dol, 0xAC, length - 0x3B2500);  // data 0 size
+    write_be32(dol, 0xD8, 0x804316C0);    // bss address
+    write_be32(dol, 0xDC, 0x9A4C0);       // bss size
+    write_be32(dol, 0xE0, 0x8000522C);    // entry point
+    return dol;
+}
+
+constexpr std::uint32_t kSourceDolLength = 0x438000;
+constexpr std::uint32_t kPatchedDolLength = 0x437000;
+
+ImagePlan sample_plan(const SampleOptions& options) {
+    ImagePlan plan;
+    plan.title = "Pebblestorm synthetic sample disc";
+    plan.dol = executable(kSourceDolLength, "main.dol", options.variant);
+    plan.dol_region = kSampleDolRegion;
+    plan.variant = options.variant;
+    plan.pad_to = options.pad_to;
+    for (const RosterEntry& fighter : ROSTER) {
+        plan.files.push_back({std::string(fighter.archive), fighter_archive(fighter.archive, options.variant)});
+    }
+    for (const NamedFile& file : kRootFiles) {
+        plan.files.push_back({std::string(file.name), stand_in(file.name, file.size, options.variant)});
+    }
+    SampleRandom sizes("sizes", options.variant);
+    for (const std::string_view song : kSongs) {
+        plan.files.push_back({"audio/" + std::string(song), stand_in(song, sizes.between(2048, 8192), options.variant)});
+    }
+    const std::size_t folders = std::size(kFillerFolders);
+    const std::size_t fillers = kSampleEntryCount - 1 - folders - plan.files.size();
+    for (std::size_t i = 0; i < fillers; ++i) {
+        const std::string name = "fl" + std::to_string(1000 + i) + ".dat";
+        const std::string folder(kFillerFolders[1 + i % (folders - 1)]);
+        plan.files.push_back({folder + "/" + name, stand_in(name, sizes.between(32, 1024), options.variant)});
+    }
+    plan.entry_count = kSampleEntryCount;
+
+    // Stored in a shuffled order, not the table's, with the look-alike name stored last.
+    SampleRandom order("order", options.variant);
+    for (std::size_t i = 0; i < plan.files.size(); ++i) plan.storage_order.push_back(i);
+    for (std::size_t i = plan.storage_order.size() - 1; i > 0; --i) {
+        std::swap(plan.storage_order[i], plan.storage_order[order.next() % (i + 1)]);
+    }
+    const auto look_alike = std::find_if(plan.storage_order.begin(), plan.storage_order.end(),
+                                         [&](std::size_t file) { return plan.files[file].path == "PlCo.dat.old"; });
+    std::rotate(look_alike, look_alike + 1, plan.storage_order.end());
+    return plan;
+}
+
+void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    write_whole_file(path, bytes);
+}
+
+}  // namespace
+
+void write_sample_image(const std::filesystem::path& path, const SampleOptions& options) {
+    write_gamecube_image(path, sample_plan(options));
+}
+
+void write_working_folder(const std::filesystem::path& folder, const SampleOptions& options) {
+    std::filesystem::create_directories(folder);
+    write_sample_image(folder / kSampleImage, options);
+    write_file(folder / "Data/patched.dol", executable(kPatchedDolLength, "patched.dol", options.variant));
+    write_file(folder / "Textures/Title Screen/GmTtAll-pebble.usd", stand_in("GmTtAll-pebble.usd", 13312, options.variant));
+    write_file(folder / "Textures/CSS/MnSlChr-rando.usd", stand_in("MnSlChr-rando.usd", 11264, options.variant));
+    write_file(folder / "Data/GrPs-patched.usd", stand_in("GrPs-patched.usd", 12800, options.variant));
+    const std::filesystem::path shipped(PEBBLE_SHIPPED_DATA_DIR);
+    if (!std::filesystem::is_directory(shipped)) throw Error("the program's Data folder is missing: " + shipped.string());
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.is_regular_file()) {
+            std::filesystem::copy_file(entry.path(), folder / "Data" / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+}
+
+}  // namespace pebble::sample
