@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs one generation on the built-in sample disc.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+demo=build/demo
+rm -rf "$demo"
+build/tools/sample/pebblestorm-sample "$demo"
+build/src/cli/pebblestorm -C "$demo" melee.iso "demo - Pebblestorm v1.0.iso" demo ""
+echo "The new image is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.iso"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what building, testing and running Pebblestorm needs on Debian, once: packages that are
+# already there are left alone, so running it again costs nothing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev
+  xdelta3
+  python3 wit binutils-powerpc-linux-gnu
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
