@@ -1,7 +1,5 @@
 #include "disc/disc_image.hpp"
 
-#include <fstream>
-#include <iterator>
 
 #include "util/error.hpp"
 #include "util/file_io.hpp"
@@ -91,27 +89,25 @@ SharedBytes DiscImage::required_file_data(std::string_view name) {
 }
 
 void DiscImage::replace_file(std::string_view name, const std::filesystem::path& path) {
-    if (!fst_.find_file(name)) {
-        find_file(name);  // for its message
-        return;
-    }
-    replace_file_data(name, std::make_shared<Bytes>(read_whole_file(path)));
+    if (MeleeFile* file = find_file(name)) install(*file, std::make_shared<Bytes>(read_whole_file(path)));
 }
 
 void DiscImage::replace_file_data(std::string_view name, SharedBytes data) {
-    MeleeFile* file = find_file(name);
-    if (!file) return;
-    const std::uint32_t old_offset = file->offset();
-    const std::int64_t delta = static_cast<std::int64_t>(data->size()) - file->size();
-    if (data->size() > UINT32_MAX) throw Error("the new " + file->name + " is too large for a disc file");
-    file->set_size(static_cast<std::uint32_t>(data->size()));
+    if (MeleeFile* file = find_file(name)) install(*file, std::move(data));
+}
+
+void DiscImage::install(MeleeFile& file, SharedBytes data) {
+    if (data->size() > UINT32_MAX) throw Error("the new " + file.name + " is too large for a disc file");
+    const std::uint32_t old_offset = file.offset();
+    const std::int64_t delta = static_cast<std::int64_t>(data->size()) - file.size();
+    file.set_size(static_cast<std::uint32_t>(data->size()));
     for (MeleeFile& later : fst_.entries) {
         if (later.offset() <= old_offset) continue;
         const std::int64_t moved = later.offset() + delta;
-        if (moved < 0 || moved > UINT32_MAX) throw Error("replacing " + file->name + " moves " + later.name + " off the disc");
+        if (moved < 0 || moved > UINT32_MAX) throw Error("replacing " + file.name + " moves " + later.name + " off the disc");
         later.set_offset(static_cast<std::uint32_t>(moved));
     }
-    file->file_data = std::move(data);
+    file.file_data = std::move(data);
 }
 
 void DiscImage::build_iso() {

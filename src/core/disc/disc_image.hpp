@@ -63,7 +63,8 @@ public:
 
 private:
     std::uint32_t header_word(std::uint64_t offset) const;
-    void check_source();
+    // Gives `file` new data; every file stored behind it moves by the size difference.
+    void install(MeleeFile& file, SharedBytes data);
 
     SourceImage source_;
     ImageLayout layout_;
