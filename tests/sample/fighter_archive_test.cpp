@@ -245,11 +245,14 @@ void check_archive(const RosterEntry& fighter, std::uint32_t variant, Seen& seen
         }
     }
 
+    const auto expect_apart = [](const Range& a, const Range& b) {
+        EXPECT_FALSE(overlap(a, b)) << a.what << " at " << a.begin << " overlaps " << b.what << " at " << b.begin;
+    };
     for (const Range& piece : structures)
-        for (const Range& block : fixed) EXPECT_FALSE(overlap(piece, block)) << piece.what << " overlaps " << block.what;
+        for (const Range& block : fixed) expect_apart(piece, block);
     for (const Range& event : script_events) {
-        for (const Range& block : fixed) EXPECT_FALSE(overlap(event, block)) << "event at " << event.begin << " overlaps " << block.what;
-        for (const Range& piece : structures) EXPECT_FALSE(overlap(event, piece)) << "event at " << event.begin << " overlaps " << piece.what;
+        for (const Range& block : fixed) expect_apart(event, block);
+        for (const Range& piece : structures) expect_apart(event, piece);
     }
 }
 
