@@ -64,8 +64,11 @@ OutputFile::OutputFile(const std::filesystem::path& output, const SourceImage& s
     }
     const std::filesystem::path folder = output_.has_parent_path() ? output_.parent_path() : ".";
     std::error_code ignored;
-    if (!std::filesystem::is_directory(folder, ignored)) {
+    if (!std::filesystem::exists(folder, ignored)) {
         throw Error("the output folder " + folder.string() + " does not exist");
+    }
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        throw Error("the output folder " + folder.string() + " is not a folder");
     }
     // A leftover partial file may be a link to something else; remove the link, never write through it.
     ::unlink(partial_.c_str());
