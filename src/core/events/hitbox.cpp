@@ -1,0 +1,52 @@
+#include "events/hitbox.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+#include "events/field_lookup.hpp"
+
+namespace pebble {
+namespace {
+
+constexpr bits::Field kElement = field_of(HITBOX_FIELDS, "element");
+// Elements whose hitboxes the shuffles leave alone from the start.
+constexpr std::uint64_t kExcludedElements[] = {8, 11};
+
+std::string lower_case(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+}  // namespace
+
+Hitbox::Hitbox(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), SIZE, "Hitbox"), offset) {
+    tags.push_back("hitbox");
+    if (std::ranges::find(kExcludedElements, read(kElement)) != std::end(kExcludedElements)) tags.push_back("Exclude");
+}
+
+std::shared_ptr<Hitbox> Hitbox::create(Bytes data, std::uint32_t offset, EventRegistry& registry) {
+    std::shared_ptr<Hitbox> hitbox(new Hitbox(std::move(data), offset));
+    registry.all_hitboxes.push_back(hitbox);
+    return hitbox;
+}
+
+std::uint64_t Hitbox::get(std::string_view field) const { return read(field_named(HITBOX_FIELDS, field, "Hitbox")); }
+
+void Hitbox::set(std::string_view field, std::int64_t value) {
+    write(field_named(HITBOX_FIELDS, field, "Hitbox"), value);
+}
+
+bool Hitbox::check_tags(std::string_view text) const {
+    const std::string haystack = lower_case(text);
+    return std::ranges::any_of(
+        tags, [&](const std::string& tag) { return haystack.find(lower_case(tag)) != std::string::npos; });
+}
+
+void Hitbox::add_tags(const std::vector<std::string>& new_tags) {
+    tags.insert(tags.end(), new_tags.begin(), new_tags.end());
+}
+
+}  // namespace pebble

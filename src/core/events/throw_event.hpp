@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "events/event_record.hpp"
+
+namespace pebble {
+
+// Fields of the 12-byte throw event (kind 0x88). Angle, growth, set and base knockback sit at the
+// same bits as in a hitbox, but in words 1 and 2. Every other bit is kept, among them the
+// throw's type in word 0 bits 25..23.
+inline constexpr bits::Field THROW_FIELDS[] = {
+    {"damage", 0, 8, 0},
+    {"angle", 1, 31, 23},
+    {"growth", 1, 22, 14},
+    {"setkb", 1, 13, 5},
+    {"base", 2, 31, 23},
+    {"element", 2, 22, 19},  // the bare element number, 0 to 15
+};
+
+// What happens to a thrown fighter. Joins no global list.
+class Throw final : public EventRecord {
+public:
+    static constexpr std::size_t SIZE = 12;
+
+    Throw(Bytes data, std::uint32_t offset);
+
+    std::string_view class_name() const override { return "Throw"; }
+
+    // A field by its command-language name (THROW_FIELDS); Error for any other name.
+    std::uint64_t get(std::string_view field) const;
+    void set(std::string_view field, std::int64_t value);
+
+    void add_tags(const std::vector<std::string>& new_tags);
+
+    std::vector<std::string> tags{"throw"};
+};
+
+}  // namespace pebble
