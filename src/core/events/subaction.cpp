@@ -1,0 +1,58 @@
+#include "events/subaction.hpp"
+
+#include "archive/dat.hpp"
+#include "events/field_lookup.hpp"
+#include "util/error.hpp"
+
+namespace pebble {
+namespace {
+
+constexpr bits::Field kNameOffset = field_of(SUBACTION_ENTRY_FIELDS, "name_offset");
+constexpr bits::Field kEventsOffset = field_of(SUBACTION_ENTRY_FIELDS, "events_offset");
+
+Bytes entry_copy(std::span<const std::uint8_t> entry) {
+    if (entry.size() != Subaction::ENTRY_SIZE) {
+        throw Error("a subaction entry needs " + std::to_string(Subaction::ENTRY_SIZE) + " bytes, not " +
+                    std::to_string(entry.size()));
+    }
+    return Bytes(entry.begin(), entry.end());
+}
+
+}  // namespace
+
+Subaction::Subaction(std::span<const std::uint8_t> entry, std::size_t index, std::string name,
+                     std::span<const std::uint8_t> data_block, EventRegistry& registry)
+    : data(entry_copy(entry)), index(index), name(std::move(name)) {
+    get_events(data_block, events_offset(), registry);
+}
+
+std::uint32_t Subaction::name_offset() const { return static_cast<std::uint32_t>(bits::read_field(data, kNameOffset)); }
+
+std::uint32_t Subaction::events_offset() const {
+    return static_cast<std::uint32_t>(bits::read_field(data, kEventsOffset));
+}
+
+void Subaction::write_events_offset(std::uint32_t value) { bits::write_field(data, kEventsOffset, value); }
+
+void Subaction::add_event(std::size_t position, std::shared_ptr<EventRecord> record) {
+    if (position > script.size()) {
+        throw Error("subaction " + std::to_string(index) + ": cannot add an event at position " +
+                    std::to_string(position) + " of a script of " + std::to_string(script.size()));
+    }
+    script.insert(script.begin() + static_cast<std::ptrdiff_t>(position), std::move(record));
+}
+
+void Subaction::write_events(DAT& archive) const {
+    for (const auto& record : script)
+        archive.write_file_bytes(DAT::HEADER_SIZE + std::size_t{record->offset}, record->data);
+}
+
+void Subaction::add_hitbox_tags(const std::vector<std::string>& new_tags) {
+    for (const auto& hitbox : hitboxes) hitbox->add_tags(new_tags);
+}
+
+void Subaction::add_throw_tags(const std::vector<std::string>& new_tags) {
+    for (const auto& throw_event : throws) throw_event->add_tags(new_tags);
+}
+
+}  // namespace pebble
