@@ -23,7 +23,7 @@ inline constexpr bits::Field HITBOX_FIELDS[] = {
     {"xoffset", 2, 15, 0},
     {"angle", 3, 31, 23},  // 361 is the special "sakurai" angle
     {"growth", 3, 22, 14},
-    {"setkb", 3, 13, 5},   // 0: no set knockback
+    {"setkb", 3, 13, 5},  // 0: no set knockback
     {"base", 4, 31, 23},
     {"element", 4, 22, 18},  // index into ELEMENTS
     {"shielddamage", 4, 16, 10},
