@@ -43,7 +43,7 @@ void GenerationRun::open_image() {
     output_ = std::make_unique<OutputFile>(output_path(), disc_->source());
 }
 
-void GenerationRun::load_fighters() {}
+void GenerationRun::load_fighters() { fighters_ = load_fighter_archives(*disc_, events_, messages_); }
 
 void GenerationRun::init_color_state() {
     colors_ = ColorState{};
@@ -77,7 +77,11 @@ void GenerationRun::apply_commands() {}
 
 void GenerationRun::inject_frame_speeds() {}
 
-void GenerationRun::write_fighter_data() {}
+void GenerationRun::write_fighter_data() {
+    for (const FighterArchive& fighter : fighters_) {
+        with_context(std::string(fighter.roster->name), [&] { fighter.write_back(); });
+    }
+}
 
 void GenerationRun::write_log() {}
 

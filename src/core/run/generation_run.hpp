@@ -6,6 +6,8 @@
 
 #include "disc/disc_image.hpp"
 #include "disc/output_file.hpp"
+#include "events/event_registry.hpp"
+#include "fighters/fighter_archive.hpp"
 #include "run/color_state.hpp"
 #include "util/message_sink.hpp"
 #include "util/random.hpp"
@@ -58,6 +60,8 @@ private:
     Random random_;
     std::unique_ptr<DiscImage> disc_;
     std::unique_ptr<OutputFile> output_;
+    EventRegistry events_;
+    std::vector<FighterArchive> fighters_;
     ColorState colors_;
 };
 
