@@ -1,0 +1,78 @@
+#include "disc/banner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "disc/temp_folder.hpp"
+#include "disc/thrown_message.hpp"
+#include "disc/tiny_image.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble {
+namespace {
+
+constexpr std::size_t kFieldStart = 0x1860;
+constexpr std::size_t kFieldEnd = 0x18A0;
+
+TEST(Banner, LineIsAsciiAndAtMost63Bytes) {
+    const struct {
+        std::string seed;
+        std::string line;
+    } cases[] = {
+        {"abc", "abc - Pebblestorm v1.0"},
+        {"", " - Pebblestorm v1.0"},
+        {"caf\xC3\xA9", "caf? - Pebblestorm v1.0"},               // two bytes, one character
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "?? - Pebblestorm v1.0"},    // three bytes each
+        {"\xF0\x9F\x8E\xB2!", "?! - Pebblestorm v1.0"},           // four bytes
+        {std::string(44, 'x'), std::string(44, 'x') + " - Pebblestorm v1.0"},  // 63 bytes: kept whole
+        {std::string(45, 'x'), std::string(45, 'x') + " - Pebblestorm v1."},
+        {std::string(70, 'x'), std::string(63, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        EXPECT_EQ(banner_line(c.seed), c.line);
+    }
+}
+
+TEST(Banner, ChangesOnlyTheLongTitleField) {
+    const Bytes reference = test::counting(0x1900, 1);
+    const Bytes banner = make_banner(reference, "abc");
+    ASSERT_EQ(banner.size(), reference.size());
+    Bytes expected = reference;
+    std::fill(expected.begin() + kFieldStart, expected.begin() + kFieldEnd, 0);
+    const std::string line = "abc - Pebblestorm v1.0";
+    std::copy(line.begin(), line.end(), expected.begin() + kFieldStart);
+    EXPECT_EQ(banner, expected);
+
+    const Bytes long_seed = make_banner(reference, std::string(100, 'x'));
+    EXPECT_EQ(long_seed[kFieldEnd - 2], 'x');
+    EXPECT_EQ(long_seed[kFieldEnd - 1], 0);
+    EXPECT_EQ(long_seed[kFieldEnd], reference[kFieldEnd]);
+}
+
+TEST(Banner, RefusesAReferenceTooShortForTheField) {
+    EXPECT_EQ(make_banner(Bytes(kFieldEnd, 1), "abc").size(), kFieldEnd);
+    EXPECT_EQ(test::thrown_message([] { make_banner(Bytes(kFieldEnd - 1, 1), "abc"); }),
+              "the reference banner is 6303 bytes, too short to hold the long-title field (it ends at byte 6304)");
+}
+
+TEST(Banner, SetNameWritesTheSameFileForTheSameSeed) {
+    test::TempFolder folder;
+    const Bytes reference = test::counting(0x1A00, 7);
+    write_whole_file(folder / "opening_ref.bnr", reference);
+    set_name("abc", folder / "opening_ref.bnr", folder / "first.bnr");
+    set_name("abc", folder / "opening_ref.bnr", folder / "second.bnr");
+    EXPECT_EQ(read_whole_file(folder / "first.bnr"), make_banner(reference, "abc"));
+    EXPECT_EQ(read_whole_file(folder / "second.bnr"), read_whole_file(folder / "first.bnr"));
+    EXPECT_EQ(read_whole_file(folder / "opening_ref.bnr"), reference);
+
+    write_whole_file(folder / "short.bnr", Bytes(16));
+    EXPECT_EQ(test::thrown_message([&] { set_name("abc", folder / "short.bnr", folder / "third.bnr"); }),
+              (folder / "short.bnr").string() +
+                  ": the reference banner is 16 bytes, too short to hold the long-title field (it ends at byte 6304)");
+    EXPECT_FALSE(std::filesystem::exists(folder / "third.bnr"));
+}
+
+}  // namespace
+}  // namespace pebble
