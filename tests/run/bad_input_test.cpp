@@ -1,0 +1,222 @@
+// Runs the command cannot do: each ends with one error line and leaves every file as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run/file_table_reader.hpp"
+#include "run/sample_run.hpp"
+#include "sample_disc.hpp"
+#include "util/bytes.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEarlierOutput = "an earlier output";
+const std::string kUsage = "usage: pebblestorm [--log] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n";
+
+// Everything in the folder: each path with its content ("<folder>", or "-> target" for a link).
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink()) {
+            files[path] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            files[path] = "<folder>";
+        } else {
+            files[path] = read_bytes(entry.path());
+        }
+    }
+    return files;
+}
+
+void expect_same_files(std::map<std::string, std::string> before, std::map<std::string, std::string> after) {
+    // The run writes the seed's banner beside the program before the steps that may fail after it.
+    before.erase("Data/opening.bnr");
+    after.erase("Data/opening.bnr");
+    for (const auto& [path, content] : after) {
+        const auto old = before.find(path);
+        if (old == before.end()) {
+            ADD_FAILURE() << "the run left " << path;
+        } else {
+            EXPECT_TRUE(old->second == content) << "the run changed " << path;
+        }
+    }
+    for (const auto& entry : before) EXPECT_TRUE(after.count(entry.first)) << "the run removed " << entry.first;
+}
+
+// Runs the command with `arguments` and expects it to refuse with `message`, changing nothing:
+// not the source, not an earlier output (in both places an output can go), no partial file left.
+void expect_refused(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& message) {
+    for (const char* output : {"out.iso", "output.iso"}) {
+        write_whole_file(sample / output, Bytes(kEarlierOutput.begin(), kEarlierOutput.end()));
+    }
+    const auto before = snapshot(sample.folder());
+    const ProgramResult run = sample.cli(arguments);
+    EXPECT_EQ(run.exit_code, 1) << run;
+    EXPECT_EQ(run.err, "error: " + message + "\n");
+    EXPECT_EQ(run.out, "");
+    expect_same_files(before, snapshot(sample.folder()));
+}
+
+// A changed copy of the sample image, as "bad.iso".
+void write_bad_source(const SampleRun& sample, const std::function<void(Bytes&)>& change) {
+    Bytes image = read_whole_file(sample / sample::kSampleImage);
+    change(image);
+    write_whole_file(sample / "bad.iso", image);
+}
+
+// Prepares the sample folder for the case and gives the message the run must end with.
+using Prepare = std::function<std::string(const SampleRun&)>;
+
+struct BadInput {
+    std::string name;
+    Prepare prepare;
+    std::vector<std::string> arguments;
+};
+
+// A case that needs nothing but its arguments.
+Prepare says(const std::string& message) {
+    return [message](const SampleRun&) { return message; };
+}
+
+std::vector<std::string> run_on(const std::string& source, const std::string& output) {
+    return {source, output, "s", ""};
+}
+std::vector<std::string> with_code(const std::string& code) { return {"melee.iso", "out.iso", "s", "", code}; }
+
+BadInput missing_data_file(const std::string& path, const std::string& purpose) {
+    return {"missing " + path,
+            [=](const SampleRun& sample) {
+                fs::remove(sample / path);
+                return "missing data file " + path + " (" + purpose + ")";
+            },
+            run_on("melee.iso", "out.iso")};
+}
+
+const std::string kCodeRule = "\" may only hold 1 to 64 letters, digits, '_' or '-'";
+
+std::vector<BadInput> bad_inputs() {
+    return {
+        {"source missing", says("cannot open the source image missing.iso: No such file or directory"),
+         run_on("missing.iso", "out.iso")},
+        {"wrong magic word",
+         [](const SampleRun& sample) {
+             write_bad_source(sample, [](Bytes& image) { write_be32(image, 0x1C, 0x5045424C); });
+             return std::string(
+                 "the source image bad.iso is not a GameCube image: its magic word at 0x1C is 0x5045424C, not "
+                 "0xC2339F3D");
+         },
+         run_on("bad.iso", "out.iso")},
+        {"shorter than its header",
+         [](const SampleRun& sample) {
+             write_bad_source(sample, [](Bytes& image) { image.resize(100); });
+             return std::string(
+                 "the source image bad.iso is not a GameCube image: it is 100 bytes, shorter than a disc header");
+         },
+         run_on("bad.iso", "out.iso")},
+        {"file table outside the image",
+         [](const SampleRun& sample) {
+             std::string message;
+             write_bad_source(sample, [&](Bytes& image) {
+                 const auto table_at = static_cast<std::uint32_t>(image.size() - 100);
+                 write_be32(image, 0x424, table_at);
+                 message = "the source image's file table: table at " + hex(table_at) + " (" +
+                           std::to_string(read_be32(image, 0x428)) + " bytes) goes past the end (" + hex(image.size()) +
+                           ")";
+             });
+             return message;
+         },
+         run_on("bad.iso", "out.iso")},
+        {"file outside the image",
+         [](const SampleRun& sample) {
+             std::string message;
+             write_bad_source(sample, [&](Bytes& image) {
+                 const TableFile file = read_file_table(std::string(image.begin(), image.end())).files.front();
+                 const auto file_at = static_cast<std::uint32_t>(image.size() - 10);
+                 write_be32(image, read_be32(image, 0x424) + 12 * file.entry + 4, file_at);
+                 message = "the source image's file " + fs::path(file.path).filename().string() + " at " +
+                           hex(file_at) + " (" + std::to_string(file.size) + " bytes) lies outside the image (" +
+                           hex(image.size()) + " bytes)";
+             });
+             return message;
+         },
+         run_on("bad.iso", "out.iso")},
+        {"output is the source", says("the output image melee.iso is the source image itself; choose another path"),
+         run_on("melee.iso", "melee.iso")},
+        {"output is the source, spelt otherwise",
+         says("the output image ./melee.iso is the source image itself; choose another path"),
+         run_on("melee.iso", "./melee.iso")},
+        {"output is a symbolic link to the source",
+         [](const SampleRun& sample) {
+             fs::create_symlink("melee.iso", sample / "link.iso");
+             return std::string("the output image link.iso is the source image itself; choose another path");
+         },
+         run_on("melee.iso", "link.iso")},
+        {"output is a hard link to the source",
+         [](const SampleRun& sample) {
+             fs::create_hard_link(sample / "melee.iso", sample / "hard.iso");
+             return std::string("the output image hard.iso is the source image itself; choose another path");
+         },
+         run_on("melee.iso", "hard.iso")},
+        {"output folder missing", says("the output folder nowhere does not exist"),
+         run_on("melee.iso", "nowhere/out.iso")},
+        {"output folder is a file", says("the output folder melee.iso is not a folder"),
+         run_on("melee.iso", "melee.iso/out.iso")},
+        {"build code climbs out", says("the build code \"../x" + kCodeRule), with_code("../x")},
+        {"build code with a folder", says("the build code \"a/b" + kCodeRule), with_code("a/b")},
+        {"build code of 65 characters", says("the build code \"" + std::string(65, 'a') + kCodeRule),
+         with_code(std::string(65, 'a'))},
+        missing_data_file("Data/patched.dol", "the patched game executable"),
+        missing_data_file("Data/opening_ref.bnr", "the reference banner the seed is written into"),
+        missing_data_file("Data/blank.mth", "the blank movie that replaces the intro movies"),
+        missing_data_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
+        missing_data_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
+        missing_data_file("Data/GrPs-patched.usd", "the replacement stage"),
+    };
+}
+
+TEST(BadInput, EachIsRefusedWithOneLineNamingItAndNothingChanges) {
+    for (const BadInput& bad : bad_inputs()) {
+        SCOPED_TRACE(bad.name);
+        const SampleRun sample;
+        const std::string message = bad.prepare(sample);
+        expect_refused(sample, bad.arguments, message);
+    }
+}
+
+TEST(BadInput, OutputFolderNotWritable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop root from writing";
+    const SampleRun sample;
+    fs::create_directory(sample / "locked");
+    fs::permissions(sample / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    expect_refused(sample, run_on("melee.iso", "locked/out.iso"),
+                   "cannot write the output image locked/out.iso.partial: Permission denied");
+    fs::permissions(sample / "locked", fs::perms::owner_all);
+}
+
+TEST(BadInput, NoArgumentsDoNothingAndTwoGetTheUsage) {
+    const SampleRun sample;
+    const auto before = snapshot(sample.folder());
+
+    const ProgramResult none = sample.cli({});
+    EXPECT_EQ(none.exit_code, 0) << none;
+    EXPECT_EQ(none.out + none.err, "");
+
+    const ProgramResult two = sample.cli({"melee.iso", "out.iso"});
+    EXPECT_EQ(two.exit_code, 2) << two;
+    EXPECT_EQ(two.err, kUsage);
+    EXPECT_EQ(two.out, "");
+    expect_same_files(before, snapshot(sample.folder()));
+}
+
+}  // namespace
+}  // namespace pebble::test

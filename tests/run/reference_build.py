@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""The image a generation run must write, built step by step the plain way, as a test oracle.
+
+usage (in the working folder): reference_build.py SOURCE OUTPUT SEED [--keep-movies]
+
+--keep-movies is build-code mode: the two movies keep their source bytes. The run's command
+steps are not modelled: the result is what an empty command string gives.
+"""
+import struct
+import sys
+
+STRING_TABLE = 14544  # this game's table: 1,212 entries of 12 bytes
+TITLE = b"Pebblestorm v1.0 by Quenwick"
+BANNER_SUFFIX = " - Pebblestorm v1.0"
+BANNER_FIELD = 0x1860
+GRANULE = 32768
+REPLACEMENTS = [
+    (b"GmTtAll.usd", "Textures/Title Screen/GmTtAll-pebble.usd"),
+    (b"MnSlChr.usd", "Textures/CSS/MnSlChr-rando.usd"),
+    (b"GrPs.usd", "Data/GrPs-patched.usd"),
+]
+MOVIES = [b"MvHowto.mth", b"MvOmake15.mth"]
+
+
+def be32(data, at):
+    return struct.unpack_from(">I", data, at)[0]
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def put(image, offset, data):
+    """Writes data at offset, growing the image with zeros when it is too short."""
+    if len(image) < offset + len(data):
+        image.extend(bytes(offset + len(data) - len(image)))
+    image[offset:offset + len(data)] = data
+
+
+class File:
+    def __init__(self, table, at, image):
+        self.at = at
+        name_at = STRING_TABLE + (be32(table, at) & 0xFFFFFF)
+        self.name = bytes(table[name_at:table.index(0, name_at)])
+        self.offset = be32(table, at + 4)
+        self.data = bytes(image[self.offset:self.offset + be32(table, at + 8)])
+
+
+def open_files(image):
+    table = bytearray(image[be32(image, 0x424):be32(image, 0x424) + be32(image, 0x428)])
+    files = [File(table, at, image) for at in range(0, STRING_TABLE, 12) if table[at] == 0]
+    files.sort(key=lambda f: f.offset)  # stable: equal offsets keep table order
+    return table, files
+
+
+def replace(files, name, data):
+    for f in files:
+        if name in f.name:
+            old_offset, delta = f.offset, len(data) - len(f.data)
+            f.data = data
+            for other in files:
+                if other.offset > old_offset:
+                    other.offset += delta
+            return
+    print("No file found with name: " + name.decode())
+
+
+def banner_line(seed):
+    line = "".join(c if ord(c) < 128 else "?" for c in seed + BANNER_SUFFIX)
+    return line[:63].encode("ascii")
+
+
+def main():
+    source, output, seed = sys.argv[1:4]
+    keep_movies = sys.argv[4:] == ["--keep-movies"]
+    image = bytearray(read(source))
+    table, files = open_files(image)
+
+    put(image, be32(image, 0x420), read("Data/patched.dol"))
+    put(image, 0x20, TITLE.ljust(992, b"\0"))
+    banner = bytearray(read("Data/opening_ref.bnr"))
+    banner[BANNER_FIELD:BANNER_FIELD + 64] = banner_line(seed).ljust(64, b"\0")
+    replace(files, b"opening.bnr", bytes(banner))
+    for name, path in REPLACEMENTS:
+        replace(files, name, read(path))
+    if not keep_movies:
+        for movie in MOVIES:
+            replace(files, movie, read("Data/blank.mth"))
+
+    for f in files:
+        struct.pack_into(">II", table, f.at + 4, f.offset, len(f.data))
+    put(image, be32(image, 0x424), table)
+    end = 0
+    for f in files:
+        put(image, f.offset, f.data)
+        end = f.offset + len(f.data)
+    padded = -(-end // GRANULE) * GRANULE
+    put(image, end, bytes(padded - end))
+    del image[padded:]
+    with open(output, "wb") as f:
+        f.write(image)
+
+
+if __name__ == "__main__":
+    main()

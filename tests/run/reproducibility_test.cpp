@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run/file_table_reader.hpp"
+#include "run/generation_run.hpp"
+#include "run/sample_run.hpp"
+
+namespace pebble::test {
+namespace {
+
+constexpr std::size_t kBannerField = 0x1860;
+constexpr std::size_t kBannerFieldSize = 64;
+
+std::string banner_field(const std::string& image) {
+    return file_bytes(image, read_file_table(image).file("opening.bnr")).substr(kBannerField, kBannerFieldSize);
+}
+
+std::string padded(std::string text) {
+    text.resize(kBannerFieldSize, '\0');
+    return text;
+}
+
+// The run's paths are relative to the working directory, as the command's are.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST(Reproducibility, SameSeedSameImageAnotherSeedAnotherBanner) {
+    const SampleRun sample;
+    for (const char* output : {"one.iso", "two.iso"})
+        ASSERT_EQ(sample.cli({"melee.iso", output, "abc", ""}).exit_code, 0);
+    ASSERT_EQ(sample.cli({"melee.iso", "other.iso", "abd", ""}).exit_code, 0);
+
+    const std::string one = sample.read("one.iso");
+    const std::string two = sample.read("two.iso");
+    EXPECT_TRUE(one == two) << first_difference(one, two);
+    EXPECT_EQ(banner_field(one), padded("abc - Pebblestorm v1.0"));
+    EXPECT_EQ(banner_field(sample.read("other.iso")), padded("abd - Pebblestorm v1.0"));
+}
+
+TEST(Reproducibility, TwoRunsInOneProcessGiveTheImageOfAFreshProcess) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli({"melee.iso", "fresh.iso", "Pebble 7", ""}).exit_code, 0);
+    std::vector<std::string> messages;
+    {
+        const InFolder in_sample(sample.folder());
+        for (const char* output : {"first.iso", "second.iso"}) {
+            GenerationRequest request;
+            request.source = "melee.iso";
+            request.output = output;
+            request.seed = "Pebble 7";
+            generate_seed(request, [&](const std::string& line) { messages.push_back(line); });
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+    const std::string fresh = sample.read("fresh.iso");
+    for (const char* output : {"first.iso", "second.iso"}) {
+        SCOPED_TRACE(output);
+        const std::string image = sample.read(output);
+        EXPECT_TRUE(image == fresh) << first_difference(image, fresh);
+    }
+}
+
+}  // namespace
+}  // namespace pebble::test

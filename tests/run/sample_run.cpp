@@ -1,0 +1,28 @@
+#include "run/sample_run.hpp"
+
+#include <algorithm>
+
+#include "sample_disc.hpp"
+
+namespace pebble::test {
+
+SampleRun::SampleRun(std::uint32_t variant) { sample::write_working_folder(folder(), {variant, 0}); }
+
+ProgramResult SampleRun::cli(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{PEBBLE_CLI_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run(command);
+}
+
+std::ostream& operator<<(std::ostream& out, const ProgramResult& result) {
+    return out << "exit " << result.exit_code << "\nstdout: " << result.out << "\nstderr: " << result.err;
+}
+
+std::string first_difference(const std::string& a, const std::string& b) {
+    const auto [at_a, at_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (at_a == a.end() && at_b == b.end()) return "identical";
+    return "first difference at byte " + std::to_string(at_a - a.begin()) + " (lengths " + std::to_string(a.size()) +
+           " and " + std::to_string(b.size()) + ")";
+}
+
+}  // namespace pebble::test

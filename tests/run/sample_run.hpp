@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "disc/temp_folder.hpp"
+#include "run/program.hpp"
+
+namespace pebble::test {
+
+// A fresh working folder written by the sample builder (source image "melee.iso", game kit and
+// shipped data), removed at the end; the command runs in it as a user would run it.
+class SampleRun {
+public:
+    explicit SampleRun(std::uint32_t variant = 0);
+
+    const std::filesystem::path& folder() const { return temp_.path(); }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return temp_ / name; }
+    std::string read(const std::filesystem::path& name) const { return read_bytes(temp_ / name); }
+
+    // pebblestorm with these arguments, in the folder.
+    ProgramResult cli(const std::vector<std::string>& arguments) const;
+    // Any program (wit, xdelta3, python3), in the folder.
+    ProgramResult run(const std::vector<std::string>& arguments) const { return run_program(arguments, folder()); }
+
+private:
+    TempFolder temp_;
+};
+
+// For failure messages: the exit status and both streams.
+std::ostream& operator<<(std::ostream& out, const ProgramResult& result);
+
+// Where two images first differ, for failure messages ("identical" when they do not).
+std::string first_difference(const std::string& a, const std::string& b);
+
+}  // namespace pebble::test

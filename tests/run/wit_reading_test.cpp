@@ -1,0 +1,94 @@
+// wit, an independent reader of GameCube images, on the command's output.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "run/file_table_reader.hpp"
+#include "run/sample_run.hpp"
+
+namespace pebble::test {
+namespace {
+
+constexpr std::uint32_t kSampleEntries = 1212;
+
+struct WitListing {
+    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> files;  // path -> offset, size
+    std::uint32_t folders = 0;
+};
+
+// Lines of `wit files -ll`: "  4a41a8+   1dcb    7627  files/audio/akaneia.hps" for a file,
+// "      -       - N=51     files/audio/" for a folder.
+WitListing parse_listing(const std::string& text) {
+    static const std::regex file_line(R"(^\s*([0-9a-f]+)\+?\s+([0-9a-f]+)\s+\d+\s+files/(.*[^/])$)");
+    static const std::regex folder_line(R"(^\s*-\s+-\s+N=\d+\s+files/.+/$)");
+    WitListing listing;
+    std::istringstream lines(text);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, match, file_line)) {
+            listing.files[match[3]] = {std::stoul(match[1], nullptr, 16), std::stoul(match[2], nullptr, 16)};
+        } else if (std::regex_match(line, folder_line)) {
+            ++listing.folders;
+        }
+    }
+    return listing;
+}
+
+TEST(WitReading, ListsEveryFileAtTheOffsetAndSizeOfItsTable) {
+    const SampleRun sample(1);
+    ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "abc", ""}).exit_code, 0);
+    const FileTable table = read_file_table(sample.read("out.iso"));
+    ASSERT_EQ(table.entry_count, kSampleEntries);
+
+    const ProgramResult wit = sample.run({"wit", "files", "-ll", "--pmode", "none", "out.iso"});
+    ASSERT_EQ(wit.exit_code, 0) << wit;
+    const WitListing listing = parse_listing(wit.out);
+    EXPECT_EQ(1 + listing.folders + listing.files.size(), kSampleEntries);
+    EXPECT_EQ(listing.files.size(), table.files.size());
+    for (const TableFile& file : table.files) {
+        SCOPED_TRACE(file.path);
+        const auto listed = listing.files.find(file.path);
+        ASSERT_NE(listed, listing.files.end());
+        EXPECT_EQ(listed->second, std::make_pair(file.offset, file.size));
+    }
+}
+
+TEST(WitReading, ExtractsTheTitleBannerExecutableAndInstalledFiles) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "Pebble 7", ""}).exit_code, 0);
+    const ProgramResult wit = sample.run({"wit", "extract", "-q", "--pmode", "none", "out.iso", "extracted"});
+    ASSERT_EQ(wit.exit_code, 0) << wit;
+
+    const std::string header = sample.read("extracted/sys/boot.bin");
+    std::string title = "Pebblestorm v1.0 by Quenwick";
+    title.resize(992, '\0');
+    EXPECT_EQ(header.substr(0x20, 992), title);
+    EXPECT_EQ(header.substr(0x400), sample.read("melee.iso").substr(0x400, header.size() - 0x400));
+
+    std::string banner = sample.read("Data/opening_ref.bnr");
+    std::string line = "Pebble 7 - Pebblestorm v1.0";
+    line.resize(64, '\0');
+    banner.replace(0x1860, 64, line);
+    EXPECT_EQ(sample.read("extracted/files/opening.bnr"), banner);
+    EXPECT_EQ(sample.read("Data/opening.bnr"), banner);
+
+    const std::pair<const char*, const char*> installed[] = {
+        {"sys/main.dol", "Data/patched.dol"},
+        {"files/GmTtAll.usd", "Textures/Title Screen/GmTtAll-pebble.usd"},
+        {"files/MnSlChr.usd", "Textures/CSS/MnSlChr-rando.usd"},
+        {"files/GrPs.usd", "Data/GrPs-patched.usd"},
+        {"files/MvHowto.mth", "Data/blank.mth"},
+        {"files/MvOmake15.mth", "Data/blank.mth"},
+    };
+    for (const auto& [in_image, beside] : installed) {
+        SCOPED_TRACE(in_image);
+        EXPECT_EQ(sample.read(std::filesystem::path("extracted") / in_image), sample.read(beside));
+    }
+}
+
+}  // namespace
+}  // namespace pebble::test
