@@ -9,7 +9,7 @@ namespace pebble {
 namespace {
 
 using test::build_archive;
-using test::error_message;
+using test::thrown_message;
 using test::share;
 
 test::ArchiveLayout two_node_layout() {
@@ -122,9 +122,9 @@ TEST(DAT, RefusesAnInsertionInsideTheHeaderOrPastTheEnd) {
     test::MessageLog messages;
     const SharedBytes file = share(build_archive(two_node_layout()));
     DAT dat("PlMr.dat", file, messages.sink());
-    EXPECT_EQ(error_message([&] { dat.insert_data(Bytes(4), 5); }),
+    EXPECT_EQ(thrown_message([&] { dat.insert_data(Bytes(4), 5); }),
               "PlMr.dat: cannot insert at 0x5, inside the header");
-    EXPECT_EQ(error_message([&] { dat.insert_data(Bytes(4), 0x59); }),
+    EXPECT_EQ(thrown_message([&] { dat.insert_data(Bytes(4), 0x59); }),
               "PlMr.dat: insertion point at 0x59 (0 bytes) goes past the end (0x58)");
     EXPECT_EQ(file->size(), 0x58u);
 }
@@ -153,18 +153,18 @@ TEST(DAT, RefusesTablesOutsideTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(error_message([&] { DAT("PlMr.dat", share(c.file), [](const std::string&) {}); }), c.message);
+        EXPECT_EQ(thrown_message([&] { DAT("PlMr.dat", share(c.file), [](const std::string&) {}); }), c.message);
     }
-    EXPECT_EQ(error_message([&] { DAT("PlMr.dat", nullptr, [](const std::string&) {}); }),
+    EXPECT_EQ(thrown_message([&] { DAT("PlMr.dat", nullptr, [](const std::string&) {}); }),
               "PlMr.dat: the file has no data");
 }
 
 TEST(DAT, RefusesAStringOutsideTheDataBlock) {
     test::MessageLog messages;
     DAT dat("PlMr.dat", share(build_archive(two_node_layout())), messages.sink());
-    EXPECT_EQ(error_message([&] { dat.get_string(8); }), "PlMr.dat: string at 0x8 lies outside the data block (0x8)");
+    EXPECT_EQ(thrown_message([&] { dat.get_string(8); }), "PlMr.dat: string at 0x8 lies outside the data block (0x8)");
     dat.write_file_bytes(0x26, Bytes{'z', 'z'});
-    EXPECT_EQ(error_message([&] { dat.get_string(4); }),
+    EXPECT_EQ(thrown_message([&] { dat.get_string(4); }),
               "PlMr.dat: string at 0x4 has no terminating zero inside the data block (0x8)");
 }
 

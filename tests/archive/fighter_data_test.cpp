@@ -9,7 +9,7 @@
 namespace pebble {
 namespace {
 
-using test::error_message;
+using test::thrown_message;
 using test::share;
 
 const Bytes kEnd{0x00, 0x00, 0x00, 0x00};
@@ -145,7 +145,7 @@ TEST(FighterData, RefusesOffsetsOutsideTheDataBlock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(error_message([&] { load(c.file).get_subactions(registry); }), c.message);
+        EXPECT_EQ(thrown_message([&] { load(c.file).get_subactions(registry); }), c.message);
     }
 }
 
@@ -156,7 +156,7 @@ TEST(FighterData, RefusesAScriptThatRunsOffTheDataBlock) {
     const test::FighterArchive archive = test::build_fighter_archive(parts);
     const DAT dat("PlMr.dat", share(archive.file), [](const std::string&) {});
     EventRegistry registry;
-    EXPECT_EQ(error_message([&] { dat.get_subactions(registry); }),
+    EXPECT_EQ(thrown_message([&] { dat.get_subactions(registry); }),
               "PlMr.dat: subaction 1: script from " + hex(archive.script_offsets[1]) +
                   " runs past the end of the data block (" + hex(dat.data_block_size()) + ") without an end event");
 }
@@ -165,12 +165,12 @@ TEST(FighterData, RefusesWritesTheHeaderDoesNotAllow) {
     const test::FighterArchive archive = test::build_fighter_archive(small_fighter());
     DAT dat("PlMr.dat", share(archive.file), [](const std::string&) {});
     const Bytes value(4);
-    EXPECT_EQ(error_message([&] { dat.write_attribute_data(value, 0, 4, archive.articles); }),
+    EXPECT_EQ(thrown_message([&] { dat.write_attribute_data(value, 0, 4, archive.articles); }),
               "PlMr.dat: attribute block 4 names article 2, but the fighter has 2 articles");
-    EXPECT_EQ(error_message([&] { dat.write_attribute_data(value, dat.data_block_size(), 1, archive.articles); }),
+    EXPECT_EQ(thrown_message([&] { dat.write_attribute_data(value, dat.data_block_size(), 1, archive.articles); }),
               "PlMr.dat: attribute at " + hex(0x30 + dat.data_block_size()) +
                   " (4 bytes) goes past the end of the data block (" + hex(dat.data_block_size()) + ")");
-    EXPECT_EQ(error_message([&] { dat.write_subaction_data(Bytes(24)); }),
+    EXPECT_EQ(thrown_message([&] { dat.write_subaction_data(Bytes(24)); }),
               "PlMr.dat: the subaction table holds 48 bytes of entries, not 24");
 }
 
@@ -180,7 +180,7 @@ TEST(FighterData, AnArchiveWithoutFtDataNodeIsReportedAndRefused) {
     *name = 'x';
     test::MessageLog messages;
     const DAT dat("PlMr.dat", share(file), messages.sink());
-    EXPECT_EQ(error_message([&] { dat.get_attribute_data(); }),
+    EXPECT_EQ(thrown_message([&] { dat.get_attribute_data(); }),
               "PlMr.dat: no ftData node, so the fighter header cannot be found");
     EXPECT_EQ(messages.lines, std::vector<std::string>{"No ftData node was found."});
 }
@@ -193,7 +193,7 @@ TEST(FighterData, RefusesAFighterHeaderPastTheDataBlock) {
     const std::uint64_t node = DAT("PlMr.dat", share(file), [](const std::string&) {}).string_table_offset() - 8;
     write_be32(file, node, block_size - 8);
     const DAT dat("PlMr.dat", share(file), [](const std::string&) {});
-    EXPECT_EQ(error_message([&] { dat.ft_subactions_offset(); }),
+    EXPECT_EQ(thrown_message([&] { dat.ft_subactions_offset(); }),
               "PlMr.dat: fighter header at " + hex(block_size - 8) +
                   " (24 bytes) goes past the end of the data block (" + hex(block_size) + ")");
 }

@@ -6,6 +6,7 @@
 
 #include "fighters/roster.hpp"
 #include "util/bytes.hpp"
+#include "support/thrown_message.hpp"
 #include "util/error.hpp"
 #include "util/message_sink.hpp"
 
@@ -40,17 +41,6 @@ struct MessageLog {
         return [this](const std::string& line) { lines.push_back(line); };
     }
 };
-
-// The message of the Error that `body` throws, or "no error".
-template <typename Body>
-std::string error_message(Body&& body) {
-    try {
-        body();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 struct TestSubaction {
     std::string name;

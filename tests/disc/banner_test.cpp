@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "disc/temp_folder.hpp"
-#include "disc/thrown_message.hpp"
+#include "support/temp_folder.hpp"
+#include "support/thrown_message.hpp"
 #include "disc/tiny_image.hpp"
 #include "util/file_io.hpp"
 

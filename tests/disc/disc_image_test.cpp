@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "disc/banner.hpp"
-#include "disc/thrown_message.hpp"
+#include "support/thrown_message.hpp"
 #include "disc/tiny_disc.hpp"
 #include "util/file_io.hpp"
 
@@ -55,9 +55,9 @@ TEST_F(TinyDiscTest, RefusesImagesThatAreNotGameCubeImages) {
         {"executable behind the file table", with_word(0x420, 0x601),
          "the source image's executable at 0x601 does not lie between the header and the file table at 0x600"},
         {"file table starts inside but ends outside the image", with_word(0x424, 0x8000),
-         "the source image's file table: table at 0x8000 (" + table_size + " bytes) goes past the end (0x8123)"},
+         "the source image's file table at 0x8000 (" + table_size + " bytes) lies outside the image (0x8123 bytes)"},
         {"file table larger than the image", with_word(0x428, 0x10000),
-         "the source image's file table: table at 0x600 (65536 bytes) goes past the end (0x8123)"},
+         "the source image's file table at 0x600 (65536 bytes) lies outside the image (0x8123 bytes)"},
         {"file table shorter than its entries", with_word(0x428, 14543),
          "the file table is 14543 bytes, shorter than its 1,212 entries (14544 bytes)"},
         {"a file ends outside the image", cut_in_d,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "disc/thrown_message.hpp"
+#include "support/thrown_message.hpp"
 #include "disc/tiny_image.hpp"
 
 namespace pebble {

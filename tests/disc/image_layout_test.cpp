@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "disc/source_image.hpp"
-#include "disc/temp_folder.hpp"
-#include "disc/thrown_message.hpp"
+#include "support/temp_folder.hpp"
+#include "support/thrown_message.hpp"
 #include "disc/tiny_image.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"

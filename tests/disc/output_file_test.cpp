@@ -6,8 +6,8 @@
 
 #include "disc/image_layout.hpp"
 #include "disc/source_image.hpp"
-#include "disc/temp_folder.hpp"
-#include "disc/thrown_message.hpp"
+#include "support/temp_folder.hpp"
+#include "support/thrown_message.hpp"
 #include "disc/tiny_image.hpp"
 #include "util/file_io.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "disc/disc_image.hpp"
-#include "disc/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 #include "disc/tiny_image.hpp"
 
 namespace pebble::test {

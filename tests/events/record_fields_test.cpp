@@ -14,7 +14,7 @@
 namespace pebble {
 namespace {
 
-using test::error_message;
+using test::thrown_message;
 
 // `size` bytes of `fill` with `mask` or-ed into the big-endian word `word` (0 = the first word).
 Bytes with_mask(std::size_t size, std::uint8_t fill, std::size_t word, std::uint32_t mask) {
@@ -85,9 +85,9 @@ TEST(HitboxFields, WritesKeepTheLowBitsThatFit) {
 TEST(HitboxFields, NamesOutsideTheTableAreRefused) {
     EventRegistry registry;
     auto hitbox = Hitbox::create(Bytes(20), 0, registry);
-    EXPECT_EQ(error_message([&] { hitbox->get("knockback"); }), "Hitbox has no field \"knockback\"");
+    EXPECT_EQ(thrown_message([&] { hitbox->get("knockback"); }), "Hitbox has no field \"knockback\"");
     Throw throw_event(Bytes(12), 0);
-    EXPECT_EQ(error_message([&] { throw_event.set("size", 3); }), "Throw has no field \"size\"");
+    EXPECT_EQ(thrown_message([&] { throw_event.set("size", 3); }), "Throw has no field \"size\"");
 }
 
 TEST(EffectFields, SoundGraphicAndAuraIdsOwnExactlyTheirBits) {
@@ -133,8 +133,8 @@ TEST(EffectFields, GraphicIdsAreBytesTwoToFive) {
 
 TEST(EffectFields, RecordsOfTheWrongSizeAreRefused) {
     EventRegistry registry;
-    EXPECT_EQ(error_message([&] { Hitbox::create(Bytes(12), 0, registry); }), "Hitbox needs 20 bytes, not 12");
-    EXPECT_EQ(error_message([&] { Aura::create(Bytes(8), 0, registry); }), "Aura needs 4 bytes, not 8");
+    EXPECT_EQ(thrown_message([&] { Hitbox::create(Bytes(12), 0, registry); }), "Hitbox needs 20 bytes, not 12");
+    EXPECT_EQ(thrown_message([&] { Aura::create(Bytes(8), 0, registry); }), "Aura needs 4 bytes, not 8");
     EXPECT_TRUE(registry.all_hitboxes.empty());
     EXPECT_TRUE(registry.all_auras.empty());
 }

@@ -8,7 +8,7 @@
 namespace pebble {
 namespace {
 
-using test::error_message;
+using test::thrown_message;
 
 // A table entry: name offset 0x11111111, animation words, the events offset, flags and id.
 Bytes entry_for(std::uint32_t events_offset) {
@@ -172,7 +172,7 @@ TEST(Subaction, AddEventLeavesTheKindListsAlone) {
     ASSERT_EQ(subaction.script.size(), 3u);
     EXPECT_EQ(subaction.script[0], inserted);
     EXPECT_EQ(subaction.hitboxes.size(), 1u);
-    EXPECT_EQ(error_message([&] { subaction.add_event(4, inserted); }),
+    EXPECT_EQ(thrown_message([&] { subaction.add_event(4, inserted); }),
               "subaction 3: cannot add an event at position 4 of a script of 3");
 }
 
@@ -207,10 +207,10 @@ TEST(Decoder, RefusesScriptsThatLeaveTheDataBlock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(error_message([&] { Subaction(entry_for(c.events_offset), 0, "Bad", c.block, registry); }),
+        EXPECT_EQ(thrown_message([&] { Subaction(entry_for(c.events_offset), 0, "Bad", c.block, registry); }),
                   c.message);
     }
-    EXPECT_EQ(error_message([&] { Subaction(Bytes(20), 0, "Short", kEnd, registry); }),
+    EXPECT_EQ(thrown_message([&] { Subaction(Bytes(20), 0, "Short", kEnd, registry); }),
               "a subaction entry needs 24 bytes, not 20");
 }
 

@@ -129,9 +129,9 @@ std::vector<BadInput> bad_inputs() {
              write_bad_source(sample, [&](Bytes& image) {
                  const auto table_at = static_cast<std::uint32_t>(image.size() - 100);
                  write_be32(image, 0x424, table_at);
-                 message = "the source image's file table: table at " + hex(table_at) + " (" +
-                           std::to_string(read_be32(image, 0x428)) + " bytes) goes past the end (" + hex(image.size()) +
-                           ")";
+                 message = "the source image's file table at " + hex(table_at) + " (" +
+                           std::to_string(read_be32(image, 0x428)) + " bytes) lies outside the image (" +
+                           hex(image.size()) + " bytes)";
              });
              return message;
          },

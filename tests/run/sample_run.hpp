@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "disc/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 #include "run/program.hpp"
 
 namespace pebble::test {

@@ -29,10 +29,11 @@ Bytes checked_table(const SourceImage& source) {
         throw Error("the source image's executable at " + hex(dol) + " does not lie between the header and the file table at " +
                     hex(table));
     }
-    return with_context("the source image's file table", [&] {
-        check_range(source.size(), table, table_size, "table");
-        return source.read(table, table_size);
-    });
+    if (std::uint64_t{table} + table_size > source.size()) {
+        throw Error("the source image's file table at " + hex(table) + " (" + std::to_string(table_size) +
+                    " bytes) lies outside the image (" + hex(source.size()) + " bytes)");
+    }
+    return source.read(table, table_size);
 }
 
 }  // namespace

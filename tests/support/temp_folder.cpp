@@ -1,4 +1,4 @@
-#include "disc/temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 #include <stdlib.h>
 
