@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "archive/dat_header.hpp"
 #include "util/error.hpp"
 
 namespace pebble::sample {
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 0x20;
-constexpr std::size_t kFileSizeWord = 0x00;
-constexpr std::size_t kDataBlockSizeWord = 0x04;
-constexpr std::size_t kRelocationCountWord = 0x08;
-constexpr std::size_t kRootCountWord = 0x0C;
-constexpr std::size_t kReferenceCountWord = 0x10;
+using namespace dat_header;
 
 constexpr std::uint32_t align4(std::uint32_t value) { return (value + 3) & ~3u; }
 
@@ -68,7 +64,9 @@ void DataBlockBuilder::insert(Range range) {
 
 Bytes assemble_archive(std::span<const std::uint8_t> data_block, std::span<const std::uint32_t> relocations,
                        std::span<const ArchiveNode> roots, std::span<const ArchiveNode> references) {
-    Bytes archive(kHeaderSize, 0);
+    Bytes archive;
+    archive.reserve(kSize + data_block.size());
+    archive.resize(kSize);
     archive.insert(archive.end(), data_block.begin(), data_block.end());
     for (std::uint32_t relocation : relocations) append_be32(archive, relocation);
 

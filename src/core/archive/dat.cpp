@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "archive/dat_header.hpp"
 #include "util/error.hpp"
 
 namespace pebble {
 namespace {
 
-// Header words (file offsets); bytes 0x14..0x1F are not read.
-constexpr std::size_t kFileSizeWord = 0x00;
-constexpr std::size_t kDataBlockSizeWord = 0x04;
-constexpr std::size_t kRelocationCountWord = 0x08;
-constexpr std::size_t kRootCountWord = 0x0C;
-constexpr std::size_t kReferenceCountWord = 0x10;
+using namespace dat_header;
 
 constexpr std::size_t kRelocationEntrySize = 4;
 

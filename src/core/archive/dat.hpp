@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/dat_header.hpp"
 #include "archive/node.hpp"
 #include "events/subaction.hpp"
 #include "fighters/roster.hpp"
@@ -32,7 +33,7 @@ struct TableString {
 // the file.
 class DAT {
 public:
-    static constexpr std::size_t HEADER_SIZE = 0x20;
+    static constexpr std::size_t HEADER_SIZE = dat_header::kSize;
 
     // Refuses an archive whose header, data block, relocation table or node table does not lie
     // inside the file. Soft-failure lines go to `messages`.
