@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -55,7 +56,8 @@ void expect_same_files(std::map<std::string, std::string> before, std::map<std::
 
 // Runs the command with `arguments` and expects it to refuse with `message`, changing nothing:
 // not the source, not an earlier output (in both places an output can go), no partial file left.
-void expect_refused(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& message) {
+void expect_refused(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& message,
+                    const std::string& printed = "") {
     for (const char* output : {"out.iso", "output.iso"}) {
         write_whole_file(sample / output, Bytes(kEarlierOutput.begin(), kEarlierOutput.end()));
     }
@@ -63,7 +65,7 @@ void expect_refused(const SampleRun& sample, const std::vector<std::string>& arg
     const ProgramResult run = sample.cli(arguments);
     EXPECT_EQ(run.exit_code, 1) << run;
     EXPECT_EQ(run.err, "error: " + message + "\n");
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, printed);
     expect_same_files(before, snapshot(sample.folder()));
 }
 
@@ -81,7 +83,24 @@ struct BadInput {
     std::string name;
     Prepare prepare;
     std::vector<std::string> arguments;
+    std::string printed = "";  // soft-failure lines the run prints before it stops
 };
+
+// "bad.iso": the sample image with one fighter archive changed in place (same size).
+void write_bad_archive(const SampleRun& sample, const std::string& archive, const std::function<void(Bytes&)>& change) {
+    write_bad_source(sample, [&](Bytes& image) {
+        const TableFile file = read_file_table(std::string(image.begin(), image.end())).file(archive);
+        Bytes data(image.begin() + file.offset, image.begin() + file.offset + file.size);
+        change(data);
+        std::copy(data.begin(), data.end(), image.begin() + file.offset);
+    });
+}
+
+// Data-block offset of the fighter header: the data of the archive's first node.
+std::uint32_t fighter_header_at(const Bytes& archive) {
+    const std::uint32_t nodes = 0x20 + read_be32(archive, 0x04) + 4 * read_be32(archive, 0x08);
+    return read_be32(archive, nodes);
+}
 
 // A case that needs nothing but its arguments.
 Prepare says(const std::string& message) {
@@ -181,6 +200,31 @@ std::vector<BadInput> bad_inputs() {
         missing_data_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
         missing_data_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
         missing_data_file("Data/GrPs-patched.usd", "the replacement stage"),
+        {"fighter archive without an ftData node",
+         [](const SampleRun& sample) {
+             write_bad_archive(sample, "PlMr.dat", [](Bytes& archive) {
+                 const auto name = std::search(archive.begin(), archive.end(), std::begin("ftData"),
+                                               std::end("ftData") - 1);
+                 std::copy_n("ftdata", 6, name);
+             });
+             return std::string("Mario: PlMr.dat: no ftData node, so the fighter header cannot be found");
+         },
+         run_on("bad.iso", "out.iso"), "No ftData node was found.\n"},
+        {"script that runs off its data block",
+         [](const SampleRun& sample) {
+             std::string message;
+             write_bad_archive(sample, "PlKp.dat", [&](Bytes& archive) {
+                 const std::uint32_t block_size = read_be32(archive, 0x04);
+                 const std::uint32_t table = read_be32(archive, 0x20 + fighter_header_at(archive) + 12);
+                 const std::uint32_t last_word = block_size - 4;
+                 write_be32(archive, 0x20 + table + 12, last_word);
+                 write_be32(archive, 0x20 + last_word, 0x04000000);  // a timer, and then no more bytes
+                 message = "Bowser: PlKp.dat: subaction 0: script from " + hex(last_word) +
+                           " runs past the end of the data block (" + hex(block_size) + ") without an end event";
+             });
+             return message;
+         },
+         run_on("bad.iso", "out.iso")},
     };
 }
 
@@ -189,7 +233,7 @@ TEST(BadInput, EachIsRefusedWithOneLineNamingItAndNothingChanges) {
         SCOPED_TRACE(bad.name);
         const SampleRun sample;
         const std::string message = bad.prepare(sample);
-        expect_refused(sample, bad.arguments, message);
+        expect_refused(sample, bad.arguments, message, bad.printed);
     }
 }
 
