@@ -1,4 +1,4 @@
-// wit, an independent reader of GameCube images, on the command's output.
+// wit, an independent reader of GameCube images, on the sample image and the command's output.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "run/file_table_reader.hpp"
+#include "fighter_archive.hpp"
 #include "run/sample_run.hpp"
 
 namespace pebble::test {
@@ -41,19 +42,22 @@ WitListing parse_listing(const std::string& text) {
 TEST(WitReading, ListsEveryFileAtTheOffsetAndSizeOfItsTable) {
     const SampleRun sample(1);
     ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "abc", ""}).exit_code, 0);
-    const FileTable table = read_file_table(sample.read("out.iso"));
-    ASSERT_EQ(table.entry_count, kSampleEntries);
+    for (const char* image : {"melee.iso", "out.iso"}) {
+        SCOPED_TRACE(image);
+        const FileTable table = read_file_table(sample.read(image));
+        ASSERT_EQ(table.entry_count, kSampleEntries);
 
-    const ProgramResult wit = sample.run({"wit", "files", "-ll", "--pmode", "none", "out.iso"});
-    ASSERT_EQ(wit.exit_code, 0) << wit;
-    const WitListing listing = parse_listing(wit.out);
-    EXPECT_EQ(1 + listing.folders + listing.files.size(), kSampleEntries);
-    EXPECT_EQ(listing.files.size(), table.files.size());
-    for (const TableFile& file : table.files) {
-        SCOPED_TRACE(file.path);
-        const auto listed = listing.files.find(file.path);
-        ASSERT_NE(listed, listing.files.end());
-        EXPECT_EQ(listed->second, std::make_pair(file.offset, file.size));
+        const ProgramResult wit = sample.run({"wit", "files", "-ll", "--pmode", "none", image});
+        ASSERT_EQ(wit.exit_code, 0) << wit;
+        const WitListing listing = parse_listing(wit.out);
+        EXPECT_EQ(1 + listing.folders + listing.files.size(), kSampleEntries);
+        EXPECT_EQ(listing.files.size(), table.files.size());
+        for (const TableFile& file : table.files) {
+            SCOPED_TRACE(file.path);
+            const auto listed = listing.files.find(file.path);
+            ASSERT_NE(listed, listing.files.end());
+            EXPECT_EQ(listed->second, std::make_pair(file.offset, file.size));
+        }
     }
 }
 
@@ -88,6 +92,14 @@ TEST(WitReading, ExtractsTheTitleBannerExecutableAndInstalledFiles) {
         SCOPED_TRACE(in_image);
         EXPECT_EQ(sample.read(std::filesystem::path("extracted") / in_image), sample.read(beside));
     }
+}
+
+TEST(WitReading, ExtractsTheSampleImage) {
+    const SampleRun sample;
+    const ProgramResult wit = sample.run({"wit", "extract", "-q", "--pmode", "none", "melee.iso", "extracted"});
+    ASSERT_EQ(wit.exit_code, 0) << wit;
+    const Bytes archive = sample::fighter_archive("PlMr.dat", 0);
+    EXPECT_EQ(sample.read("extracted/files/PlMr.dat"), std::string(archive.begin(), archive.end()));
 }
 
 }  // namespace
