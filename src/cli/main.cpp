@@ -30,7 +30,14 @@ int main(int argc, char** argv) {
     app.add_flag("--log", log, "also write the generation log beside the image");
     app.add_option("-C", folder, "change to DIR first; every path is relative to it");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {  // --help, --version
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "error: " << error.what() << '\n' << kUsage << '\n';
+        return kUsageExit;
+    }
 
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';

@@ -247,7 +247,7 @@ TEST(BadInput, OutputFolderNotWritable) {
     fs::permissions(sample / "locked", fs::perms::owner_all);
 }
 
-TEST(BadInput, NoArgumentsDoNothingAndTwoGetTheUsage) {
+TEST(BadInput, NoArgumentsDoNothingAndTooFewOrTooManyGetTheUsage) {
     const SampleRun sample;
     const auto before = snapshot(sample.folder());
 
@@ -259,6 +259,10 @@ TEST(BadInput, NoArgumentsDoNothingAndTwoGetTheUsage) {
     EXPECT_EQ(two.exit_code, 2) << two;
     EXPECT_EQ(two.err, kUsage);
     EXPECT_EQ(two.out, "");
+
+    const ProgramResult six = sample.cli({"melee.iso", "out.iso", "s", "", "code", "extra"});
+    EXPECT_EQ(six.exit_code, 2) << six;
+    EXPECT_EQ(six.err, "error: arguments: At Most 5 required but received 6\n" + kUsage);
     expect_same_files(before, snapshot(sample.folder()));
 }
 
