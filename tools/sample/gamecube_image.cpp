@@ -4,13 +4,13 @@
 #include <fstream>
 #include <map>
 
+#include "disc/disc_image.hpp"
 #include "sample_random.hpp"
 #include "util/error.hpp"
 
 namespace pebble::sample {
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 0x440;
 constexpr std::uint32_t kApploaderOffset = 0x2440;
 constexpr std::uint32_t kDolOffset = 0x1E800;
 constexpr std::uint32_t kEntrySize = 12;
@@ -80,11 +80,11 @@ Bytes build_system_area(const ImagePlan& plan, std::uint32_t table_offset, std::
     Bytes area(kDolOffset, 0);
     put_text(area, 0, plan.game_id);
     area[7] = plan.disc_version;
-    write_be32(area, 0x1C, 0xC2339F3D);
+    write_be32(area, DiscImage::kMagicWordOffset, DiscImage::kGameCubeMagic);
     put_text(area, 0x20, plan.title);
-    write_be32(area, 0x420, kDolOffset);
-    write_be32(area, 0x424, table_offset);
-    write_be32(area, 0x428, table_size);
+    write_be32(area, DiscImage::kDolOffsetWord, kDolOffset);
+    write_be32(area, DiscImage::kFstOffsetWord, table_offset);
+    write_be32(area, DiscImage::kFstSizeWord, table_size);
     write_be32(area, 0x42C, table_size);
     put_text(area, kApploaderOffset, "2026/12/15");
     write_be32(area, kApploaderOffset + 0x10, 0x81200000);  // entry point
