@@ -1,5 +1,6 @@
 #include "fighter_archive.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "archive_writer.hpp"
 #include "fighter_scripts.hpp"
+#include "fighters/common_attributes.hpp"
 #include "fighters/roster.hpp"
 #include "sample_draws.hpp"
 #include "script_writer.hpp"
@@ -40,9 +42,6 @@ constexpr SubactionCount kSubactionCounts[] = {
     {"PlPp.dat", 316}, {"PlFe.dat", 330}, {"PlSs.dat", 316}, {"PlSk.dat", 320}, {"PlYs.dat", 316},
     {"PlCl.dat", 316}, {"PlZd.dat", 314}};
 
-// Byte offsets of the common attributes that hold integers; all others hold floats.
-constexpr std::uint32_t kIntegerCommonAttributes[] = {88, 152, 364};
-
 // Fighter header words (byte offsets within the header).
 constexpr std::uint32_t kAttributesOffsetWord = 0;
 constexpr std::uint32_t kAttributesEndWord = 4;
@@ -69,23 +68,26 @@ std::uint32_t random_float_value(SampleRandom& random) {
     return float_word(chance(random, 70) ? real_between(random, 0.05f, 4.0f) : static_cast<float>(random.between(1, 60)));
 }
 
-// Special and article blocks mix floats and small integers, as the game's do.
-std::uint32_t random_attribute_value(SampleRandom& random) {
-    return chance(random, 70) ? random_float_value(random) : random.between(1, 120);
-}
-
-Bytes random_block(SampleRandom& random, std::uint32_t size) {
+// A special or article block: small whole numbers where the descriptor reads an integer,
+// floats everywhere else (unnamed words included).
+Bytes attribute_block(SampleRandom& random, std::uint32_t size, std::span<const AttributeEntry> entries) {
     Bytes block;
-    for (std::uint32_t i = 0; i < size; i += 4) append_be32(block, random_attribute_value(random));
+    for (std::uint32_t offset = 0; offset < size; offset += 4) {
+        const bool integer =
+            std::ranges::any_of(entries, [&](const AttributeEntry& entry) { return entry.integer && entry.offset == offset; });
+        append_be32(block, integer ? random.between(1, 120) : random_float_value(random));
+    }
     return block;
 }
 
 Bytes common_attributes(SampleRandom& random) {
     Bytes block;
-    for (std::uint32_t offset = 0; offset < kCommonAttributeBlockSize; offset += 4) {
-        bool integer = false;
-        for (std::uint32_t integer_offset : kIntegerCommonAttributes) integer = integer || integer_offset == offset;
-        append_be32(block, integer ? random.between(1, 20) : random_float_value(random));
+    for (const CommonAttribute& attribute : COMMON_ATTRIBUTES) {
+        switch (attribute.kind) {
+            case CommonAttributeKind::Integer: append_be32(block, random.between(1, 20)); break;
+            case CommonAttributeKind::WholeNumber: append_be32(block, float_word(static_cast<float>(random.between(2, 110)))); break;
+            case CommonAttributeKind::Real: append_be32(block, float_word(real_between(random, 0.05f, 4.0f))); break;
+        }
     }
     return block;
 }
@@ -139,7 +141,9 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant) {
     const std::uint32_t share_joint = block.place_bytes(joint_block(random));
     const std::uint32_t header = block.place(kFighterHeaderSize);
     Bytes attributes = common_attributes(random);
-    const Bytes special = random_block(random, fighter->special_block_size);
+    const DescriptorTables none{};
+    const DescriptorTables& tables = fighter->tables != nullptr ? *fighter->tables : none;
+    const Bytes special = attribute_block(random, fighter->special_block_size, tables.special_attributes);
     attributes.insert(attributes.end(), special.begin(), special.end());
     const std::uint32_t attributes_offset = block.place_bytes(attributes);
     const std::uint32_t table = block.place(count * kSubactionEntrySize);
@@ -171,7 +175,9 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant) {
     block.write(table, entries);
 
     // Articles first: a projectile record may lie inside an article block and must win.
-    for (const ArticleBlock& article : fighter->articles) block.write(article.offset, random_block(random, article.size));
+    for (std::size_t k = 0; k < fighter->articles.size(); ++k)
+        block.write(fighter->articles[k].offset,
+                    attribute_block(random, fighter->articles[k].size, tables.article_attributes[k]));
     for (const ProjectileSlot& slot : fighter->projectiles)
         block.write(slot.file_offset - kArchiveHeaderSize, hitbox_record(random));
 

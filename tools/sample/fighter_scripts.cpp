@@ -27,6 +27,11 @@ constexpr std::uint32_t kEveryKindSubaction = 5;
 constexpr std::uint32_t kSubroutineSubaction = 32;
 constexpr std::uint32_t kSharingSubaction = 147;
 constexpr std::uint32_t kSharedSubaction = 146;
+// Moves whose shapes the documentation's tag examples assume: a first hitbox of an ordinary
+// element, and a throw without a hitbox.
+constexpr std::uint32_t kFirstJab = 46;
+constexpr std::uint32_t kForwardThrow = 247;
+constexpr std::uint32_t kFirstSpecialAttack = 295;
 
 struct SizedKind {
     std::uint8_t kind;
@@ -75,7 +80,7 @@ public:
 private:
     static bool has_fixed_role(std::uint32_t index) {
         return index == kEveryKindSubaction || index == kSubroutineSubaction || kThrows.contains(index) ||
-               is_common_attack(index);
+               is_common_attack(index) || index == kFirstSpecialAttack;
     }
 
     static bool is_common_attack(std::uint32_t index) {
@@ -87,9 +92,10 @@ private:
     std::uint32_t script_for(std::uint32_t index) {
         if (index == kEveryKindSubaction) return every_kind();
         if (index == kSubroutineSubaction) return movement(true);
-        if (kThrows.contains(index)) return throw_script();
+        if (kThrows.contains(index)) return throw_script(index != kForwardThrow);
+        if (index == kFirstJab || index == kFirstSpecialAttack) return attack(true);
         if (is_common_attack(index) || (index >= kFirstSpecial && chance(random_, kSpecialAttackPercent)))
-            return attack();
+            return attack(false);
         if (chance(random_, 40)) return end_only();
         return movement(false);
     }
@@ -161,12 +167,17 @@ private:
     }
 
     // One hit: a run of hitbox events back to back, so they count as one hit.
-    void hit(ScriptWriter& script) {
+    void hit(ScriptWriter& script, bool ordinary_first = false) {
         const std::uint32_t damage = random_.between(1, 24);
-        for (int i = random_.between(1, 4); i > 0; --i) script.hitbox(random_hitbox(random_, damage + random_.between(0, 5)));
+        for (int i = random_.between(1, 4); i > 0; --i) {
+            HitboxFields fields = random_hitbox(random_, damage + random_.between(0, 5));
+            if (ordinary_first) fields.element = 0;
+            ordinary_first = false;
+            script.hitbox(fields);
+        }
     }
 
-    std::uint32_t attack() {
+    std::uint32_t attack(bool ordinary_first_hitbox) {
         ScriptWriter script(random_);
         if (chance(random_, 50)) script.timer(event_kind::kSyncTimer, random_.between(1, 8));
         if (chance(random_, 40)) any_event(script);
@@ -177,7 +188,7 @@ private:
                 script.timer(chance(random_, 70) ? event_kind::kSyncTimer : event_kind::kAsyncTimer,
                              random_.between(1, 12));
             if (chance(random_, 25)) script.sfx(sfx_id());
-            hit(script);
+            hit(script, ordinary_first_hitbox && h == 0);
             if (chance(random_, 60)) plain(script, kClearHitboxes);
             if (chance(random_, 6)) script.go_to(0);
             if (chance(random_, 4)) script.return_to();
@@ -202,10 +213,10 @@ private:
     }
 
     // A throw and its release, sometimes with a hitbox on the way.
-    std::uint32_t throw_script() {
+    std::uint32_t throw_script(bool may_hit) {
         ScriptWriter script(random_);
         script.timer(event_kind::kSyncTimer, random_.between(5, 15));
-        if (chance(random_, 30)) hit(script);
+        if (may_hit && chance(random_, 30)) hit(script);
         script.throw_event(random_throw(0));
         script.timer(event_kind::kSyncTimer, random_.between(1, 6));
         if (chance(random_, 60)) script.sfx(sfx_id());

@@ -19,11 +19,6 @@ constexpr bits::Field kEntryNameOffset = field_of(SUBACTION_ENTRY_FIELDS, "name_
 constexpr std::string_view kFighterNodeMark = "ftData";
 constexpr const char* kNoFighterNode = "No ftData node was found.";
 
-// Attribute blocks named by an attribute's `special` code; codes from kFirstArticle on name articles.
-constexpr unsigned kCommonBlock = 0;
-constexpr unsigned kSpecialBlock = 1;
-constexpr unsigned kFirstArticle = 2;
-
 }  // namespace
 
 Node DAT::ft_node() const {

@@ -17,4 +17,10 @@ inline constexpr bits::Field FIGHTER_HEADER_FIELDS[] = {
     {"ft_subactions_end", 5, 31, 0},     // its end
 };
 
+// Which block of a fighter archive an attribute lies in (its `special` code): the common block,
+// the special block, or article k's block (kFirstArticle + k).
+inline constexpr unsigned kCommonBlock = 0;
+inline constexpr unsigned kSpecialBlock = 1;
+inline constexpr unsigned kFirstArticle = 2;
+
 }  // namespace pebble

@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "archive/fighter_header.hpp"
 #include "util/bytes.hpp"
 
 namespace pebble {
-
-// Which block of a fighter archive an attribute lies in: the common block, the special block,
-// or article k's block (kArticleBlock + k).
-inline constexpr unsigned kCommonBlock = 0;
-inline constexpr unsigned kSpecialBlock = 1;
-inline constexpr unsigned kArticleBlock = 2;
 
 // One named 4-byte value of a fighter archive (a speed, a frame count...). It owns a copy of
 // its bytes; nothing reaches the archive until the fighter is written back.

@@ -18,6 +18,8 @@ namespace pebble {
 
 class DiscImage;
 
+using ArticleBlocks = std::vector<ArticleBlock>;
+
 // One character archive as the run models it: decoded subactions with names and move tags, the
 // attributes (96 common ones, then the descriptor's special and article ones), and the
 // projectile hitboxes. The archive works on the disc file's own buffer, so writing back here is
@@ -37,6 +39,11 @@ public:
 
     void name_subactions();
     void tag_subactions();
+    // The subaction at `index`; Error naming the file when the table is shorter.
+    Subaction& subaction_at(std::size_t index);
+
+    // The article blocks as offset and size pairs.
+    ArticleBlocks article_blocks() const;
 
     // Scripts of unmarked subactions, the subaction table, attributes in list order, projectile
     // hitboxes last: later writes win where two cover the same bytes.

@@ -2,6 +2,7 @@
 
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
+#include "report/generation_log.hpp"
 #include "run/data_files.hpp"
 #include "util/error.hpp"
 
@@ -43,7 +44,7 @@ void GenerationRun::open_image() {
     output_ = std::make_unique<OutputFile>(output_path(), disc_->source());
 }
 
-void GenerationRun::load_fighters() { fighters_ = load_fighter_archives(*disc_, events_, messages_); }
+void GenerationRun::load_fighters() { fighters_ = pebble::load_fighters(*disc_, events_, messages_); }
 
 void GenerationRun::init_color_state() {
     colors_ = ColorState{};
@@ -77,13 +78,9 @@ void GenerationRun::apply_commands() {}
 
 void GenerationRun::inject_frame_speeds() {}
 
-void GenerationRun::write_fighter_data() {
-    for (const FighterArchive& fighter : fighters_) {
-        with_context(std::string(fighter.roster->name), [&] { fighter.write_back(); });
-    }
-}
+void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
-void GenerationRun::write_log() {}
+void GenerationRun::write_log() { make_log(output_path(), request_.seed, fighters_); }
 
 void GenerationRun::build_image() {
     if (request_.build_code.empty()) {

@@ -7,7 +7,7 @@
 #include "disc/disc_image.hpp"
 #include "disc/output_file.hpp"
 #include "events/event_registry.hpp"
-#include "fighters/fighter_archive.hpp"
+#include "fighters/fighter.hpp"
 #include "run/color_state.hpp"
 #include "util/message_sink.hpp"
 #include "util/random.hpp"
@@ -61,7 +61,7 @@ private:
     std::unique_ptr<DiscImage> disc_;
     std::unique_ptr<OutputFile> output_;
     EventRegistry events_;
-    std::vector<FighterArchive> fighters_;
+    std::vector<Fighter> fighters_;
     ColorState colors_;
 };
 

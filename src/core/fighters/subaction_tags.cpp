@@ -1,0 +1,150 @@
+// Friendly names and move tags of a fighter's subactions, hitboxes and throws.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fighters/common_subactions.hpp"
+#include "fighters/fighter.hpp"
+#include "util/error.hpp"
+
+namespace pebble {
+
+namespace {
+
+constexpr std::size_t kFirstSpecialSubaction = 258;
+// Hitbox events that follow one another directly (20 bytes apart) form one hit.
+constexpr std::int64_t kSameHitDistance = 20;
+
+std::vector<std::string> tag_list(std::span<const std::string_view> tags) {
+    std::vector<std::string> list;
+    for (std::string_view tag : tags)
+        if (!tag.empty()) list.emplace_back(tag);
+    return list;
+}
+
+std::int64_t offset_of(const Hitbox& hitbox) { return hitbox.offset; }
+
+void number_hits_and_tag_angles(Subaction& subaction) {
+    int counter = 0;
+    int hit = 1;
+    std::int64_t previous = 0;
+    for (const auto& hitbox : subaction.hitboxes) {
+        if (offset_of(*hitbox) - previous > kSameHitDistance && previous > 0) {
+            counter = 0;
+            ++hit;
+            subaction.multiple_hits = true;
+        }
+        previous = offset_of(*hitbox);
+        hitbox->add_tags({"hitbox" + std::to_string(counter), "hit" + std::to_string(hit)});
+        ++counter;
+    }
+    for (const auto& hitbox : subaction.hitboxes) {
+        const std::uint64_t angle = hitbox->get("angle");
+        if (angle >= 260 && angle <= 280) hitbox->add_tags({"meteor"});
+        if ((angle > 280 && angle < 310) || (angle > 230 && angle < 260)) hitbox->add_tags({"spike"});
+        if (angle == 361) hitbox->add_tags({"sakurai"});
+        if (hitbox->get("setkb") > 0) hitbox->add_tags({"setknockback"});
+    }
+}
+
+using Group = std::vector<std::shared_ptr<Hitbox>>;
+
+std::vector<Group> split_into_hits(const Group& hitboxes) {
+    std::vector<Group> hits;
+    std::int64_t previous = 0;
+    for (const auto& hitbox : hitboxes) {
+        if (hits.empty() || offset_of(*hitbox) - previous > kSameHitDistance) hits.emplace_back();
+        hits.back().push_back(hitbox);
+        previous = offset_of(*hitbox);
+    }
+    return hits;
+}
+
+void tag_once(Hitbox& hitbox, const std::string& tag) {
+    if (!hitbox.check_tags(tag)) hitbox.add_tags({tag});
+}
+
+void tag_spots(const Group& group, std::string_view property) {
+    std::vector<std::uint64_t> values;
+    for (const auto& hitbox : group) values.push_back(hitbox->get(property));
+    const auto [low, high] = std::ranges::minmax_element(values);
+    if (*low == *high || *high - *low < 3) return;
+    tag_once(*group[static_cast<std::size_t>(high - values.begin())], "sweetspot");
+    tag_once(*group[static_cast<std::size_t>(low - values.begin())], "sourspot");
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (values[i] == *high) tag_once(*group[i], "sweetspot");
+        if (values[i] == *low) tag_once(*group[i], "sourspot");
+    }
+}
+
+void tag_sweetspots(const Group& group) {
+    tag_spots(group, "damage");
+    tag_spots(group, "base");
+}
+
+void tag_all(const Group& group, const std::vector<std::string>& tags) {
+    for (const auto& hitbox : group) hitbox->add_tags(tags);
+}
+
+void tag_strong_hits(const std::vector<Group>& hits) {
+    if (hits.size() != 2) return;
+    const std::uint64_t first = hits[0].front()->get("damage");
+    const std::uint64_t second = hits[1].front()->get("damage");
+    if (second < first) {
+        tag_all(hits[1], {"latehit", "weakhit", "secondhit"});
+        tag_all(hits[0], {"earlyhit", "stronghit", "firsthit"});
+    } else if (second > first) {
+        tag_all(hits[1], {"stronghit", "secondhit"});
+        tag_all(hits[0], {"weakhit", "firsthit"});
+    }
+}
+
+}  // namespace
+
+Subaction& Fighter::subaction_at(std::size_t index) {
+    if (index >= subactions.size())
+        throw Error(dat_file->file_name() + ": subaction " + std::to_string(index) + " is named, but the table has " +
+                    std::to_string(subactions.size()) + " entries");
+    return subactions[index];
+}
+
+void Fighter::name_subactions() {
+    for (const CommonSubactionName& common : COMMON_SUBACTION_NAMES)
+        subaction_at(common.index).friendly_name = common.name;
+}
+
+void Fighter::tag_subactions() {
+    for (const MoveTags& row : MOVE_TAGS) {
+        Subaction& subaction = subaction_at(row.index);
+        const std::vector<std::string> tags = tag_list(row.tags);
+        if (row.target == MoveTagTarget::Hitboxes)
+            subaction.add_hitbox_tags(tags);
+        else
+            subaction.add_throw_tags(tags);
+    }
+
+    const std::string fighter_tag = compact_tag(name);
+    for (Subaction& subaction : subactions) {
+        subaction.tags.push_back(compact_tag(subaction.friendly_name));
+        subaction.tags.push_back(fighter_tag);
+        if (!subaction.hitboxes.empty()) std::ranges::copy(subaction.hitboxes.front()->tags, std::back_inserter(subaction.tags));
+        if (!subaction.throws.empty()) std::ranges::copy(subaction.throws.front()->tags, std::back_inserter(subaction.tags));
+        if (subaction.index >= kFirstSpecialSubaction) subaction.tags.emplace_back("special");
+    }
+
+    for (Subaction& subaction : subactions) number_hits_and_tag_angles(subaction);
+
+    for (Subaction& subaction : subactions) {
+        if (subaction.hitboxes.empty()) continue;
+        if (!subaction.multiple_hits) {
+            tag_sweetspots(subaction.hitboxes);
+            continue;
+        }
+        const std::vector<Group> hits = split_into_hits(subaction.hitboxes);
+        for (const Group& hit : hits) tag_sweetspots(hit);
+        tag_strong_hits(hits);
+    }
+}
+
+}  // namespace pebble

@@ -1,0 +1,138 @@
+#include "report/generation_log.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "events/elements.hpp"
+#include "util/error.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Nearest value with at most four decimals, ties to even on the exact stored value: printf
+// rounds the exact binary value, and reading the text back gives the nearest double.
+double round4(double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return std::strtod(text, nullptr);
+}
+
+// A whole value prints as a whole number, any other as a real.
+Json number(double value) {
+    const double rounded = round4(value);
+    if (rounded == static_cast<double>(static_cast<long long>(rounded)) && std::abs(rounded) < 9e15)
+        return static_cast<long long>(rounded);
+    return rounded;
+}
+
+// Script names are bytes; each non-ASCII byte is read as the Latin-1 character of that value so
+// the log stays valid text.
+std::string as_text(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+Json attribute_entry(const Attribute& attribute) {
+    Json value = attribute.integer ? Json(static_cast<std::uint32_t>(attribute.value())) : Json(round4(attribute.value()));
+    return Json{{"Value", std::move(value)}, {"Tags", attribute.tags}};
+}
+
+Json hitbox_entry(const Hitbox& hitbox) {
+    return Json{{"Damage", hitbox.get("damage")},
+                {"Angle", hitbox.get("angle")},
+                {"Knockback Growth", hitbox.get("growth")},
+                {"Base Knockback", hitbox.get("base")},
+                {"Set Knockback", hitbox.get("setkb")},
+                {"Element", element_name(hitbox.get("element"))},
+                {"Shield Damage", hitbox.get("shielddamage")},
+                {"SFX", hitbox.get("sfx")},
+                {"Size", hitbox.get("size")},
+                {"Tags", hitbox.tags},
+                {"Power Rating", hitbox.power_rating}};
+}
+
+Json throw_entry(const Throw& record) {
+    return Json{{"Damage", record.get("damage")},
+                {"Angle", record.get("angle")},
+                {"Knockback Growth", record.get("growth")},
+                {"Base Knockback", record.get("base")},
+                {"Set Knockback", record.get("setkb")},
+                {"Element", record.get("element")},
+                {"Tags", record.tags}};
+}
+
+// {"<prefix>0": entry(first), "<prefix>1": ...}; {} when there are none.
+template <typename Records, typename Entry>
+Json numbered(const Records& records, const std::string& prefix, Entry entry) {
+    Json object = Json::object();
+    for (std::size_t i = 0; i < records.size(); ++i) object[prefix + std::to_string(i)] = entry(*records[i]);
+    return object;
+}
+
+Json subaction_entry(const Subaction& subaction) {
+    return Json{{"Friendly Name", subaction.friendly_name},
+                {"Frame Speed Multiplier", number(subaction.fsm_multiplier)},
+                {"Tags", subaction.tags},
+                {"Hitboxes", numbered(subaction.hitboxes, "hitbox", hitbox_entry)},
+                {"Throws", numbered(subaction.throws, "throw", throw_entry)},
+                {"GFX", numbered(subaction.gfx, "gfx", [](const GFX& gfx) { return Json(gfx.id()); })},
+                {"SFX", numbered(subaction.sfx, "sfx", [](const SFX& sfx) { return Json(sfx.id()); })},
+                {"Auras", numbered(subaction.auras, "aura", [](const Aura& aura) { return Json(aura.id()); })}};
+}
+
+}  // namespace
+
+std::filesystem::path log_path(const std::filesystem::path& image) {
+    std::string text = image.string();
+    constexpr std::string_view kImageEnding = ".iso";
+    const bool ends_in_iso =
+        text.size() >= kImageEnding.size() &&
+        std::equal(kImageEnding.begin(), kImageEnding.end(), text.end() - kImageEnding.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    if (ends_in_iso) text.resize(text.size() - kImageEnding.size());
+    return text + ".json";
+}
+
+Json log_document(const std::vector<Fighter>& fighters) {
+    Json log = Json::object();
+    for (const Fighter& fighter : fighters) {
+        Json attributes = Json::object();
+        for (const Attribute& attribute : fighter.attributes) attributes[attribute.name] = attribute_entry(attribute);
+        Json subactions = Json::object();
+        for (const Subaction& subaction : fighter.subactions) subactions[as_text(subaction.name)] = subaction_entry(subaction);
+        log[fighter.name] = Json{{"Attributes", std::move(attributes)}, {"Subactions", std::move(subactions)}};
+    }
+    return log;
+}
+
+void make_log(const std::filesystem::path& image, const std::string& /*seed*/, const std::vector<Fighter>& fighters) {
+    const std::filesystem::path path = log_path(image);
+    const std::string text = log_document(fighters).dump(4, ' ', true);
+    const std::filesystem::path partial = path.string() + ".partial";
+    write_whole_file(partial, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        const std::string reason = error.message();
+        std::filesystem::remove(partial, error);
+        throw Error("cannot write the log " + path.string() + ": " + reason);
+    }
+}
+
+}  // namespace pebble

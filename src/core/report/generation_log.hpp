@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "fighters/fighter.hpp"
+
+namespace pebble {
+
+// The log beside an image: a final ".iso" (any case) becomes ".json"; any other name gets
+// ".json" appended, so the log never lands on the image itself.
+std::filesystem::path log_path(const std::filesystem::path& image);
+
+// Every fighter's final attribute values and moves, keyed by names, in the model's orders.
+nlohmann::ordered_json log_document(const std::vector<Fighter>& fighters);
+
+// Writes the log for the image at `image`. The seed is not part of the log. The file appears
+// whole or not at all.
+void make_log(const std::filesystem::path& image, const std::string& seed, const std::vector<Fighter>& fighters);
+
+}  // namespace pebble
