@@ -225,6 +225,20 @@ std::vector<BadInput> bad_inputs() {
              return message;
          },
          run_on("bad.iso", "out.iso")},
+        {"special attribute block that runs off its archive",
+         [](const SampleRun& sample) {
+             std::string message;
+             write_bad_archive(sample, "PlKb.dat", [&](Bytes& archive) {
+                 // The common block now ends 16 bytes before the data block does, so the
+                 // 1060-byte special block that follows it cannot fit.
+                 const std::uint32_t block_size = read_be32(archive, 0x04);
+                 write_be32(archive, 0x20 + fighter_header_at(archive) + 4, block_size - 16);
+                 message = "Kirby: PlKb.dat: special attribute block at " + hex(block_size - 16) +
+                           " (1060 bytes) goes past the end of the data block (" + hex(block_size) + ")";
+             });
+             return message;
+         },
+         run_on("bad.iso", "out.iso")},
     };
 }
 
