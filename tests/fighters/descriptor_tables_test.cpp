@@ -1,0 +1,120 @@
+// The transcribed tables: the counts the documentation states and the tags the built-in
+// expansions rely on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "fighters/attribute.hpp"
+#include "fighters/common_attributes.hpp"
+#include "fighters/common_subactions.hpp"
+#include "fighters/roster.hpp"
+
+namespace pebble {
+namespace {
+
+const RosterEntry& row(std::string_view name) {
+    return *std::ranges::find(ROSTER, name, &RosterEntry::name);
+}
+
+std::size_t named_subactions(const RosterEntry& entry) {
+    std::size_t count = 0;
+    for (const SubactionNameRange& range : entry.tables->subaction_names) count += range.last - range.first + 1u;
+    return count;
+}
+
+std::vector<const AttributeEntry*> all_entries(const RosterEntry& entry) {
+    std::vector<const AttributeEntry*> entries;
+    for (const AttributeEntry& e : entry.tables->special_attributes) entries.push_back(&e);
+    for (const auto& article : entry.tables->article_attributes)
+        for (const AttributeEntry& e : article) entries.push_back(&e);
+    return entries;
+}
+
+TEST(CommonTables, CountsAndFlags) {
+    EXPECT_EQ(std::size(COMMON_SUBACTION_NAMES), 203u);
+    const auto count_kind = [](CommonAttributeKind kind) {
+        return std::ranges::count(COMMON_ATTRIBUTES, kind, &CommonAttribute::kind);
+    };
+    EXPECT_EQ(count_kind(CommonAttributeKind::Integer), 3);
+    EXPECT_EQ(count_kind(CommonAttributeKind::WholeNumber), 12);
+    const auto unknown = std::ranges::count_if(COMMON_ATTRIBUTES, [](const CommonAttribute& a) {
+        return a.name.starts_with("Unknown Attribute 0x");
+    });
+    EXPECT_EQ(unknown, 40);
+    for (std::size_t i = 0; i < std::size(COMMON_ATTRIBUTES); ++i) EXPECT_EQ(COMMON_ATTRIBUTES[i].offset, 4 * i);
+    EXPECT_EQ(COMMON_ATTRIBUTES[39].name, "Unknown Attribute 0x9C");
+    EXPECT_EQ(COMMON_ATTRIBUTES[64].name, "Unknown Attribute 0x100");
+}
+
+TEST(DescriptorTables, CountsStatedForSingleFighters) {
+    EXPECT_EQ(named_subactions(row("Kirby")), 132u);
+    EXPECT_EQ(row("Kirby").tables->special_attributes.size(), 157u);
+    EXPECT_EQ(row("Dr. Mario").tables->special_attributes.size(), 23u);
+    const auto integers = [](std::span<const AttributeEntry> entries) {
+        return std::ranges::count(entries, true, &AttributeEntry::integer);
+    };
+    EXPECT_EQ(integers(row("Dr. Mario").tables->special_attributes), 1);
+    EXPECT_EQ(integers(row("Peach").tables->article_attributes[0]), 16);
+    EXPECT_EQ(row("Mewtwo").projectiles.size(), 5u);
+    EXPECT_EQ(row("Ness").projectiles.size(), 4u);
+    EXPECT_TRUE(row("Nana").tables->special_attributes.empty());
+    EXPECT_EQ(named_subactions(row("Nana")), 320u - 295u + 1u);
+    for (std::string_view plain : {"Male Wireframe", "Female Wireframe", "Crazy Hand", "Master Hand", "Giga Bowser"})
+        EXPECT_EQ(row(plain).tables, nullptr) << plain;
+}
+
+TEST(DescriptorTables, EveryBlockMatchesItsRosterRowAndEveryEntryFitsItsBlock) {
+    for (const RosterEntry& entry : ROSTER) {
+        if (entry.tables == nullptr) continue;
+        SCOPED_TRACE(std::string(entry.name));
+        EXPECT_EQ(entry.tables->special_attributes.empty(), entry.special_block_size == 0);
+        for (const AttributeEntry& e : entry.tables->special_attributes)
+            EXPECT_LE(e.offset + 4, entry.special_block_size) << e.name;
+        ASSERT_EQ(entry.tables->article_attributes.size(), entry.articles.size());
+        for (std::size_t k = 0; k < entry.articles.size(); ++k)
+            for (const AttributeEntry& e : entry.tables->article_attributes[k])
+                EXPECT_LE(e.offset + 4, entry.articles[k].size) << e.name;
+        for (const SubactionNameRange& range : entry.tables->subaction_names) {
+            EXPECT_GE(range.first, 258u) << range.name;
+            EXPECT_LE(range.first, range.last) << range.name;
+        }
+    }
+}
+
+// The attribute tags that the built-in command lists select by; each must name some fighter's
+// special or article attribute, or the command would silently select nothing.
+TEST(DescriptorTables, TagsTheBuiltInCommandsUseExist) {
+    std::set<std::string> tags;
+    for (const RosterEntry& entry : ROSTER)
+        if (entry.tables != nullptr)
+            for (const AttributeEntry* e : all_entries(entry)) tags.insert(compact_tag(e->name));
+    const char* const used[] = {
+        "aerialfalconpunchverticalmomentum", "aerialwarlockpunchverticalmomentum", "agilitylandinglag",
+        "belaylandinglag", "blasterlaunchangle", "blazerlandinglag", "bombduration", "bowserbombdescentspeed",
+        "capehorizontalmomentum", "capeverticalmomentum", "chargeshotlandinglag", "chefmaxsausages",
+        "darkdivelandinglag", "dinsfirelandinglag", "dolphinslashlandinglag", "drtornadolandinglag",
+        "drtornadoterminalvelocity", "drtornadovelocitygainfrombpress", "eggrollgravity", "eggrolllandinglag",
+        "falcondivelandinglag", "falconkickgroundlagmultiplier", "falconkicklandinglagmultiplier",
+        "falconpunchmomentum", "fire!landinglag", "flamemaxangle", "flameminangle", "flamevelocity",
+        "flarebladeloopsforfullcharge", "gerudodragonsuccesslandinglag", "gerudodragonwhifflandinglag",
+        "giantpuncharmswingsneededtofullcharge", "giantpunchdamageincreaseperswing",
+        "giantpunchgroundedforwardvelocitycharged", "giantpunchlandinglag", "greenmissilemisfirechance",
+        "groundpounddescentspeed", "hammerlandinglag", "headbuttgravity", "iceshotlandinglag", "illusionlandinglag",
+        "megavitaminbounceheight", "parasollandinglag", "passivesuperarmor", "phantasmlandinglag",
+        "pkfirelandinglag", "pkflashgravity", "pkflashlandinglag", "pkmagnetinitialcooldown",
+        "pkthunder2landinglag", "quickattacklandinglag", "raptorboostsuccesslandinglag",
+        "raptorboostwhifflandinglag", "rolloutlandinglag", "screwattacklandinglag", "shadowballlandinglag",
+        "shadowballloopsforfullcharge", "spinattacklandinglag", "spinningkonglandinglag", "stonelandinglag",
+        "superjumppunchlandinglag", "supersheethorizontalmomentum", "supersheetverticalmomentum",
+        "teleportlandinglag", "tornadolandinglag", "tornadoterminalvelocity", "tornadovelocitygainfrombpress",
+        "vanishlandinglag", "vegetablebaseodds", "vegetableitem1id", "vegetableitem1odds", "vegetableitem2id",
+        "vegetableitem2odds", "vegetableitem3id", "vegetableitem3odds", "warlockpunchmomentum",
+        "whirlingfortresslandinglag", "wizardsfootgroundlagmultiplier", "wizardsfootlandinglagmultiplier",
+    };
+    for (const char* tag : used) EXPECT_TRUE(tags.contains(tag)) << tag;
+}
+
+}  // namespace
+}  // namespace pebble

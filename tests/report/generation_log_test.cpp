@@ -1,0 +1,127 @@
+#include "report/generation_log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "fighters/test_fighter.hpp"
+#include "run/sample_run.hpp"
+
+namespace pebble {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using test::hitbox_event;
+using test::script_of;
+using test::TestFighter;
+
+// The log of one test fighter, after `change` has run on it.
+template <typename Change>
+Json log_of(Change change, const std::map<std::size_t, Bytes>& scripts = {}) {
+    TestFighter test("Fox", scripts);
+    change(*test.fighter);
+    std::vector<Fighter> fighters;
+    fighters.push_back(std::move(*test.fighter));
+    return log_document(fighters);
+}
+
+TEST(GenerationLog, PathReplacesAFinalIsoOrAppends) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc - Pebblestorm v1.0.iso", "abc - Pebblestorm v1.0.json"},
+        {"out/SEED.ISO", "out/SEED.json"},
+        {"image.img", "image.img.json"},
+        {"iso", "iso.json"},
+        {"a.iso.bak", "a.iso.bak.json"},
+    };
+    for (const auto& [image, log] : cases) EXPECT_EQ(log_path(image), log) << image;
+}
+
+TEST(GenerationLog, ValuesAreRoundedToFourPlacesAndIntegersStayWhole) {
+    const Json log = log_of([](Fighter& fox) {
+        fox.get_attribute("Walk Acceleration")->set_value(0.123456);
+        fox.get_attribute("Weight")->set_value(100);
+        fox.get_attribute("Number of Jumps")->set_value(7);
+        fox.subactions[2].fsm_multiplier = 1.23456;
+    });
+    const Json& attributes = log["Fox"]["Attributes"];
+    EXPECT_EQ(attributes["Walk Acceleration"]["Value"].dump(), "0.1235");
+    EXPECT_EQ(attributes["Weight"]["Value"].dump(), "100.0");
+    EXPECT_EQ(attributes["Number of Jumps"]["Value"].dump(), "7");
+    EXPECT_EQ(attributes["Number of Jumps"]["Tags"], (Json{"attribute", "normal", "numberofjumps", "unknown"}));
+    const Json& subactions = log["Fox"]["Subactions"];
+    EXPECT_EQ(subactions["Action2"]["Frame Speed Multiplier"].dump(), "1.2346");
+    EXPECT_EQ(subactions["Action3"]["Frame Speed Multiplier"].dump(), "1");
+}
+
+TEST(GenerationLog, RoundingAgreesWithPythonOnSinglePrecisionValues) {
+    const double values[] = {0.00005, 1.00005, 2.675, 0.12345, 1234.56785, -7.77775, 3.0e-5, 16777216.0};
+    std::string python = "import struct\nfor v in [";
+    std::string ours;
+    for (double value : values) {
+        const Json log = log_of([&](Fighter& fox) { fox.get_attribute("Gravity Scale")->set_value(value); });
+        ours += log["Fox"]["Attributes"]["Gravity Scale"]["Value"].dump() + "\n";
+        std::ostringstream literal;
+        literal.precision(17);
+        literal << value << ",";
+        python += literal.str();
+    }
+    python += "]: print(repr(round(struct.unpack('>f', struct.pack('>f', v))[0], 4)))\n";
+    const test::ProgramResult result = test::run_program({"python3", "-c", python}, ".");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ours, result.out);
+}
+
+TEST(GenerationLog, MovesListTheirRecordsAndEmptyListsStayEmptyObjects) {
+    const Json log = log_of([](Fighter&) {},
+                            {{1, script_of({hitbox_event({{"damage", 12}, {"element", 2}, {"angle", 361}})})}});
+    const Json& move = log["Fox"]["Subactions"]["Action1"];
+    EXPECT_EQ(move["Friendly Name"], "Damage Fall 1");
+    const Json& hitbox = move["Hitboxes"]["hitbox0"];
+    EXPECT_EQ(hitbox["Damage"], 12);
+    EXPECT_EQ(hitbox["Element"], "Electric");
+    EXPECT_EQ(hitbox["Tags"], (Json{"hitbox", "hitbox0", "hit1", "sakurai"}));
+    EXPECT_EQ(hitbox["Power Rating"], 0);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : move.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Friendly Name", "Frame Speed Multiplier", "Tags", "Hitboxes", "Throws",
+                                              "GFX", "SFX", "Auras"}));
+    EXPECT_EQ(move["Throws"].dump(), "{}");
+    EXPECT_EQ(log["Fox"]["Subactions"]["Action2"]["Hitboxes"].dump(), "{}");
+}
+
+TEST(GenerationLog, ARepeatedNameKeepsTheFirstPlaceAndTheLastContent) {
+    const Json log = log_of([](Fighter& fox) {
+        fox.subactions[3].name = fox.subactions[1].name;
+        fox.subactions[3].friendly_name = "Second";
+    });
+    const Json& subactions = log["Fox"]["Subactions"];
+    EXPECT_EQ(subactions.size(), 299u);
+    EXPECT_EQ(subactions.begin().key(), "Action0");
+    EXPECT_EQ(std::next(subactions.begin()).key(), "Action1");
+    EXPECT_EQ(subactions["Action1"]["Friendly Name"], "Second");
+}
+
+TEST(GenerationLog, TheCommandWritesALogThatPythonReadsAndWritesBackByteForByte) {
+    const test::SampleRun sample;
+    const test::ProgramResult plain = sample.cli({"melee.iso", "plain.iso", "seed", ""});
+    ASSERT_EQ(plain.exit_code, 0) << plain;
+    EXPECT_FALSE(std::filesystem::exists(sample / "plain.json")) << "a log only on request";
+
+    const test::ProgramResult run = sample.cli({"--log", "melee.iso", "Logged Seed.iso", "seed", ""});
+    ASSERT_EQ(run.exit_code, 0) << run;
+    const std::string log = sample.read("Logged Seed.json");
+    const Json document = Json::parse(log);
+    ASSERT_EQ(document.size(), 32u);
+    EXPECT_EQ(document.begin().key(), "Bowser");
+    EXPECT_EQ(document.contains("Mr. Game & Watch"), true);
+
+    const test::ProgramResult python = sample.run(
+        {"python3", "-c",
+         "import json, sys\nsys.stdout.write(json.dumps(json.loads(open(sys.argv[1]).read()), indent=4))",
+         "Logged Seed.json"});
+    ASSERT_EQ(python.exit_code, 0) << python;
+    EXPECT_TRUE(python.out == log) << "python3 writes the log differently";
+}
+
+}  // namespace
+}  // namespace pebble
