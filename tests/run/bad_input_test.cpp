@@ -197,6 +197,13 @@ std::vector<BadInput> bad_inputs() {
         missing_data_file("Data/patched.dol", "the patched game executable"),
         missing_data_file("Data/opening_ref.bnr", "the reference banner the seed is written into"),
         missing_data_file("Data/blank.mth", "the blank movie that replaces the intro movies"),
+        {"failure after the log was written",
+         [](const SampleRun& sample) {
+             write_whole_file(sample / "out.json", Bytes(kEarlierOutput.begin(), kEarlierOutput.end()));
+             fs::remove(sample / "Data/blank.mth");  // needed only when the image is assembled
+             return std::string("missing data file Data/blank.mth (the blank movie that replaces the intro movies)");
+         },
+         {"--log", "melee.iso", "out.iso", "s", ""}},
         missing_data_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
         missing_data_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
         missing_data_file("Data/GrPs-patched.usd", "the replacement stage"),

@@ -5,11 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
 
 #include "events/elements.hpp"
-#include "util/error.hpp"
-#include "util/file_io.hpp"
 
 namespace pebble {
 
@@ -121,18 +118,10 @@ Json log_document(const std::vector<Fighter>& fighters) {
     return log;
 }
 
-void make_log(const std::filesystem::path& image, const std::string& /*seed*/, const std::vector<Fighter>& fighters) {
-    const std::filesystem::path path = log_path(image);
+PartialFile make_log(const std::filesystem::path& image, const std::string& /*seed*/,
+                     const std::vector<Fighter>& fighters) {
     const std::string text = log_document(fighters).dump(4, ' ', true);
-    const std::filesystem::path partial = path.string() + ".partial";
-    write_whole_file(partial, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(partial, error);
-        throw Error("cannot write the log " + path.string() + ": " + reason);
-    }
+    return PartialFile(log_path(image), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace pebble

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fighters/fighter.hpp"
+#include "util/partial_file.hpp"
 
 namespace pebble {
 
@@ -17,8 +18,8 @@ std::filesystem::path log_path(const std::filesystem::path& image);
 // Every fighter's final attribute values and moves, keyed by names, in the model's orders.
 nlohmann::ordered_json log_document(const std::vector<Fighter>& fighters);
 
-// Writes the log for the image at `image`. The seed is not part of the log. The file appears
-// whole or not at all.
-void make_log(const std::filesystem::path& image, const std::string& seed, const std::vector<Fighter>& fighters);
+// Writes the log for the image at `image` beside its place; it takes that place on `commit`, once
+// the image itself is in place. The seed is not part of the log.
+PartialFile make_log(const std::filesystem::path& image, const std::string& seed, const std::vector<Fighter>& fighters);
 
 }  // namespace pebble

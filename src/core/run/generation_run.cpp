@@ -80,7 +80,7 @@ void GenerationRun::inject_frame_speeds() {}
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
-void GenerationRun::write_log() { make_log(output_path(), request_.seed, fighters_); }
+void GenerationRun::write_log() { log_.emplace(make_log(output_path(), request_.seed, fighters_)); }
 
 void GenerationRun::build_image() {
     if (request_.build_code.empty()) {
@@ -89,6 +89,7 @@ void GenerationRun::build_image() {
     }
     disc_->build_iso();
     output_->commit(disc_->layout(), disc_->source());
+    if (log_) log_->commit();
     if (!request_.build_code.empty()) make_xdelta(request_.build_code);
 }
 

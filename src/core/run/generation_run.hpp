@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "disc/disc_image.hpp"
@@ -10,6 +11,7 @@
 #include "fighters/fighter.hpp"
 #include "run/color_state.hpp"
 #include "util/message_sink.hpp"
+#include "util/partial_file.hpp"
 #include "util/random.hpp"
 
 namespace pebble {
@@ -63,6 +65,7 @@ private:
     EventRegistry events_;
     std::vector<Fighter> fighters_;
     ColorState colors_;
+    std::optional<PartialFile> log_;  // written before the image, put in place after it
 };
 
 // The whole run for a request.
