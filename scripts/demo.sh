@@ -7,5 +7,6 @@ bash scripts/build.sh
 demo=build/demo
 rm -rf "$demo"
 build/tools/sample/pebblestorm-sample "$demo"
-build/src/cli/pebblestorm -C "$demo" melee.iso "demo - Pebblestorm v1.0.iso" demo ""
+build/src/cli/pebblestorm --log -C "$demo" melee.iso "demo - Pebblestorm v1.0.iso" demo ""
 echo "The new image is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.iso"
+echo "Its log of every fighter's values is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.json"
