@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/flag.hpp"
+
+namespace pebble {
+
+// Element names the parser turns into element numbers, in the order it replaces them.
+struct ElementName {
+    std::string_view name;
+    std::string_view number;
+};
+inline constexpr ElementName ELEMENT_NAMES[] = {
+    {"Normal", "0"},    {"Fire", "1"}, {"Electric", "2"}, {"Slash", "3"},    {"Coin", "4"},
+    {"Ice", "5"},       {"Sleep", "6"}, {"Hibernate", "7"}, {"Grounded", "9"}, {"Cape", "10"},
+    {"Disable", "12"},  {"Dark", "13"}, {"Screw Attack", "14"}, {"Flower", "15"},
+};
+
+// The command string as commands: `/name/` items expanded, element names replaced, then each
+// command between bars read into a Flag. No random draws. A parameter that is not a number (or a
+// number too large to hold) is an Error that quotes the command.
+Flagset parse_flags(std::string_view commands);
+
+// The command string with every `/name/` item taken out, every '/' removed, and the commands
+// of the items' expansions appended.
+std::string get_custom_flags(std::string_view commands);
+
+// The delimited-item scan: from the left, an item runs from a `start` character to the next
+// `end` character (delimiters are never shared; text between items is skipped). When a line
+// break or the end of the text comes first, no item starts there and the scan goes on from the
+// next character.
+std::vector<std::string> get_all_substrings(std::string_view text, char start, char end);
+
+// Every run of digits that follows `symbol` directly or after spaces, in order. Only digits are
+// read: a sign or a decimal point stops a number.
+std::vector<std::string> get_succeeding_num(std::string_view text, char symbol);
+
+// One command's text, as it stands between its bars after element names are replaced.
+Flag parse_flag(std::string_view command);
+
+}  // namespace pebble
