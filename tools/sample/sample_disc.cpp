@@ -1,8 +1,11 @@
 #include "sample_disc.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 
+#include "archive/pl_common.hpp"
 #include "fighter_archive.hpp"
 #include "fighters/roster.hpp"
 #include "gamecube_image.hpp"
@@ -72,6 +75,20 @@ Bytes executable(std::uint32_t length, std::string_view label, std::uint32_t var
     return dol;
 }
 
+// Believable values for the constants that commands change, in the table's order; the rest of
+// the stand-in stays filler.
+constexpr double kCommonConstantValues[] = {7, 2.0, 1.0, 0.4, 3.0, 60.0, 0.5, 0.7, 3.0, 10.0, 30, 20, 120};
+static_assert(std::size(kCommonConstantValues) == std::size(COMMON_CONSTANTS));
+
+Bytes common_constants(std::uint32_t size, std::uint32_t variant) {
+    auto data = std::make_shared<Bytes>(stand_in(PlCo::FILE_NAME, size, variant));
+    PlCo constants(data);
+    for (std::size_t i = 0; i < std::size(COMMON_CONSTANTS); ++i) {
+        constants.set_value(COMMON_CONSTANTS[i], kCommonConstantValues[i]);
+    }
+    return std::move(*data);
+}
+
 constexpr std::uint32_t kSourceDolLength = 0x438000;
 constexpr std::uint32_t kPatchedDolLength = 0x437000;
 
@@ -86,7 +103,9 @@ ImagePlan sample_plan(const SampleOptions& options) {
         plan.files.push_back({std::string(fighter.archive), fighter_archive(fighter.archive, options.variant)});
     }
     for (const NamedFile& file : kRootFiles) {
-        plan.files.push_back({std::string(file.name), stand_in(file.name, file.size, options.variant)});
+        plan.files.push_back({std::string(file.name), file.name == PlCo::FILE_NAME
+                                                          ? common_constants(file.size, options.variant)
+                                                          : stand_in(file.name, file.size, options.variant)});
     }
     SampleRandom sizes("sizes", options.variant);
     for (const std::string_view song : kSongs) {

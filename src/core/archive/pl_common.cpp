@@ -1,0 +1,62 @@
+#include "archive/pl_common.hpp"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+
+#include "util/error.hpp"
+
+namespace pebble {
+namespace {
+
+// The smallest magnitude that rounds to infinity in single precision: FLT_MAX plus half an ulp.
+constexpr double kSingleOverflow = 0x1.ffffffp127;
+constexpr double kTwoTo32 = 4294967296.0;
+
+std::string number_text(double value) {
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+}  // namespace
+
+std::optional<CommonConstant> find_common_constant(std::string_view name) {
+    for (const CommonConstant& constant : COMMON_CONSTANTS)
+        if (constant.name == name) return constant;
+    return std::nullopt;
+}
+
+PlCo::PlCo(SharedBytes data) : data_(std::move(data)) {
+    if (!data_) throw Error(std::string(FILE_NAME) + ": no data");
+    for (const CommonConstant& constant : COMMON_CONSTANTS) {
+        with_context(std::string(FILE_NAME),
+                     [&] { check_range(data_->size(), constant.offset, 4, "the constant " + std::string(constant.name)); });
+    }
+}
+
+double PlCo::value(const CommonConstant& constant) const {
+    const std::uint32_t word = read_be32(*data_, constant.offset);
+    return constant.integer ? static_cast<double>(word) : static_cast<double>(std::bit_cast<float>(word));
+}
+
+void PlCo::set_value(const CommonConstant& constant, double value) {
+    const auto refuse = [&](std::string_view what) {
+        return Error("the common constant " + std::string(constant.name) + " " + std::string(what) + ", not " +
+                     number_text(value));
+    };
+    std::uint32_t word;
+    if (constant.integer) {
+        if (!(value >= 0 && value < kTwoTo32) || std::floor(value) != value) {
+            throw refuse("takes whole numbers from 0 to 4294967295");
+        }
+        word = static_cast<std::uint32_t>(value);
+    } else {
+        if (!std::isfinite(value) || std::abs(value) >= kSingleOverflow) {
+            throw refuse("takes numbers within single precision");
+        }
+        word = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+    }
+    write_be32(*data_, constant.offset, word);
+}
+
+}  // namespace pebble

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "util/bytes.hpp"
+
+namespace pebble {
+
+// One constant of "PlCo.dat" that commands change: a big-endian 4-byte value at a file offset
+// (counted from the start of the file, the archive header included).
+struct CommonConstant {
+    std::string_view name;  // as commands name it: |common_shield_hp 70%:135%| -> shield_hp
+    std::uint32_t offset;
+    bool integer;  // an unsigned 32-bit number; otherwise a single-precision real
+};
+
+inline constexpr CommonConstant COMMON_CONSTANTS[] = {
+    {"l_cancel_leniency", 0xA0C4, true},     {"l_cancel_divisor", 0xA0C8, false},
+    {"knockback_multiplier", 0xA0FC, false}, {"hitstun_multiplier", 0xA134, false},
+    {"base_hitlag", 0xA17C, false},          {"shield_hp", 0xA240, false},
+    {"shield_release", 0xA248, false},       {"shield_stun", 0xA270, false},
+    {"air_dodge_speed", 0xA318, false},      {"air_dodge_lag", 0xA324, false},
+    {"ledge_timeout", 0xA478, true},         {"ledge_invincibility", 0xA47C, true},
+    {"respawn_timer", 0xA4E0, true},
+};
+
+// The constant named `name`, or nothing.
+std::optional<CommonConstant> find_common_constant(std::string_view name);
+
+// The constants that apply to all fighters, read and written in place in the disc file's own
+// buffer of "PlCo.dat": a change here is a change to the image's file.
+class PlCo {
+public:
+    static constexpr std::string_view FILE_NAME = "PlCo.dat";
+
+    // Refuses (Error naming the file) a buffer too short to hold every constant.
+    explicit PlCo(SharedBytes data);
+
+    // An integer constant reads as a whole number, a real one as its single-precision value.
+    double value(const CommonConstant& constant) const;
+    // Error when the four bytes cannot hold `value`: for an integer constant anything but a
+    // whole number from 0 to 2^32 - 1, for a real one a NaN, an infinity or a number beyond
+    // single precision's range.
+    void set_value(const CommonConstant& constant, double value);
+
+    const SharedBytes& data() const { return data_; }
+
+private:
+    SharedBytes data_;
+};
+
+}  // namespace pebble
