@@ -1,4 +1,5 @@
 // pebblestorm SOURCE OUTPUT SEED COMMANDS [BUILDCODE]: one generation run without the window.
+// pebblestorm --explain COMMANDS: how a command string reads, without any image.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/explain.hpp"
 #include "run/generation_run.hpp"
 #include "util/error.hpp"
 
@@ -17,6 +19,18 @@ constexpr int kUsageExit = 2;
 
 const char* const kUsage = "usage: pebblestorm [--log] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]";
 
+// Prints how the commands read; exit status 1 when a run would refuse them.
+int explain(const std::string& commands) {
+    try {
+        const pebble::Explanation explanation = pebble::explain_commands(commands);
+        std::cout << explanation.text;
+        return explanation.runnable ? 0 : 1;
+    } catch (const pebble::Error& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -24,9 +38,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> positionals;
     bool log = false;
     std::string folder;
-    app.add_option("arguments", positionals,
-                   "SOURCE image, OUTPUT image, SEED text, COMMANDS string and an optional BUILDCODE")
-        ->expected(0, 5);
+    std::string explained;
+    CLI::Option* arguments =
+        app.add_option("arguments", positionals,
+                       "SOURCE image, OUTPUT image, SEED text, COMMANDS string and an optional BUILDCODE")
+            ->expected(0, 5);
+    app.add_option("--explain", explained,
+                   "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
+        ->excludes(arguments);
     app.add_flag("--log", log, "also write the generation log beside the image");
     app.add_option("-C", folder, "change to DIR first; every path is relative to it");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
@@ -39,6 +58,7 @@ int main(int argc, char** argv) {
         return kUsageExit;
     }
 
+    if (app.count("--explain")) return explain(explained);
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
         return 1;

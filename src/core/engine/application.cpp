@@ -1,0 +1,338 @@
+#include "engine/application.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "fighters/roster.hpp"
+#include "util/error.hpp"
+
+namespace pebble {
+namespace {
+
+// Redraws allowed before an excluded value is taken anyway, with a warning.
+constexpr int kRerollLimit = 1000;
+constexpr const char* kTooManyRerolls = "Too many rerolls from $ (Excepts condition). Seed might crash";
+constexpr double kSmallestScaled = 0.0001;
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+std::string lower_case(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool row_fits(const DispatchRow& row, std::string_view first) {
+    switch (row.match) {
+        case Match::is: return first == row.word;
+        case Match::contains: return contains(first, row.word);
+        case Match::not_fighter_key: return !fighter_key(first);
+        case Match::fighter_key: return fighter_key(first);
+    }
+    return false;
+}
+
+bool effect_fits(const EffectRow& effect, const Flag& flag) {
+    if (!contains(flag.key_phrases.at(1), effect.second_contains)) return false;
+    const bool has_third = flag.key_phrases.size() >= 3;
+    switch (effect.third) {
+        case ThirdKeyPhrase::any: return true;
+        case ThirdKeyPhrase::absent: return !has_third;
+        case ThirdKeyPhrase::balanced: return has_third && contains(flag.key_phrases[2], "balanced");
+    }
+    return false;
+}
+
+Number whole_number(double value, std::string_view what) {
+    if (!std::isfinite(value) || value >= kTwoTo63 || value < -kTwoTo63) {
+        throw Error(std::string(what) + " comes to " + Number::real(value).text() + ", too large to hold");
+    }
+    return Number::whole(static_cast<std::int64_t>(value));
+}
+
+std::int64_t draw_integer(const Flag& flag, Number low, Number high, CommandTargets& targets) {
+    const auto excluded = [&](std::int64_t value) {
+        return std::find(flag.excepts.begin(), flag.excepts.end(), value) != flag.excepts.end();
+    };
+    std::int64_t value = targets.random.integer_inclusive(low.as_whole(), high.as_whole());
+    int rerolls = 0;
+    while (excluded(value)) {
+        value = targets.random.integer_inclusive(low.as_whole(), high.as_whole());
+        if (++rerolls > kRerollLimit) {
+            targets.messages(kTooManyRerolls);
+            break;
+        }
+    }
+    return value;
+}
+
+// Steps shared by hitboxes, throws and attributes: the conditions, the chance draw, then the new
+// value, or nothing when the object keeps its value.
+std::optional<Number> changed_value(Number value, const Flag& flag, bool attribute, CommandTargets& targets) {
+    if (flag.greater_than && value <= Number::whole(*flag.greater_than)) return std::nullopt;
+    if (flag.less_than && value >= Number::whole(*flag.less_than)) return std::nullopt;
+    for (const std::int64_t number : flag.not_equals)
+        if (value == Number::whole(number)) return std::nullopt;
+    if (!flag.equals.empty() && std::none_of(flag.equals.begin(), flag.equals.end(),
+                                             [&](std::int64_t number) { return value == Number::whole(number); })) {
+        return std::nullopt;
+    }
+    // The draw says when the change does NOT happen, so a chance of c applies with (c + 1) / 101.
+    if (flag.chance && targets.random.percent_chance(100 - static_cast<double>(*flag.chance))) return std::nullopt;
+
+    const std::vector<Number>& parameters = flag.parameters;
+    if (parameters.size() == 1) return parameters[0];
+    if (parameters.empty()) return std::nullopt;
+    const Number low = parameters[0];
+    const Number high = parameters[1];
+    if (flag.percents) return percent_range(value, low, high, targets.random);
+    if (low.is_real() || high.is_real()) {
+        if (!attribute) {
+            throw Error("the range " + low.text() + ":" + high.text() + " is not of whole numbers");
+        }
+        return Number::real(targets.random.real_between(low.as_double(), high.as_double()));
+    }
+    return Number::whole(draw_integer(flag, low, high, targets));
+}
+
+template <typename Record>
+void change_record(Record& record, const Flag& flag, CommandTargets& targets) {
+    const std::string& field = flag.key_phrases[flag.property_index];
+    const auto current = Number::whole(static_cast<std::int64_t>(record.get(field)));
+    const std::optional<Number> value = changed_value(current, flag, false, targets);
+    if (!value) return;
+    if (value->is_real()) {
+        throw Error(std::string(record.class_name()) + " field " + field + " takes whole numbers, not " +
+                    value->text());
+    }
+    record.set(field, value->as_whole());
+}
+
+Number current_value(double value, bool integer) {
+    return integer ? Number::whole(static_cast<std::int64_t>(value)) : Number::real(value);
+}
+
+// A draw for a common constant or an animation speed: a real between the bounds, or, for whole
+// bounds where `integers` allows, an integer from one to the other.
+Number drawn_between(Number low, Number high, bool integers, Random& random) {
+    if (integers && !low.is_real() && !high.is_real()) {
+        return Number::whole(random.integer_inclusive(low.as_whole(), high.as_whole()));
+    }
+    return Number::real(random.real_between(low.as_double(), high.as_double()));
+}
+
+}  // namespace
+
+const DispatchRow& dispatch_row(const Flag& flag) {
+    const std::string_view first = flag.key_phrases.front();
+    for (const DispatchRow& row : DISPATCH)
+        if (row_fits(row, first)) return row;
+    return DISPATCH[std::size(DISPATCH) - 1];  // unreachable: the last two rows cover every phrase
+}
+
+std::vector<const EffectRow*> effects_of(const Flag& flag) {
+    std::vector<const EffectRow*> effects;
+    const Action action = dispatch_row(flag).action;
+    for (const EffectRow& effect : EFFECTS)
+        if (effect.row == action && effect_fits(effect, flag)) effects.push_back(&effect);
+    return effects;
+}
+
+void check_command(const Flag& flag) {
+    const DispatchRow& row = dispatch_row(flag);
+    if (row.needs_second_key_phrase && flag.key_phrases.size() < 2) {
+        throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) +
+                    ") needs a second key phrase");
+    }
+    switch (row.action) {
+        case Action::normalize:
+        case Action::gecko:
+        case Action::exclude:
+            throw Error(std::string(row.target) + " is not supported yet");
+        case Action::shuffle:
+        case Action::random:
+            for (const EffectRow* effect : effects_of(flag)) {
+                if (flag.parameters.empty()) throw Error(std::string(effect->name) + " needs a number (its chance)");
+                throw Error(std::string(effect->name) + " is not supported yet");
+            }
+            return;
+        case Action::animation:
+            if (flag.parameters.empty()) throw Error("an animation command needs a number (the speed multiplier)");
+            return;
+        case Action::common:
+            if (!find_common_constant(common_constant_name(flag))) {
+                throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"");
+            }
+            return;
+        case Action::every_fighter:
+        case Action::one_fighter:
+            return;
+    }
+}
+
+void check_commands(const Flagset& flagset) {
+    for (const Flag& flag : flagset.flags) with_context(flag.quoted(), [&] { check_command(flag); });
+}
+
+void activate_flags(const Flagset& flagset, CommandTargets& targets) {
+    // Power ratings, measured here before any command once the hitbox shuffles exist, feed only
+    // those shuffles and the log.
+    for (const Flag& flag : flagset.flags) {
+        with_context(flag.quoted(), [&] {
+            check_command(flag);
+            switch (dispatch_row(flag).action) {
+                case Action::animation: animation_change(flag, targets.fighters, targets.random); break;
+                case Action::common: common_change(flag, targets.common, targets.random); break;
+                case Action::every_fighter:
+                    for (Fighter& fighter : targets.fighters) apply_changes(fighter, flag, targets);
+                    break;
+                case Action::one_fighter: {
+                    Fighter* fighter = get_fighter(flag.key_phrases.front(), targets.fighters);
+                    if (!fighter) throw Error("no loaded fighter matches \"" + flag.key_phrases.front() + "\"");
+                    apply_changes(*fighter, flag, targets);
+                    break;
+                }
+                default: break;  // check_command refused every other row, or it runs nothing
+            }
+        });
+    }
+}
+
+bool fighter_key(std::string_view phrase) {
+    const std::string lower = lower_case(phrase);
+    return std::any_of(ROSTER.begin(), ROSTER.end(), [&](const RosterEntry& entry) {
+        std::string name = lower_case(entry.name);
+        std::erase(name, '_');
+        return contains(name, lower);
+    });
+}
+
+Fighter* get_fighter(std::string_view phrase, std::vector<Fighter>& fighters) {
+    const std::string lower = lower_case(phrase);
+    for (Fighter& fighter : fighters)
+        if (contains(lower_case(fighter.name), lower)) return &fighter;
+    return nullptr;
+}
+
+std::optional<std::string_view> roster_fighter(std::string_view phrase) {
+    const std::string lower = lower_case(phrase);
+    for (const RosterEntry& entry : ROSTER)
+        if (contains(lower_case(entry.name), lower)) return entry.name;
+    return std::nullopt;
+}
+
+bool property_key(std::string_view phrase) {
+    if (phrase.empty()) return false;
+    const std::string lower = lower_case(phrase);
+    return std::any_of(std::begin(PROPERTY_KEYS), std::end(PROPERTY_KEYS),
+                       [&](std::string_view word) { return contains(word, lower); });
+}
+
+std::vector<std::string> get_tag_keys(const Flag& flag) {
+    std::vector<std::string> tags;
+    for (const std::string& phrase : flag.key_phrases)
+        if (!fighter_key(phrase) && !property_key(phrase)) tags.push_back(phrase);
+    return tags;
+}
+
+bool compare_tags(const std::vector<std::string>& object_tags, const std::vector<std::string>& tags) {
+    return std::all_of(tags.begin(), tags.end(), [&](const std::string& tag) {
+        return std::find(object_tags.begin(), object_tags.end(), tag) != object_tags.end();
+    });
+}
+
+void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
+    const std::vector<std::string> tags = get_tag_keys(flag);
+    with_context(fighter.name, [&] {
+        for (const auto& hitbox : fighter.projectile_hitboxes)
+            if (compare_tags(hitbox->tags, tags)) hitbox_throw_changes(*hitbox, flag, targets);
+        for (Subaction& subaction : fighter.subactions) {
+            for (const auto& hitbox : subaction.hitboxes)
+                if (compare_tags(hitbox->tags, tags)) hitbox_throw_changes(*hitbox, flag, targets);
+            for (const auto& throw_event : subaction.throws)
+                if (compare_tags(throw_event->tags, tags)) hitbox_throw_changes(*throw_event, flag, targets);
+        }
+        for (Attribute& attribute : fighter.attributes)
+            if (compare_tags(attribute.tags, tags)) attribute_changes(attribute, flag, targets);
+    });
+}
+
+void hitbox_throw_changes(Hitbox& hitbox, const Flag& flag, CommandTargets& targets) {
+    change_record(hitbox, flag, targets);
+}
+
+void hitbox_throw_changes(Throw& throw_event, const Flag& flag, CommandTargets& targets) {
+    change_record(throw_event, flag, targets);
+}
+
+void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets) {
+    const std::optional<Number> value =
+        changed_value(current_value(attribute.value(), attribute.integer), flag, true, targets);
+    if (value) with_context("attribute " + attribute.name, [&] { attribute.set_value(value->as_double()); });
+}
+
+Number percent_range(Number value, Number low, Number high, Random& random) {
+    if (low > high) std::swap(low, high);
+    if (value == Number::whole(0)) return value;
+    double result = value.as_double() * random.real_between(low.as_double() * 0.01, high.as_double() * 0.01);
+    if (result > 0 && result < kSmallestScaled) result = kSmallestScaled;
+    if (value.is_real()) return Number::real(result);
+    return whole_number(std::nearbyint(result), "the scaled value");  // the default mode rounds half to even
+}
+
+void common_change(const Flag& flag, PlCo& common, Random& random) {
+    const std::string name = common_constant_name(flag);
+    const std::optional<CommonConstant> constant = find_common_constant(name);
+    if (!constant) throw Error("there is no common constant named \"" + name + "\"");
+    const std::vector<Number>& parameters = flag.parameters;
+    if (parameters.empty()) return;
+    Number value = parameters[0];
+    if (parameters.size() >= 2) {
+        value = flag.percents ? percent_range(current_value(common.value(*constant), constant->integer), parameters[0],
+                                              parameters[1], random)
+                              : drawn_between(parameters[0], parameters[1], true, random);
+    }
+    common.set_value(*constant, value.as_double());
+}
+
+void animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& random) {
+    if (flag.parameters.empty()) throw Error("an animation command needs a number (the speed multiplier)");
+    const std::vector<std::string> tags = animation_tags(flag);
+    for (Fighter& fighter : fighters) {
+        for (Subaction& subaction : fighter.subactions) {
+            if (!compare_tags(subaction.tags, tags) || !subaction.subroutine_events.empty() ||
+                !subaction.goto_events.empty()) {
+                continue;
+            }
+            subaction.custom = true;
+            subaction.fsm_multiplier =
+                flag.parameters.size() >= 2
+                    ? drawn_between(flag.parameters[0], flag.parameters[1], false, random).as_double()
+                    : flag.parameters[0].as_double();
+        }
+    }
+}
+
+std::string common_constant_name(const Flag& flag) {
+    std::string name;
+    bool first = true;
+    for (const std::string& phrase : flag.key_phrases) {
+        if (contains(phrase, "common")) continue;
+        if (!first) name += '_';
+        name += phrase;
+        first = false;
+    }
+    return name;
+}
+
+std::vector<std::string> animation_tags(const Flag& flag) {
+    std::vector<std::string> tags;
+    for (const std::string& phrase : flag.key_phrases)
+        if (!contains(phrase, "animation")) tags.push_back(phrase);
+    return tags;
+}
+
+}  // namespace pebble

@@ -1,0 +1,97 @@
+#include "engine/explain.hpp"
+
+#include "engine/application.hpp"
+#include "engine/parser.hpp"
+#include "util/error.hpp"
+
+namespace pebble {
+namespace {
+
+template <typename List, typename Show>
+std::string joined(const List& list, Show show) {
+    std::string text;
+    for (const auto& item : list) text += (text.empty() ? "" : ", ") + show(item);
+    return text;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string parameters_line(const Flag& flag) {
+    if (flag.parameters.empty()) return "none";
+    std::string text = joined(flag.parameters, [](const Number& number) { return number.text(); });
+    if (flag.separator) text += flag.percents ? " (a range in percent of the current value)" : " (a range)";
+    return text;
+}
+
+std::string conditions_line(const Flag& flag) {
+    const auto numbers = [](const std::vector<std::int64_t>& list) {
+        return joined(list, [](std::int64_t number) { return std::to_string(number); });
+    };
+    std::string text;
+    const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+    if (flag.greater_than) add("greater than " + std::to_string(*flag.greater_than));
+    if (flag.less_than) add("less than " + std::to_string(*flag.less_than));
+    if (!flag.not_equals.empty()) add("not " + numbers(flag.not_equals));
+    if (!flag.equals.empty()) add("one of " + numbers(flag.equals));
+    if (flag.chance) add("chance " + std::to_string(*flag.chance));
+    if (!flag.excepts.empty()) add("never draws " + numbers(flag.excepts));
+    return text.empty() ? "none" : text;
+}
+
+std::string tags_text(const std::vector<std::string>& tags) {
+    return tags.empty() ? "any tags" : "tags " + joined(tags, quoted);
+}
+
+std::string target_line(const Flag& flag) {
+    const DispatchRow& row = dispatch_row(flag);
+    switch (row.action) {
+        case Action::animation:
+            return "the animation speed of every fighter's subactions with " + tags_text(animation_tags(flag)) +
+                   " and no subroutine or goto events";
+        case Action::common: return "the common constant " + common_constant_name(flag);
+        case Action::shuffle:
+        case Action::random: {
+            if (flag.key_phrases.size() < 2) return std::string(row.target);
+            const std::vector<const EffectRow*> effects = effects_of(flag);
+            if (effects.empty()) return "nothing (no shuffle or randomizer matches " + quoted(flag.key_phrases[1]) + ")";
+            return joined(effects, [](const EffectRow* effect) { return std::string(effect->name); });
+        }
+        case Action::every_fighter:
+        case Action::one_fighter: {
+            const std::string who =
+                row.action == Action::every_fighter
+                    ? "every fighter"
+                    : std::string(roster_fighter(flag.key_phrases.front()).value_or("no fighter")) +
+                          " (first key phrase " + quoted(flag.key_phrases.front()) + ")";
+            return who + ": hitboxes, throws and attributes with " + tags_text(get_tag_keys(flag)) +
+                   "; hitboxes and throws change their field " + quoted(flag.key_phrases[flag.property_index]);
+        }
+        default: return std::string(row.target);
+    }
+}
+
+}  // namespace
+
+Explanation explain_commands(std::string_view commands) {
+    const Flagset flagset = parse_flags(commands);
+    Explanation explanation;
+    explanation.text = std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
+    std::size_t number = 0;
+    for (const Flag& flag : flagset.flags) {
+        std::string& text = explanation.text;
+        text += std::to_string(++number) + ". |" + flag.written + "|\n";
+        text += "   key phrases: " + joined(flag.key_phrases, quoted) + "\n";
+        text += "   parameters: " + parameters_line(flag) + "\n";
+        text += "   conditions: " + conditions_line(flag) + "\n";
+        text += "   acts on: " + target_line(flag) + "\n";
+        try {
+            check_command(flag);
+        } catch (const Error& error) {
+            text += "   refused: " + std::string(error.what()) + "\n";
+            explanation.runnable = false;
+        }
+    }
+    return explanation;
+}
+
+}  // namespace pebble

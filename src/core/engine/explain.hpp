@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pebble {
+
+// How a command string reads, for people who write their own commands.
+struct Explanation {
+    std::string text;       // one block per command
+    bool runnable = true;   // false when a run would refuse one of the commands
+};
+
+// Reads the command string as a run does (expansions, element names, brackets) and says for each
+// command its key phrases, parameters and conditions and what it would act on. Needs no image.
+// A command that cannot be parsed is an Error, as in a run.
+Explanation explain_commands(std::string_view commands);
+
+}  // namespace pebble
