@@ -271,7 +271,7 @@ void hitbox_throw_changes(Throw& throw_event, const Flag& flag, CommandTargets& 
 void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets) {
     const std::optional<Number> value =
         changed_value(current_value(attribute.value(), attribute.integer), flag, true, targets);
-    if (value) with_context("attribute " + attribute.name, [&] { attribute.set_value(value->as_double()); });
+    if (value) attribute.set_value(value->as_double());
 }
 
 Number percent_range(Number value, Number low, Number high, Random& random) {

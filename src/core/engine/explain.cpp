@@ -19,7 +19,11 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string parameters_line(const Flag& flag) {
     if (flag.parameters.empty()) return "none";
     std::string text = joined(flag.parameters, [](const Number& number) { return number.text(); });
-    if (flag.separator) text += flag.percents ? " (a range in percent of the current value)" : " (a range)";
+    if (!flag.separator) return text;
+    if (!flag.percents) return text + " (a range)";
+    // Animation speeds and the rest of the language read '%' differently.
+    if (dispatch_row(flag).action == Action::animation) return text + " (a range; '%' is ignored here)";
+    text += " (a range in percent of the current value)";
     return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
+#include "engine/application.hpp"
+#include "engine/parser.hpp"
 #include "report/generation_log.hpp"
 #include "run/data_files.hpp"
 #include "util/error.hpp"
@@ -20,10 +22,13 @@ std::filesystem::path GenerationRun::output_path() const {
 void GenerationRun::run() {
     seed_generator();
     if (!request_.build_code.empty()) check_delta_ready(request_.build_code);
+    // Reading the commands draws nothing, so it comes first: commands that cannot be read or
+    // run are refused before the output file exists.
+    parse_commands();
     open_image();
     load_fighters();
+    open_common_constants();
     init_color_state();
-    parse_commands();
     write_patched_executable();
     expand_executable();
     write_title_and_banner();
@@ -51,7 +56,14 @@ void GenerationRun::init_color_state() {
     colors_.global_fun_value = random_.integer_inclusive(0, 100);
 }
 
-void GenerationRun::parse_commands() {}
+void GenerationRun::open_common_constants() {
+    common_ = std::make_unique<PlCo>(disc_->required_file_data(PlCo::FILE_NAME));
+}
+
+void GenerationRun::parse_commands() {
+    flags_ = parse_flags(request_.commands);
+    check_commands(flags_);
+}
 
 void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
 
@@ -74,7 +86,10 @@ void GenerationRun::recolor() { random_.seed(request_.seed); }
 
 void GenerationRun::replace_music() {}
 
-void GenerationRun::apply_commands() {}
+void GenerationRun::apply_commands() {
+    CommandTargets targets{fighters_, *common_, random_, messages_};
+    activate_flags(flags_, targets);
+}
 
 void GenerationRun::inject_frame_speeds() {}
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "disc/disc_image.hpp"
+#include "archive/pl_common.hpp"
 #include "disc/output_file.hpp"
+#include "engine/flag.hpp"
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
 #include "run/color_state.hpp"
@@ -43,6 +45,7 @@ private:
     void seed_generator();
     void open_image();
     void load_fighters();
+    void open_common_constants();
     void init_color_state();
     void parse_commands();
     void write_patched_executable();
@@ -64,6 +67,8 @@ private:
     std::unique_ptr<OutputFile> output_;
     EventRegistry events_;
     std::vector<Fighter> fighters_;
+    std::unique_ptr<PlCo> common_;
+    Flagset flags_;
     ColorState colors_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
 };
