@@ -181,6 +181,7 @@ TEST(Application, RefusesCommandsItCannotRun) {
         {"|gecko_04000000|", "command |gecko_04000000|: Gecko code patching is not supported yet"},
         {"|exclude_jab|", "command |exclude_jab|: hitbox exclusion is not supported yet"},
         {"|animation_jab1|", "command |animation_jab1|: an animation command needs a number (the speed multiplier)"},
+        {"|animation_jab1 2|", "command |animation_jab1 2|: animation speeds are not supported yet"},
         {"|common_shield 5|", "command |common_shield 5|: there is no common constant named \"shield\""},
         {"|hitbox_damage 1| |common__shield_hp 5|",
          "command |common__shield_hp 5|: there is no common constant named \"_shield_hp\""},
@@ -468,8 +469,11 @@ TEST(Application, AnimationMarksSubactionsWithoutJumps) {
     Fighter& fighter = model.add("Mario", {{0, script({hitbox_bytes(1)})}, {1, script({go_to})}, {2, subroutine}});
     for (std::size_t index : {0, 1, 2, 3}) fighter.subactions[index].tags.push_back("probe");
 
+    const auto animate = [&](const char* command) {
+        animation_change(parse_flags(command).flags.at(0), model.fighters, model.random);
+    };
     Random expected = model.random;
-    model.run("|animation_probe 50%:150%|");
+    animate("|animation_probe 50%:150%|");
     for (std::size_t index : {0, 3}) {
         EXPECT_TRUE(fighter.subactions[index].custom);
         EXPECT_EQ(fighter.subactions[index].fsm_multiplier, expected.real_between(50, 150));
@@ -479,7 +483,7 @@ TEST(Application, AnimationMarksSubactionsWithoutJumps) {
         EXPECT_EQ(fighter.subactions[index].fsm_multiplier, 1);
     }
     // A later command overwrites the multiplier; one parameter makes no draw.
-    model.run("|animation_probe 2|");
+    animate("|animation_probe 2|");
     EXPECT_EQ(fighter.subactions[3].fsm_multiplier, 2);
     EXPECT_EQ(model.random.next_u32(), expected.next_u32());
 }

@@ -161,7 +161,9 @@ void check_command(const Flag& flag) {
             return;
         case Action::animation:
             if (flag.parameters.empty()) throw Error("an animation command needs a number (the speed multiplier)");
-            return;
+            // The marks are ready, but until the frame-speed injection writes them a marked
+            // subaction would lose its speed and, at write-back, its other changes too.
+            throw Error("animation speeds are not supported yet");
         case Action::common:
             if (!find_common_constant(common_constant_name(flag))) {
                 throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"");
