@@ -1,0 +1,89 @@
+#include "model/flagset_text.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace pebble::gui {
+
+namespace {
+
+constexpr std::string_view kSeedWord = "seed";
+constexpr std::string_view kSeedPrefix = "seed ";
+constexpr std::string_view kBalancedWord = "shuffle_balanced";
+constexpr std::string_view kUnbalancedWord = "shuffle_unbalanced";
+
+std::string remove_all(std::string text, std::string_view part) {
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+    return text;
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The scale's value for the text left of a shuffle item: a whole number, held to the scale's
+// range. Anything else (a fraction, a word) gives no number, and the scale stays at 0.
+std::optional<int> scale_value(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) return text.front() == '-' ? 0 : kShufflePercentMax;
+    return static_cast<int>(std::clamp<long long>(value, 0, kShufflePercentMax));
+}
+
+}  // namespace
+
+std::string item_name(std::string_view flag_name) {
+    std::string name(flag_name);
+    for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::vector<std::string> delimited_items(std::string_view text, char delimiter) {
+    std::vector<std::string> items;
+    std::size_t at = 0;
+    while ((at = text.find(delimiter, at)) != std::string_view::npos) {
+        const std::size_t close = text.find_first_of(std::string{delimiter, '\n', '\r'}, at + 1);
+        if (close == std::string_view::npos || text[close] != delimiter) {
+            ++at;
+            continue;
+        }
+        items.emplace_back(text.substr(at + 1, close - at - 1));
+        at = close + 1;
+    }
+    return items;
+}
+
+std::string print_flagset(const FlagsetChoices& choices) {
+    std::string text;
+    if (!choices.seed.empty()) text += "/seed " + choices.seed + "/ ";
+    for (const std::string& item : choices.ticked_items) text += "/" + item + "/ ";
+    if (choices.shuffle.percent > 0) {
+        text += choices.shuffle.balanced ? "/shuffle_balanced " : "/shuffle_unbalanced ";
+        text += std::to_string(choices.shuffle.percent) + "/";
+    }
+    return text;
+}
+
+bool FlagsetReading::names(std::string_view item) const {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+FlagsetReading read_flagset(std::string_view text) {
+    FlagsetReading reading;
+    reading.items = delimited_items(text, '/');
+    for (const std::string& item : reading.items) {
+        const bool balanced = contains(item, kBalancedWord);
+        if (balanced || contains(item, kUnbalancedWord)) {
+            reading.balanced = balanced;
+            const std::string rest = remove_all(item, std::string(balanced ? kBalancedWord : kUnbalancedWord) + " ");
+            if (const auto value = scale_value(rest)) reading.shuffle_percent = *value;
+        }
+        if (contains(item, kSeedWord)) reading.seed = remove_all(item, kSeedPrefix);
+    }
+    return reading;
+}
+
+}  // namespace pebble::gui

@@ -1,0 +1,25 @@
+#include "model/json_file.hpp"
+
+#include <span>
+#include <string>
+
+#include "util/error.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble::gui {
+
+Json read_json_file(const std::filesystem::path& path) {
+    const Bytes bytes = read_whole_file(path);
+    try {
+        return Json::parse(bytes.begin(), bytes.end());
+    } catch (const Json::parse_error& error) {
+        throw Error(path.string() + " is not valid JSON: " + error.what());
+    }
+}
+
+void write_json_file(const std::filesystem::path& path, const Json& json) {
+    const std::string text = json.dump(4, ' ', true);
+    write_whole_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace pebble::gui

@@ -1,0 +1,69 @@
+#include "model/options.hpp"
+
+#include "util/error.hpp"
+
+namespace pebble::gui {
+
+namespace {
+
+constexpr const char* kIsoPath = "ISO Path";
+constexpr const char* kOutputPath = "Output Path";
+constexpr const char* kOnlineSeed = "Online Seed";
+constexpr const char* kShowCommands = "Show Commands";
+constexpr const char* kLog = "Log";
+constexpr const char* kOnlineService = "Online Service";
+constexpr const char* kLinks = "Links";
+
+void require_text(const Json& json, const char* key, const std::string& source) {
+    if (!json.contains(key)) throw Error(source + " has no \"" + key + "\"");
+    if (!json[key].is_string()) throw Error(source + ": \"" + key + "\" is not text");
+}
+
+void require_switch(const Json& json, const char* key, const std::string& source) {
+    if (!json.contains(key)) throw Error(source + " has no \"" + key + "\"");
+    const Json& value = json[key];
+    if (!value.is_number_integer() || (value.get<long long>() != 0 && value.get<long long>() != 1)) {
+        throw Error(source + ": \"" + key + "\" is not 0 or 1");
+    }
+}
+
+std::string optional_text(const Json& json, const char* key) {
+    const auto member = json.find(key);
+    return member != json.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+Options Options::from_json(Json json, const std::string& source) {
+    if (!json.is_object()) throw Error(source + " holds no JSON object");
+    require_text(json, kIsoPath, source);
+    require_text(json, kOutputPath, source);
+    require_switch(json, kOnlineSeed, source);
+    require_switch(json, kShowCommands, source);
+    require_switch(json, kLog, source);
+    return Options(std::move(json));
+}
+
+Options Options::read(const std::filesystem::path& path) { return from_json(read_json_file(path), path.string()); }
+
+void Options::write(const std::filesystem::path& path) const { write_json_file(path, json_); }
+
+std::string Options::iso_path() const { return json_[kIsoPath].get<std::string>(); }
+std::string Options::output_path() const { return json_[kOutputPath].get<std::string>(); }
+bool Options::online_seed() const { return json_[kOnlineSeed].get<int>() == 1; }
+bool Options::show_commands() const { return json_[kShowCommands].get<int>() == 1; }
+bool Options::log() const { return json_[kLog].get<int>() == 1; }
+std::string Options::online_service() const { return optional_text(json_, kOnlineService); }
+
+std::string Options::link(const std::string& name) const {
+    const auto links = json_.find(kLinks);
+    return links != json_.end() && links->is_object() ? optional_text(*links, name.c_str()) : std::string();
+}
+
+void Options::set_iso_path(const std::string& path) { json_[kIsoPath] = path; }
+void Options::set_output_path(const std::string& path) { json_[kOutputPath] = path; }
+void Options::set_online_seed(bool on) { json_[kOnlineSeed] = on ? 1 : 0; }
+void Options::set_show_commands(bool on) { json_[kShowCommands] = on ? 1 : 0; }
+void Options::set_log(bool on) { json_[kLog] = on ? 1 : 0; }
+
+}  // namespace pebble::gui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "model/json_file.hpp"
+
+namespace pebble::gui {
+
+// "Data/options.json": the remembered paths and switches, plus the address of the online seed
+// service and the maker's pages. Keys the window does not know survive a rewrite untouched.
+class Options {
+public:
+    // The five remembered keys must be present; the others are optional (empty when absent).
+    static Options read(const std::filesystem::path& path);
+    static Options from_json(Json json, const std::string& source);
+    void write(const std::filesystem::path& path) const;
+
+    std::string iso_path() const;
+    std::string output_path() const;
+    bool online_seed() const;
+    bool show_commands() const;
+    bool log() const;
+    std::string online_service() const;
+    // The address behind one of the maker's links ("Twitch", "Ko-fi", ...); empty when unset.
+    std::string link(const std::string& name) const;
+
+    void set_iso_path(const std::string& path);
+    void set_output_path(const std::string& path);
+    void set_online_seed(bool on);
+    void set_show_commands(bool on);
+    void set_log(bool on);
+
+    const Json& json() const { return json_; }
+
+private:
+    explicit Options(Json json) : json_(std::move(json)) {}
+
+    Json json_;
+};
+
+}  // namespace pebble::gui
