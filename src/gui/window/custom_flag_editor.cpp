@@ -1,0 +1,96 @@
+#include "window/custom_flag_editor.hpp"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "util/error.hpp"
+#include "window/add_flag_window.hpp"
+#include "window/prompts.hpp"
+#include "window/remove_flags_window.hpp"
+#include "window/texts.hpp"
+#include "window/widget_sizes.hpp"
+
+namespace pebble::gui {
+
+CustomFlagEditor::CustomFlagEditor(Catalogue custom_dict, std::filesystem::path file, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), custom_dict_(std::move(custom_dict)), file_(std::move(file)), prompts_(prompts) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, void (CustomFlagEditor::*)()> buttons[] = {
+        {"Import Flags", &CustomFlagEditor::import_custom_json},
+        {"Export Flags", &CustomFlagEditor::export_custom_json},
+        {"Add New Flag", &CustomFlagEditor::open_add_flag_window},
+        {"Remove Flag", &CustomFlagEditor::open_remove_flags_window},
+    };
+    for (const auto& [text, action] : buttons) {
+        auto* button = new QPushButton(text, this);
+        set_width_in_characters(button, 12);
+        connect(button, &QPushButton::clicked, this, action);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+}
+
+AddFlagWindow* CustomFlagEditor::add_window() const { return add_window_; }
+RemoveFlagsWindow* CustomFlagEditor::remove_window() const { return remove_window_; }
+
+void CustomFlagEditor::import_custom_json() {
+    const auto chosen = prompts_.choose_file(this, "Select custom.json", "JSON (*.json)");
+    if (!chosen || !prompts_.ask_yes_no(this, "Overwriting", texts::kImportQuestion)) return;
+    try {
+        replace_catalogue(Catalogue::read(chosen->toStdString()), "Import Flags");
+    } catch (const Error& error) {
+        prompts_.show_error(this, "Import Flags", QString("Nothing was imported: ") + error.what());
+    }
+}
+
+void CustomFlagEditor::export_custom_json() {
+    const auto folder = prompts_.choose_folder(this);
+    if (!folder) return;
+    const QString path = *folder + "/export.json";
+    try {
+        custom_dict_.write(path.toStdString());
+        prompts_.show_information(this, "Export Flags", "Exported successfully to: " + path);
+    } catch (const Error& error) {
+        prompts_.show_error(this, "Export Flags", error.what());
+    }
+}
+
+void CustomFlagEditor::open_add_flag_window() {
+    if (add_window_) add_window_->close();
+    add_window_ = new AddFlagWindow(*this, prompts_, window());
+    add_window_->show();
+    add_window_->activateWindow();
+}
+
+void CustomFlagEditor::open_remove_flags_window() {
+    if (remove_window_) remove_window_->close();
+    remove_window_ = new RemoveFlagsWindow(*this, window());
+    remove_window_->show();
+}
+
+bool CustomFlagEditor::add_flag(const CatalogueFlag& flag) {
+    Catalogue changed = custom_dict_;
+    changed.add_or_replace(flag);
+    return replace_catalogue(std::move(changed), "Add Flag");
+}
+
+bool CustomFlagEditor::remove_flag(const std::string& name) {
+    Catalogue changed = custom_dict_;
+    changed.remove(name);
+    return replace_catalogue(std::move(changed), "Remove Flag");
+}
+
+bool CustomFlagEditor::replace_catalogue(Catalogue custom_dict, const QString& action) {
+    try {
+        custom_dict.write(file_);
+    } catch (const Error& error) {
+        prompts_.show_error(this, action, error.what());
+        return false;
+    }
+    custom_dict_ = std::move(custom_dict);
+    emit catalogue_changed();
+    return true;
+}
+
+}  // namespace pebble::gui

@@ -1,0 +1,349 @@
+#include "window/main_screen.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "model/command_string.hpp"
+#include "online/online_service.hpp"
+#include "window/custom_flag_editor.hpp"
+#include "window/flag_list.hpp"
+#include "window/gui_flag.hpp"
+#include "window/prompts.hpp"
+#include "window/texts.hpp"
+#include "window/widget_sizes.hpp"
+
+namespace pebble::gui {
+
+namespace {
+
+// The band of the tab control, measured from its top, where leaving it keeps the info text:
+// the pointer is then most likely on its way between a row and the info box.
+constexpr int kKeepInfoTop = 50;
+constexpr int kKeepInfoBottom = 150;
+constexpr int kEmptyCustomListWidth = 200;
+constexpr int kStartShufflePercent = 25;
+constexpr int kScaleLength = 200;
+constexpr int kWheelNotch = 120;
+
+// The bottom line's check boxes stand at fixed places under the flagset text.
+constexpr int kBoxesY = 560;
+constexpr int kShowCommandsX = 250;
+constexpr int kOnlineX = 380;
+constexpr int kLogX = 540;
+
+QString without_line_breaks(QString text) {
+    text.remove('\n');
+    text.remove('\r');
+    return text;
+}
+
+QPushButton* button(const QString& text, int characters, QWidget* parent) {
+    auto* pushbutton = new QPushButton(text, parent);
+    set_width_in_characters(pushbutton, characters);
+    return pushbutton;
+}
+
+}  // namespace
+
+MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, const OnlineService& online,
+                       std::filesystem::path custom_file, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), catalogues_(std::move(catalogues)), prompts_(prompts) {
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 6);
+    layout->addWidget(build_header(start), 0, 0, 1, 2);
+
+    custom_editor_ = new CustomFlagEditor(catalogues_.custom, std::move(custom_file), prompts_, this);
+    standard_list_ = new FlagList(this);
+    special_list_ = new FlagList(this);
+    gecko_list_ = new FlagList(this);
+    custom_list_ = new FlagList(this);
+    for (FlagList* list : {standard_list_, special_list_}) list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    tabs_ = new QTabWidget(this);
+    const int tab_width = QFontMetrics(tabs_->font()).horizontalAdvance('0') * 15;
+    tabs_->setStyleSheet(QString("QTabWidget::tab-bar { alignment: center; } "
+                                 "QTabBar::tab { min-width: %1px; padding: 5px 20px; }")
+                             .arg(tab_width));
+    tabs_->addTab(list_tab(standard_list_), "Standard Flags");
+    tabs_->addTab(build_shuffle_tab(), "Shuffle");
+    tabs_->addTab(list_tab(special_list_), "Special Flags");
+    tabs_->addTab(list_tab(gecko_list_), "Gecko Codes");
+    tabs_->addTab(build_custom_tab(), "Custom Flags");
+    tabs_->installEventFilter(this);
+    layout->addWidget(tabs_, 1, 0, 1, 2);
+    layout->setRowStretch(1, 1);
+
+    flagset_box_ = new QPlainTextEdit(this);
+    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
+    flagset_box_->installEventFilter(this);
+    layout->addWidget(flagset_box_, 4, 0, 1, 2);
+
+    auto* copy = button("Copy Flagset", 12, this);
+    auto* paste = button("Paste Flagset", 12, this);
+    auto* randomize = button("Randomize!", 10, this);
+    auto* left = new QHBoxLayout;
+    left->addWidget(copy);
+    left->addWidget(paste);
+    left->addStretch(1);
+    layout->addLayout(left, 5, 0);
+    layout->addWidget(randomize, 5, 1, Qt::AlignRight);
+    connect(copy, &QPushButton::clicked, this, &MainScreen::copy_to_clipboard);
+    connect(paste, &QPushButton::clicked, this, &MainScreen::paste_from_clipboard);
+    connect(randomize, &QPushButton::clicked, this, &MainScreen::randomize_requested);
+
+    show_commands_box_ = new QCheckBox("Show Commands", this);
+    show_commands_box_->setChecked(start.show_commands);
+    online_box_ = new QCheckBox(online.usable() ? "Generate on " + online.host() : online.problem(), this);
+    online_box_->setChecked(online.usable() && start.online_seed);
+    online_box_->setEnabled(online.usable());
+    if (!online.usable()) online_box_->setToolTip("Set \"Online Service\" in Data/options.json to an https:// address.");
+    log_box_ = new QCheckBox("Generate JSON log", this);
+    log_box_->setChecked(start.log);
+    for (auto [box, x] : {std::pair{show_commands_box_, kShowCommandsX}, {online_box_, kOnlineX}, {log_box_, kLogX}}) {
+        box->adjustSize();
+        box->move(x, kBoxesY + 4);
+    }
+
+    add_rows(standard_list_, catalogues_.standard, true, nullptr);
+    add_rows(special_list_, catalogues_.special, false, nullptr);
+    add_rows(gecko_list_, catalogues_.gecko, false, nullptr);
+    for (FlagList* list : {standard_list_, special_list_, gecko_list_}) list->set_list_width(max_width_);
+    connect(custom_editor_, &CustomFlagEditor::catalogue_changed, this, &MainScreen::load_custom_flags);
+    load_custom_flags();
+    update_infobox(texts::kWelcome);
+    qApp->installEventFilter(this);
+}
+
+QWidget* MainScreen::build_header(const MainScreenStart& start) {
+    auto* header = new QWidget(this);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(3);
+    const auto field = [&](const std::string& text, int characters) {
+        auto* line = new QLineEdit(QString::fromStdString(text), header);
+        line->setFixedWidth(QFontMetrics(line->font()).horizontalAdvance('0') * characters);
+        return line;
+    };
+    iso_field_ = field(start.iso_path, 64);
+    output_field_ = field(start.output_path, 64);
+    seed_field_ = field("", 32);
+    auto* browse_iso = new QPushButton("Browse", header);
+    auto* browse_output = new QPushButton("Browse", header);
+    const std::pair<const char*, QLineEdit*> rows[] = {{"ISO Path", iso_field_}, {"Output Path", output_field_},
+                                                       {"Seed", seed_field_}};
+    for (int row = 0; row < 3; ++row) {
+        grid->addWidget(new QLabel(rows[row].first, header), row, 0, Qt::AlignRight);
+        grid->addWidget(rows[row].second, row, 1, Qt::AlignLeft);
+    }
+    grid->addWidget(browse_iso, 0, 2, Qt::AlignLeft);
+    grid->addWidget(browse_output, 1, 2, Qt::AlignLeft);
+    grid->setColumnStretch(3, 1);
+    connect(browse_iso, &QPushButton::clicked, this, &MainScreen::browse_file);
+    connect(browse_output, &QPushButton::clicked, this, &MainScreen::browse_folder);
+    connect(seed_field_, &QLineEdit::editingFinished, this, &MainScreen::update_flagset);
+    return header;
+}
+
+QPlainTextEdit* MainScreen::new_infobox(int lines) {
+    auto* box = new QPlainTextEdit(this);
+    box->setReadOnly(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setMinimumHeight(height_of_lines(box, std::min(lines, 8)));
+    box->setMaximumHeight(height_of_lines(box, lines));
+    infoboxes_.push_back(box);
+    return box;
+}
+
+QWidget* MainScreen::list_tab(FlagList* list) {
+    auto* tab = new QWidget(this);
+    auto* layout = new QHBoxLayout(tab);
+    layout->addWidget(list);
+    layout->addWidget(new_infobox(18), 1, Qt::AlignTop);
+    return tab;
+}
+
+QWidget* MainScreen::build_shuffle_tab() {
+    auto* tab = new QWidget(this);
+    auto* layout = new QHBoxLayout(tab);
+    auto* left = new QVBoxLayout;
+    shuffle_menu_ = new QComboBox(tab);
+    shuffle_menu_->addItems({"Balanced", "Unbalanced"});
+    shuffle_scale_ = new QSlider(Qt::Horizontal, tab);
+    shuffle_scale_->setRange(0, kShufflePercentMax);
+    shuffle_scale_->setValue(kStartShufflePercent);
+    shuffle_scale_->setFixedWidth(kScaleLength);
+    auto* value = new QLabel(QString::number(kStartShufflePercent), tab);
+    value->setAlignment(Qt::AlignHCenter);
+    left->addWidget(shuffle_menu_, 0, Qt::AlignLeft);
+    left->addWidget(new QLabel("\n\nShuffle Percent", tab));
+    left->addWidget(value, 0, Qt::AlignLeft);
+    value->setFixedWidth(kScaleLength);
+    left->addWidget(shuffle_scale_);
+    left->addStretch(1);
+    layout->addLayout(left);
+    layout->addSpacing(20);
+    layout->addWidget(new_infobox(18), 1, Qt::AlignTop);
+    connect(shuffle_menu_, &QComboBox::currentIndexChanged, this, &MainScreen::update_flagset);
+    connect(shuffle_scale_, &QSlider::valueChanged, this, [this, value](int percent) {
+        value->setNum(percent);
+        update_flagset();
+    });
+    shuffle_menu_->installEventFilter(this);
+    shuffle_scale_->installEventFilter(this);
+    return tab;
+}
+
+QWidget* MainScreen::build_custom_tab() {
+    auto* tab = new QWidget(this);
+    auto* layout = new QHBoxLayout(tab);
+    auto* right = new QVBoxLayout;
+    right->addWidget(custom_editor_);
+    right->addWidget(new_infobox(16), 1, Qt::AlignTop);
+    layout->addWidget(custom_list_);
+    layout->addLayout(right, 1);
+    return tab;
+}
+
+void MainScreen::add_rows(FlagList* list, const Catalogue& catalogue, bool ticked, std::vector<GUIFlag*>* kept) {
+    for (const CatalogueFlag& flag : catalogue.flags()) {
+        auto* row = new GUIFlag(flag, ticked, list);
+        list->add_row(row);
+        max_width_ = std::max(max_width_, row->sizeHint().width());
+        all_flags_.push_back(row);
+        if (kept) kept->push_back(row);
+        connect(row, &GUIFlag::toggled, this, &MainScreen::update_flagset);
+        connect(row, &GUIFlag::pointed_at, this,
+                [this](GUIFlag* pointed) { update_infobox(pointed->info_text(show_commands())); });
+    }
+}
+
+void MainScreen::load_custom_flags() {
+    for (GUIFlag* row : custom_flags_) {
+        std::erase(all_flags_, row);
+        delete row;
+    }
+    custom_flags_.clear();
+    max_width_ = 0;
+    add_rows(custom_list_, custom_editor_->catalogue(), false, &custom_flags_);
+    if (custom_flags_.empty()) max_width_ = kEmptyCustomListWidth;
+    custom_list_->set_list_width(max_width_);
+    update_flagset();
+}
+
+void MainScreen::update_infobox(const QString& text) {
+    for (QPlainTextEdit* box : infoboxes_) box->setPlainText(text);
+}
+
+ShuffleSetting MainScreen::shuffle() const {
+    return {shuffle_menu_->currentIndex() == 0, shuffle_scale_->value()};
+}
+
+void MainScreen::update_flagset() {
+    FlagsetChoices choices{seed_field_->text().toStdString(), {}, shuffle()};
+    for (const GUIFlag* row : all_flags_) {
+        if (row->ticked()) choices.ticked_items.push_back(row->item_name());
+    }
+    flagset_box_->setPlainText(QString::fromStdString(print_flagset(choices)));
+}
+
+void MainScreen::update_gui() {
+    const FlagsetReading reading = read_flagset(flagset_box_->toPlainText().toStdString());
+    for (GUIFlag* row : all_flags_) row->set_ticked(reading.names(row->item_name()));
+    {
+        const QSignalBlocker quiet_menu(shuffle_menu_);
+        if (reading.balanced) shuffle_menu_->setCurrentIndex(*reading.balanced ? 0 : 1);
+        shuffle_scale_->setValue(reading.shuffle_percent);
+    }
+    if (reading.seed) seed_field_->setText(QString::fromStdString(*reading.seed));
+    update_flagset();
+}
+
+void MainScreen::copy_to_clipboard() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(without_line_breaks(flagset_box_->toPlainText()));
+}
+
+void MainScreen::paste_from_clipboard() {
+    flagset_box_->setPlainText(QApplication::clipboard()->text());
+    update_gui();
+}
+
+void MainScreen::browse_file() {
+    if (const auto path = prompts_.choose_file(this, "Select Melee v1.02 NTSC ISO", "Gamecube ISOs (*.iso)")) {
+        iso_field_->setText(*path);
+    }
+}
+
+void MainScreen::browse_folder() {
+    if (const auto path = prompts_.choose_folder(this)) output_field_->setText(*path);
+}
+
+std::string MainScreen::command_string() const {
+    std::vector<std::string> ticked;
+    for (const GUIFlag* row : all_flags_) {
+        if (row->ticked()) ticked.push_back(row->flag().commands);
+    }
+    return build_command_string(ticked, shuffle());
+}
+
+QString MainScreen::flagset_text() const { return flagset_box_->toPlainText(); }
+QString MainScreen::seed() const { return seed_field_->text(); }
+QString MainScreen::iso_path() const { return iso_field_->text(); }
+QString MainScreen::output_folder() const { return output_field_->text(); }
+bool MainScreen::show_commands() const { return show_commands_box_->isChecked(); }
+bool MainScreen::online_seed() const { return online_box_->isChecked(); }
+bool MainScreen::log() const { return log_box_->isChecked(); }
+
+void MainScreen::scroll_lists(int units) {
+    gecko_list_->scroll_units(units);
+    custom_list_->scroll_units(units);
+}
+
+bool MainScreen::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        // The Gecko and Custom lists scroll together, whichever of them the pointer is over.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !(gecko_list_->isAncestorOf(widget) || custom_list_->isAncestorOf(widget))) break;
+        const int units = -static_cast<QWheelEvent*>(event)->angleDelta().y() / kWheelNotch;
+        scroll_lists(units);
+        return true;
+    }
+    case QEvent::Enter:
+        if (watched == shuffle_menu_ || watched == shuffle_scale_) update_infobox(texts::kShuffleHelp);
+        break;
+    case QEvent::Leave:
+        if (watched == tabs_) {
+            const int y = tabs_->mapFromGlobal(QCursor::pos()).y();
+            if (y < kKeepInfoTop || y > kKeepInfoBottom) update_infobox(texts::kWelcome);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (watched == flagset_box_) update_gui();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pebble::gui

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/catalogue.hpp"
+#include "model/flagset_text.hpp"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSlider;
+class QTabWidget;
+
+namespace pebble::gui {
+
+class CustomFlagEditor;
+class FlagList;
+class GUIFlag;
+class OnlineService;
+class Prompts;
+
+// The four catalogues the window lays out as flag rows.
+struct FlagCatalogues {
+    Catalogue standard;
+    Catalogue special;
+    Catalogue gecko;
+    Catalogue custom;
+};
+
+// What the header fields and the bottom boxes start from.
+struct MainScreenStart {
+    std::string iso_path;
+    std::string output_path;
+    bool show_commands = false;
+    bool online_seed = false;
+    bool log = false;
+};
+
+// The main screen: paths and seed, the five tabs of flags and shuffle settings, the flagset text
+// that mirrors the choices both ways, and the Randomize button.
+class MainScreen : public QWidget {
+    Q_OBJECT
+public:
+    MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, const OnlineService& online,
+               std::filesystem::path custom_file, Prompts& prompts, QWidget* parent = nullptr);
+
+    void update_infobox(const QString& text);
+    void update_flagset();
+    void update_gui();
+    void copy_to_clipboard();
+    void paste_from_clipboard();
+    void browse_file();
+    void browse_folder();
+    void load_custom_flags();
+
+    // The state a generation starts from.
+    std::string command_string() const;
+    QString flagset_text() const;
+    QString seed() const;
+    QString iso_path() const;
+    QString output_folder() const;
+    bool show_commands() const;
+    bool online_seed() const;
+    bool log() const;
+
+    // Every row in row order: Standard, Special, Gecko, then Custom.
+    const std::vector<GUIFlag*>& all_flags() const { return all_flags_; }
+    CustomFlagEditor& custom_editor() const { return *custom_editor_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QPlainTextEdit* flagset_box() const { return flagset_box_; }
+    QLineEdit* iso_field() const { return iso_field_; }
+    QLineEdit* output_field() const { return output_field_; }
+    QLineEdit* seed_field() const { return seed_field_; }
+    QComboBox* shuffle_menu() const { return shuffle_menu_; }
+    QSlider* shuffle_scale() const { return shuffle_scale_; }
+    FlagList* gecko_list() const { return gecko_list_; }
+    FlagList* custom_list() const { return custom_list_; }
+
+signals:
+    void randomize_requested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* build_header(const MainScreenStart& start);
+    QWidget* build_shuffle_tab();
+    QWidget* build_custom_tab();
+    QWidget* list_tab(FlagList* list);
+    QPlainTextEdit* new_infobox(int lines);
+    void add_rows(FlagList* list, const Catalogue& catalogue, bool ticked, std::vector<GUIFlag*>* kept);
+    void scroll_lists(int units);
+    ShuffleSetting shuffle() const;
+
+    FlagCatalogues catalogues_;
+    Prompts& prompts_;
+    std::vector<GUIFlag*> all_flags_;
+    std::vector<GUIFlag*> custom_flags_;
+    int max_width_ = 0;
+
+    QLineEdit* iso_field_;
+    QLineEdit* output_field_;
+    QLineEdit* seed_field_;
+    QTabWidget* tabs_;
+    std::vector<QPlainTextEdit*> infoboxes_;
+    FlagList* standard_list_;
+    FlagList* special_list_;
+    FlagList* gecko_list_;
+    FlagList* custom_list_;
+    QComboBox* shuffle_menu_;
+    QSlider* shuffle_scale_;
+    CustomFlagEditor* custom_editor_;
+    QPlainTextEdit* flagset_box_;
+    QCheckBox* show_commands_box_;
+    QCheckBox* online_box_;
+    QCheckBox* log_box_;
+};
+
+}  // namespace pebble::gui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "model/generation_job.hpp"
+#include "online/online_service.hpp"
+#include "util/random.hpp"
+#include "window/window_files.hpp"
+
+class QLabel;
+class QStackedLayout;
+
+namespace pebble::gui {
+
+class MainScreen;
+class Prompts;
+class ResultScreen;
+
+// The program's window: the main screen, the generating screen and the result screen, one at a
+// time. A run goes on a worker thread; the window polls it and never waits.
+class PebblestormWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPollMs = 100;
+    static constexpr std::size_t kRandomSeedLength = 10;
+
+    // `random` draws the result screen's words now and the random seeds later.
+    PebblestormWindow(WindowFiles files, Prompts& prompts, Random random, QWidget* parent = nullptr);
+
+    // The Randomize button.
+    void start_randomizer();
+    void generate_again();
+
+    MainScreen& main_screen() const { return *main_screen_; }
+    ResultScreen& result_screen() const { return *result_screen_; }
+    QWidget* generating_screen() const { return generating_screen_; }
+    QWidget* current_screen() const;
+    // The seed of the last run started, as used in the file name.
+    const QString& last_seed() const { return seed_; }
+
+private:
+    void check_thread_status();
+    void on_online_finished();
+    void show_screen(QWidget* screen);
+    // Why the run cannot start, or nothing.
+    std::optional<QString> refusal(const QString& seed) const;
+
+    Options options_;
+    Prompts& prompts_;
+    Random random_;
+    OnlineService online_service_;
+    MainScreen* main_screen_;
+    QLabel* generating_screen_;
+    ResultScreen* result_screen_;
+    QStackedLayout* screens_;
+    QTimer poll_;
+    QString seed_;
+    std::unique_ptr<GenerationJob> job_;
+    QPointer<OnlineSeedRequest> online_request_;
+};
+
+}  // namespace pebble::gui

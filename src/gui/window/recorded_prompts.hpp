@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "window/prompts.hpp"
+
+namespace pebble::gui {
+
+// Prompts answered from a script instead of by a person, for runs nobody watches (tests, the
+// screenshot tool): dialogs take their answers from the queues (cancel or "no" when a queue is
+// empty) and every message box is recorded as "title: message".
+class RecordedPrompts : public Prompts {
+public:
+    std::deque<QString> files;
+    std::deque<QString> folders;
+    std::deque<bool> answers;
+    QStringList errors;
+    QStringList information;
+
+    std::optional<QString> choose_file(QWidget*, const QString&, const QString&) override { return take(files); }
+    std::optional<QString> choose_folder(QWidget*) override { return take(folders); }
+    bool ask_yes_no(QWidget*, const QString&, const QString&) override {
+        if (answers.empty()) return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void show_error(QWidget*, const QString& title, const QString& message) override {
+        errors << title + ": " + message;
+    }
+    void show_information(QWidget*, const QString& title, const QString& message) override {
+        information << title + ": " + message;
+    }
+
+private:
+    static std::optional<QString> take(std::deque<QString>& queue) {
+        if (queue.empty()) return std::nullopt;
+        QString front = queue.front();
+        queue.pop_front();
+        return front;
+    }
+};
+
+}  // namespace pebble::gui

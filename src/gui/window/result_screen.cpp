@@ -1,0 +1,174 @@
+#include "window/result_screen.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "model/options.hpp"
+#include "window/fonts.hpp"
+#include "window/link_label.hpp"
+#include "window/widget_sizes.hpp"
+
+namespace pebble::gui {
+
+namespace {
+
+struct MakerPage {
+    const char* icon;
+    const char* link_name;
+};
+
+constexpr MakerPage kMakerPages[] = {
+    {"Data/twitch.png", "Twitch"},
+    {"Data/twitter.png", "Twitter"},
+    {"Data/youtube.png", "YouTube"},
+    {"Data/bluesky.png", "Bluesky"},
+};
+constexpr const char* kDonationLink = "Ko-fi";
+
+QLabel* text_label(const QString& text, int point_size, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(open_sans(point_size));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QHBoxLayout* centred_row() {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    return row;
+}
+
+QString without_line_breaks(QString text) {
+    text.remove('\n');
+    text.remove('\r');
+    return text;
+}
+
+void put_on_clipboard(const QString& text) {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+}  // namespace
+
+ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(30, 12, 30, 12);
+    layout->setSpacing(6);
+    layout->addStretch(1);
+    layout->addWidget(text_label(
+        "Your " + affirmation + " seed generated successfully! It can be found at the path below.", 14, this));
+
+    auto* path_row = centred_row();
+    path_label_ = text_label("", 12, this);
+    path_label_->setWordWrap(false);
+    auto* open_folder = new QPushButton("Open Folder", this);
+    path_row->addWidget(path_label_);
+    path_row->addWidget(open_folder);
+    path_row->addStretch(1);
+    layout->addLayout(path_row);
+
+    online_text_ = text_label("Your seed is accessible online at the following link: ", 14, this);
+    layout->addWidget(online_text_);
+    link_row_ = new QWidget(this);
+    auto* link_layout = centred_row();
+    link_layout->setContentsMargins(0, 0, 0, 0);
+    link_row_->setLayout(link_layout);
+    link_label_ = new LinkLabel(link_row_);
+    link_label_->setFont(open_sans(12));
+    auto* copy_link = new QPushButton("Copy Link", link_row_);
+    link_layout->addWidget(link_label_);
+    link_layout->addWidget(copy_link);
+    link_layout->addStretch(1);
+    layout->addWidget(link_row_);
+
+    auto* flagset_row = centred_row();
+    auto* flagset_title = text_label("Flagset", 14, this);
+    auto* copy_flags = new QPushButton("Copy Flags", this);
+    flagset_row->addWidget(flagset_title);
+    flagset_row->addWidget(copy_flags);
+    flagset_row->addStretch(1);
+    layout->addLayout(flagset_row);
+    flagset_box_ = new QPlainTextEdit(this);
+    flagset_box_->setReadOnly(true);
+    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
+    layout->addWidget(flagset_box_);
+
+    auto* again = new QPushButton("Generate Another Seed", this);
+    QFont again_font = again->font();
+    again_font.setPointSize(14);
+    again->setFont(again_font);
+    set_width_in_characters(again, 20);
+    again->setFixedHeight(height_of_lines(again, 2));
+    layout->addWidget(again, 0, Qt::AlignHCenter);
+
+    auto* follow_row = centred_row();
+    follow_row->addWidget(text_label("Follow me!", 12, this));
+    for (const MakerPage& page : kMakerPages) {
+        auto* icon = new LinkLabel(this);
+        icon->setPixmap(QPixmap(page.icon));
+        const QString address = QString::fromStdString(options.link(page.link_name));
+        icon->setToolTip(address);
+        follow_row->addWidget(icon);
+        connect(icon, &LinkLabel::clicked, this, [address] { open_link(address); });
+    }
+    follow_row->addStretch(1);
+    layout->addLayout(follow_row);
+
+    auto* donation = new LinkLabel(this);
+    donation->setFont(open_sans(12));
+    donation->setText("Buy me a " + treat + "! (Ko-fi)");
+    donation->setAlignment(Qt::AlignCenter);
+    const QString donation_address = QString::fromStdString(options.link(kDonationLink));
+    layout->addWidget(donation, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    connect(open_folder, &QPushButton::clicked, this, &ResultScreen::open_specific_folder);
+    connect(link_label_, &LinkLabel::clicked, this, [this] { open_link(share_link_); });
+    connect(copy_link, &QPushButton::clicked, this, [this] { put_on_clipboard(share_link_); });
+    connect(copy_flags, &QPushButton::clicked, this,
+            [this] { put_on_clipboard(without_line_breaks(flagset_box_->toPlainText())); });
+    connect(again, &QPushButton::clicked, this, &ResultScreen::generate_again);
+    connect(donation, &LinkLabel::clicked, this, [donation_address] { open_link(donation_address); });
+}
+
+void ResultScreen::prepare(const QString& output_folder, const QString& flagset_text, bool online) {
+    output_folder_ = output_folder;
+    path_label_->setText("Path: " + output_folder);
+    flagset_box_->setPlainText(flagset_text);
+    set_share_link("");
+    online_text_->setVisible(online);
+    link_row_->setVisible(online);
+}
+
+void ResultScreen::set_share_link(const QString& link) {
+    share_link_ = link;
+    link_label_->setText(link);
+}
+
+QString ResultScreen::path_text() const { return path_label_->text(); }
+QString ResultScreen::flagset_text() const { return flagset_box_->toPlainText(); }
+bool ResultScreen::online_rows_shown() const { return !link_row_->isHidden(); }
+
+// The system's file browser opens it (xdg-open, Explorer or open); no shell is involved.
+void ResultScreen::open_specific_folder() { QDesktopServices::openUrl(QUrl::fromLocalFile(output_folder_)); }
+
+// Only web addresses are handed to the browser, whatever the options or the service say.
+void ResultScreen::open_link(const QString& url) {
+    const QUrl address(url, QUrl::StrictMode);
+    if (address.isValid() && (address.scheme() == "https" || address.scheme() == "http")) {
+        QDesktopServices::openUrl(address);
+    }
+}
+
+}  // namespace pebble::gui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace pebble::gui {
+
+class LinkLabel;
+class Options;
+
+// The screen after a finished run: where the image went, the share link, the flagset text, and
+// the way back to the main screen.
+class ResultScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The affirmation and treat are chosen once for the window's life; the maker's pages come
+    // from the options.
+    ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent = nullptr);
+
+    // Shows a new run: its output folder and flagset text, the online rows when it went online.
+    void prepare(const QString& output_folder, const QString& flagset_text, bool online);
+    void set_share_link(const QString& link);
+
+    QString path_text() const;
+    QString share_link() const { return share_link_; }
+    QString flagset_text() const;
+    bool online_rows_shown() const;
+
+    void open_specific_folder();
+    static void open_link(const QString& url);
+
+signals:
+    void generate_again();
+
+private:
+    QString output_folder_;
+    QString share_link_;
+    QLabel* path_label_;
+    QLabel* online_text_;
+    QWidget* link_row_;
+    LinkLabel* link_label_;
+    QPlainTextEdit* flagset_box_;
+};
+
+}  // namespace pebble::gui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+
+#include "model/options.hpp"
+#include "window/main_screen.hpp"
+
+namespace pebble::gui {
+
+// The files the window reads at start-up, beside the program.
+inline const std::filesystem::path kOptionsFile = "Data/options.json";
+inline const std::filesystem::path kCustomCatalogueFile = "Data/custom.json";
+inline const char* const kLogoIcon = "Data/logo.ico";
+
+struct WindowFiles {
+    Options options;
+    FlagCatalogues catalogues;
+
+    // Reads the options and the four catalogues and checks the icons; any of them missing or
+    // unreadable is an Error naming it, and the window does not open.
+    static WindowFiles read();
+};
+
+}  // namespace pebble::gui
