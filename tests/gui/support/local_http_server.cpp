@@ -1,0 +1,35 @@
+#include "support/local_http_server.hpp"
+
+#include <QTcpSocket>
+
+namespace pebble::test {
+
+LocalHttpServer::LocalHttpServer(int status, QByteArray body) : status_(status), body_(std::move(body)) {
+    listen(QHostAddress::LocalHost);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        QTcpSocket* socket = nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    });
+}
+
+QString LocalHttpServer::address() const { return QString("http://127.0.0.1:%1").arg(serverPort()); }
+
+void LocalHttpServer::answer(QTcpSocket* socket) {
+    const QByteArray received = socket->property("received").toByteArray() + socket->readAll();
+    socket->setProperty("received", received);
+    const qsizetype header_end = received.indexOf("\r\n\r\n");
+    if (header_end < 0) return;
+    qsizetype length = 0;
+    for (const QByteArray& line : received.left(header_end).split('\n')) {
+        if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+    }
+    if (received.size() < header_end + 4 + length) return;
+    request_line_ = received.left(received.indexOf("\r\n"));
+    request_body_ = received.mid(header_end + 4, length);
+    socket->write("HTTP/1.1 " + QByteArray::number(status_) + " Answer\r\nContent-Type: text/plain\r\n" +
+                  "Content-Length: " + QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
+    socket->disconnectFromHost();
+}
+
+}  // namespace pebble::test

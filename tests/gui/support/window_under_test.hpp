@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "support/working_folder.hpp"
+#include "window/pebblestorm_window.hpp"
+#include "window/recorded_prompts.hpp"
+
+namespace pebble::test {
+
+// The window as the program opens it, in a fresh sample working folder, with its dialogs
+// answered by the test.
+struct WindowUnderTest {
+    explicit WindowUnderTest(const gui::Json& options = gui::Json::object()) {
+        folder.set_options(options);
+        Random random;
+        random.seed("window under test");
+        window = std::make_unique<gui::PebblestormWindow>(gui::WindowFiles::read(), prompts, random);
+        window->show();
+    }
+
+    gui::MainScreen& main() const { return window->main_screen(); }
+
+    WorkingFolder folder;
+    gui::RecordedPrompts prompts;
+    std::unique_ptr<gui::PebblestormWindow> window;
+};
+
+}  // namespace pebble::test

@@ -1,0 +1,31 @@
+#include "support/working_folder.hpp"
+
+#include <QFile>
+
+#include "sample_disc.hpp"
+
+namespace pebble::test {
+
+WorkingFolder::WorkingFolder() : previous_(std::filesystem::current_path()) {
+    sample::write_working_folder(folder_.path(), sample::SampleOptions{});
+    std::filesystem::current_path(folder_.path());
+}
+
+WorkingFolder::~WorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}
+
+void WorkingFolder::set_options(const gui::Json& members) const {
+    gui::Json options = gui::read_json_file(folder_.path() / "Data/options.json");
+    options.update(members);
+    gui::write_json_file(folder_.path() / "Data/options.json", options);
+}
+
+QString read_text(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace pebble::test
