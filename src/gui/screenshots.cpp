@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "model/random_seed.hpp"
 #include "util/error.hpp"
 #include "window/custom_flag_editor.hpp"
+#include "window/gui_flag.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/main_screen.hpp"
 #include "window/pebblestorm_window.hpp"
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
             save(&window, folder, QString("main-%1-%2").arg(tab + 1).arg(main.tabs()->tabText(tab).toLower().replace(' ', '-')));
         }
         main.tabs()->setCurrentIndex(0);
+        // A row as it looks under the pointer, with its text in the info box.
+        GUIFlag* pointed = main.all_flags().front();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), pointed->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(pointed, &enter);
+        save(&window, folder, "main-1-standard-flags-pointed");
 
         window.start_randomizer();
         save(&window, folder, "generating");
