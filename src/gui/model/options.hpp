@@ -31,8 +31,6 @@ public:
     void set_show_commands(bool on);
     void set_log(bool on);
 
-    const Json& json() const { return json_; }
-
 private:
     explicit Options(Json json) : json_(std::move(json)) {}
 
