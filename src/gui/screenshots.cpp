@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QSlider>
 #include <QTabWidget>
 #include <iostream>
 
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(pointed, &enter);
         save(&window, folder, "main-1-standard-flags-pointed");
 
+        // The run only has to finish: with nothing ticked and no shuffle its command string is empty,
+        // so the shots do not hang on which commands the engine applies.
+        for (GUIFlag* row : main.all_flags()) row->set_ticked(false);
+        main.shuffle_scale()->setValue(0);
         window.start_randomizer();
         save(&window, folder, "generating");
         wait_for(window, &window.result_screen());
