@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/parser.hpp"
+
 namespace pebble::gui {
 
 namespace {
@@ -42,18 +44,10 @@ std::string item_name(std::string_view flag_name) {
 }
 
 std::vector<std::string> delimited_items(std::string_view text, char delimiter) {
-    std::vector<std::string> items;
-    std::size_t at = 0;
-    while ((at = text.find(delimiter, at)) != std::string_view::npos) {
-        const std::size_t close = text.find_first_of(std::string{delimiter, '\n', '\r'}, at + 1);
-        if (close == std::string_view::npos || text[close] != delimiter) {
-            ++at;
-            continue;
-        }
-        items.emplace_back(text.substr(at + 1, close - at - 1));
-        at = close + 1;
-    }
-    return items;
+    // Text pasted from elsewhere may end its lines with '\r'; the scan knows only '\n'.
+    std::string lines(text);
+    std::replace(lines.begin(), lines.end(), '\r', '\n');
+    return get_all_substrings(lines, delimiter, delimiter);
 }
 
 std::string print_flagset(const FlagsetChoices& choices) {
