@@ -2,8 +2,9 @@
 # Times one generation with an empty command string against a plain `cp` of the same full-size
 # image (the sample padded to the disc's capacity) and prints both peak memories.
 # Targets: the run at most 1.5 times the copy's time, and at most 300 MB of memory.
-# Each is run twice, interleaved, and the second run is reported, so both find the source equally
-# cached. BUILD_DIR picks the build (default build); BENCH_DIR where the 3 GB of images go (/tmp).
+# Each is run five times, interleaved, after a `sync` so no run pays for the last one's writes;
+# the medians are reported. BUILD_DIR picks the build (default build); BENCH_DIR where the 3 GB of
+# images go (/tmp).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -23,23 +24,33 @@ trap 'rm -rf "$work"' EXIT
 "$sample" "$work" --pad-to "$disc_capacity" >/dev/null
 cd "$work"
 
-# measure NAME COMMAND...: runs it (its output image removed first), sets NAME_seconds and NAME_kb.
+rounds=5
+# measure NAME COMMAND...: runs it (its output image removed first) and appends "seconds kb" to NAME.txt.
 measure() {
   local name=$1
   shift
   rm -f copy.iso out.iso
+  sync
   /usr/bin/time -f "%e %M" -o time.txt "$@" >/dev/null
-  read -r "${name}_seconds" "${name}_kb" <time.txt
+  cat time.txt >>"$name.txt"
 }
 
-for round in 1 2; do
+# median FILE COLUMN
+median() { sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'; }
+
+for _ in $(seq "$rounds"); do
   measure copy cp melee.iso copy.iso
   measure run "$pebblestorm" melee.iso out.iso bench ""
 done
 rm -f copy.iso out.iso
+copy_seconds=$(median copy.txt 1)
+copy_kb=$(median copy.txt 2)
+run_seconds=$(median run.txt 1)
+run_kb=$(median run.txt 2)
 
 ratio=$(awk -v run="$run_seconds" -v copy="$copy_seconds" 'BEGIN { printf "%.2f", run / (copy > 0 ? copy : 0.01) }')
 printf 'image                %d bytes\n' "$disc_capacity"
+printf 'medians of %d runs each\n' "$rounds"
 printf 'cp                   %6.2f s   peak %6d KB\n' "$copy_seconds" "$copy_kb"
 printf 'pebblestorm          %6.2f s   peak %6d KB\n' "$run_seconds" "$run_kb"
 printf 'time ratio           %6s     (target at most %s)\n' "$ratio" "$max_ratio"
