@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "archive/dat_header.hpp"
+#include "archive/fighter_header.hpp"
 #include "archive_writer.hpp"
+#include "events/field_lookup.hpp"
+#include "events/hitbox.hpp"
+#include "events/subaction.hpp"
 #include "fighter_scripts.hpp"
 #include "fighters/common_attributes.hpp"
 #include "fighters/roster.hpp"
@@ -18,11 +23,12 @@
 namespace pebble::sample {
 namespace {
 
-constexpr std::uint32_t kArchiveHeaderSize = 0x20;  // file offset = data-block offset + this
-constexpr std::uint32_t kFighterHeaderSize = 24;
-constexpr std::uint32_t kCommonAttributeBlockSize = 384;
-constexpr std::uint32_t kSubactionEntrySize = 24;
-constexpr std::uint32_t kHitboxRecordSize = 20;
+// The layout the program reads, by its own names.
+constexpr std::uint32_t kArchiveHeaderSize = dat_header::kSize;  // file offset = data-block offset + this
+constexpr std::uint32_t kFighterHeaderSize = FIGHTER_HEADER_SIZE;
+constexpr std::uint32_t kCommonAttributeBlockSize = 4 * kCommonAttributeCount;
+constexpr std::uint32_t kSubactionEntrySize = Subaction::ENTRY_SIZE;
+constexpr std::uint32_t kHitboxRecordSize = Hitbox::SIZE;
 constexpr std::uint32_t kJointBlockSize = 48;
 constexpr std::uint32_t kRelocatedEntries = 4;  // entries whose pointer words the table lists
 
@@ -42,17 +48,21 @@ constexpr SubactionCount kSubactionCounts[] = {
     {"PlPp.dat", 316}, {"PlFe.dat", 330}, {"PlSs.dat", 316}, {"PlSk.dat", 320}, {"PlYs.dat", 316},
     {"PlCl.dat", 316}, {"PlZd.dat", 314}};
 
-// Fighter header words (byte offsets within the header).
-constexpr std::uint32_t kAttributesOffsetWord = 0;
-constexpr std::uint32_t kAttributesEndWord = 4;
+// Byte offset of a whole-word field within its record.
+constexpr std::uint32_t byte_of(const bits::Field& field) { return 4 * field.word; }
+
+// Fighter header words (byte offsets within the header); words 2 and 4 are not read, so the
+// sample points them at other nodes' data.
+constexpr std::uint32_t kAttributesOffsetWord = byte_of(field_of(FIGHTER_HEADER_FIELDS, "ft_attributes_offset"));
+constexpr std::uint32_t kAttributesEndWord = byte_of(field_of(FIGHTER_HEADER_FIELDS, "ft_attributes_end"));
 constexpr std::uint32_t kFirstSpareWord = 8;
-constexpr std::uint32_t kSubactionsOffsetWord = 12;
+constexpr std::uint32_t kSubactionsOffsetWord = byte_of(field_of(FIGHTER_HEADER_FIELDS, "ft_subactions_offset"));
 constexpr std::uint32_t kSecondSpareWord = 16;
-constexpr std::uint32_t kSubactionsEndWord = 20;
+constexpr std::uint32_t kSubactionsEndWord = byte_of(field_of(FIGHTER_HEADER_FIELDS, "ft_subactions_end"));
 
 // Subaction entry words (byte offsets within the entry).
-constexpr std::uint32_t kNameOffsetWord = 0;
-constexpr std::uint32_t kEventsOffsetWord = 12;
+constexpr std::uint32_t kNameOffsetWord = byte_of(field_of(SUBACTION_ENTRY_FIELDS, "name_offset"));
+constexpr std::uint32_t kEventsOffsetWord = byte_of(field_of(SUBACTION_ENTRY_FIELDS, "events_offset"));
 
 std::uint32_t subaction_count(std::string_view archive) {
     for (const SubactionCount& entry : kSubactionCounts)
