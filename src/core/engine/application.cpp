@@ -1,11 +1,11 @@
 #include "engine/application.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "fighters/roster.hpp"
 #include "util/error.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 namespace {
@@ -15,13 +15,6 @@ constexpr int kRerollLimit = 1000;
 constexpr const char* kTooManyRerolls = "Too many rerolls from $ (Excepts condition). Seed might crash";
 constexpr double kSmallestScaled = 0.0001;
 constexpr double kTwoTo63 = 9223372036854775808.0;
-
-std::string lower_case(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 

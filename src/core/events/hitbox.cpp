@@ -1,10 +1,10 @@
 #include "events/hitbox.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 #include "events/field_lookup.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 namespace {
@@ -12,13 +12,6 @@ namespace {
 constexpr bits::Field kElement = field_of(HITBOX_FIELDS, "element");
 // Elements whose hitboxes the shuffles leave alone from the start.
 constexpr std::uint64_t kExcludedElements[] = {8, 11};
-
-std::string lower_case(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 #include "fighters/attribute.hpp"
 
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <sstream>
 
 #include "util/bitfield.hpp"
 #include "util/error.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 
@@ -25,9 +25,8 @@ std::string number_text(double value) {
 }  // namespace
 
 std::string compact_tag(std::string_view name) {
-    std::string tag;
-    for (char c : name)
-        if (c != ' ') tag += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string tag = lower_case(name);
+    std::erase(tag, ' ');
     return tag;
 }
 
