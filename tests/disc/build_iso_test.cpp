@@ -61,10 +61,10 @@ protected:
         set_game_name(disc, kGameTitle);
         (*disc.file_data(*disc.find_file("b.dat")))[0] = 0x5A;
         for (const Replacement& r : replacements) disc.replace_file_data(r.name, std::make_shared<Bytes>(r.data));
-        OutputFile output(folder / "out.iso", disc.source());
+        OutputFile output(folder / "out.iso");
         disc.build_iso();
-        output.commit(disc.layout(), disc.source());
-        EXPECT_FALSE(std::filesystem::exists(folder / "out.iso.partial"));
+        output.write(disc.layout(), disc.source());
+        output.commit();
         return read_whole_file(folder / "out.iso");
     }
 

@@ -25,8 +25,9 @@ TEST(DeltaPatch, BuildCodeBecomesAPathSoOnlyPlainCodesPass) {
 }
 
 TEST(DeltaPatch, ToolGetsSevenSeparateArguments) {
-    EXPECT_EQ(delta_arguments("abc"), (std::vector<std::string>{"-S", "-e", "-B 1430679552", "-s", "melee.iso",
-                                                                "output.iso", "seeds/abc.xdelta"}));
+    EXPECT_EQ(delta_arguments("output.iso.x.partial/output.iso", patch_path("abc")),
+              (std::vector<std::string>{"-S", "-e", "-B 1430679552", "-s", "melee.iso",
+                                        "output.iso.x.partial/output.iso", "seeds/abc.xdelta"}));
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "disc/image_layout.hpp"
 #include "disc/source_image.hpp"
 #include "support/temp_folder.hpp"
-#include "support/thrown_message.hpp"
 #include "disc/tiny_image.hpp"
 #include "util/file_io.hpp"
 
@@ -19,35 +19,10 @@ namespace fs = std::filesystem;
 const Bytes kSourceBytes = test::counting(0x300, 1);
 const Bytes kEarlierOutput{'o', 'l', 'd'};
 
-TEST(OutputFile, RefusesTheSourceItselfAndAMissingFolder) {
-    test::TempFolder folder;
-    // Named so that the output "game.iso" would write its partial file over the source.
-    const fs::path source_path = folder / "game.iso.partial";
-    write_whole_file(source_path, kSourceBytes);
-    fs::create_symlink(source_path, folder / "link.iso");
-    fs::create_hard_link(source_path, folder / "hard.iso");
-    const SourceImage source(source_path);
-    const struct {
-        std::string name;
-        fs::path output;
-        std::string message;
-    } cases[] = {
-        {"same path", source_path,
-         "the output image " + source_path.string() + " is the source image itself; choose another path"},
-        {"symbolic link", folder / "link.iso",
-         "the output image " + (folder / "link.iso").string() + " is the source image itself; choose another path"},
-        {"hard link", folder / "hard.iso",
-         "the output image " + (folder / "hard.iso").string() + " is the source image itself; choose another path"},
-        {"partial file is the source", folder / "game.iso",
-         "the output image " + (folder / "game.iso").string() + " is the source image itself; choose another path"},
-        {"missing folder", folder / "missing" / "out.iso",
-         "the output folder " + (folder / "missing").string() + " does not exist"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(test::thrown_message([&] { OutputFile(c.output, source); }), c.message);
-        EXPECT_EQ(read_whole_file(source_path), kSourceBytes);
-    }
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
 }
 
 TEST(OutputFile, FailedRunLeavesTheEarlierOutputAndNoPartialFile) {
@@ -55,11 +30,16 @@ TEST(OutputFile, FailedRunLeavesTheEarlierOutputAndNoPartialFile) {
     write_whole_file(folder / "source.iso", kSourceBytes);
     write_whole_file(folder / "out.iso", kEarlierOutput);
     const SourceImage source(folder / "source.iso");
+    ImageLayout layout(source);
     {
-        OutputFile output(folder / "out.iso", source);
-        EXPECT_TRUE(fs::exists(folder / "out.iso.partial"));
+        OutputFile output(folder / "out.iso");
+        output.write(layout, source);
+        // The finished image waits under the output's own name, beside it.
+        EXPECT_EQ(output.partial().filename(), "out.iso");
+        EXPECT_EQ(output.partial().parent_path().parent_path(), folder.path());
+        EXPECT_EQ(read_whole_file(output.partial()), kSourceBytes);
     }
-    EXPECT_FALSE(fs::exists(folder / "out.iso.partial"));
+    EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"out.iso", "source.iso"}));
     EXPECT_EQ(read_whole_file(folder / "out.iso"), kEarlierOutput);
 }
 
@@ -68,7 +48,7 @@ TEST(OutputFile, CommitReplacesTheOutputWithTheStreamedLayout) {
     write_whole_file(folder / "source.iso", kSourceBytes);
     write_whole_file(folder / "out.iso", kEarlierOutput);
     write_whole_file(folder / "bystander.bin", kEarlierOutput);
-    // A partial file left behind as a link must be replaced, never written through.
+    // What an earlier run may have left under the old partial name is neither used nor touched.
     fs::create_symlink(folder / "bystander.bin", folder / "out.iso.partial");
     const SourceImage source(folder / "source.iso");
     ImageLayout layout(source);
@@ -77,11 +57,14 @@ TEST(OutputFile, CommitReplacesTheOutputWithTheStreamedLayout) {
     layout.copy_from_source(0x200, 0x2F0, 0x10);
     layout.write(0x400, Bytes(4, 0xBB));  // past the source's end
     layout.truncate(0x402);
-    OutputFile output(folder / "out.iso", source);
-    output.commit(layout, source);
+    OutputFile output(folder / "out.iso");
+    output.write(layout, source);
+    EXPECT_EQ(read_whole_file(folder / "out.iso"), kEarlierOutput) << "replaced before the commit";
+    output.commit();
     EXPECT_EQ(read_whole_file(folder / "out.iso"), layout.read(0, layout.length()));
     EXPECT_EQ(read_whole_file(folder / "bystander.bin"), kEarlierOutput);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "out.iso.partial")));
+    EXPECT_EQ(names_in(folder.path()),
+              (std::set<std::string>{"bystander.bin", "out.iso", "out.iso.partial", "source.iso"}));
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST(SampleCommands, RefusedCommandsLeaveNoImage) {
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.err, "error: " + std::string(c.message) + "\n");
         EXPECT_FALSE(std::filesystem::exists(sample / "out.iso"));
-        EXPECT_FALSE(std::filesystem::exists(sample / "out.iso.partial"));
+        for (const auto& entry : std::filesystem::directory_iterator(sample.folder()))
+            EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
     }
 }
 

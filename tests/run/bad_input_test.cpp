@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run/file_table_reader.hpp"
+#include "run/refusal.hpp"
 #include "run/sample_run.hpp"
 #include "sample_disc.hpp"
 #include "util/bytes.hpp"
@@ -19,72 +20,6 @@ namespace pebble::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kEarlierOutput = "an earlier output";
-const std::string kUsage = "usage: pebblestorm [--log] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n";
-
-// Everything in the folder: each path with its content ("<folder>", or "-> target" for a link).
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string path = fs::relative(entry.path(), folder).string();
-        if (entry.is_symlink()) {
-            files[path] = "-> " + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_directory()) {
-            files[path] = "<folder>";
-        } else {
-            files[path] = read_bytes(entry.path());
-        }
-    }
-    return files;
-}
-
-void expect_same_files(std::map<std::string, std::string> before, std::map<std::string, std::string> after) {
-    // The run writes the seed's banner beside the program before the steps that may fail after it.
-    before.erase("Data/opening.bnr");
-    after.erase("Data/opening.bnr");
-    for (const auto& [path, content] : after) {
-        const auto old = before.find(path);
-        if (old == before.end()) {
-            ADD_FAILURE() << "the run left " << path;
-        } else {
-            EXPECT_TRUE(old->second == content) << "the run changed " << path;
-        }
-    }
-    for (const auto& entry : before) EXPECT_TRUE(after.count(entry.first)) << "the run removed " << entry.first;
-}
-
-// Runs the command with `arguments` and expects it to refuse with `message`, changing nothing:
-// not the source, not an earlier output (in both places an output can go), no partial file left.
-void expect_refused(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& message,
-                    const std::string& printed = "") {
-    for (const char* output : {"out.iso", "output.iso"}) {
-        write_whole_file(sample / output, Bytes(kEarlierOutput.begin(), kEarlierOutput.end()));
-    }
-    const auto before = snapshot(sample.folder());
-    const ProgramResult run = sample.cli(arguments);
-    EXPECT_EQ(run.exit_code, 1) << run;
-    EXPECT_EQ(run.err, "error: " + message + "\n");
-    EXPECT_EQ(run.out, printed);
-    expect_same_files(before, snapshot(sample.folder()));
-}
-
-// A changed copy of the sample image, as "bad.iso".
-void write_bad_source(const SampleRun& sample, const std::function<void(Bytes&)>& change) {
-    Bytes image = read_whole_file(sample / sample::kSampleImage);
-    change(image);
-    write_whole_file(sample / "bad.iso", image);
-}
-
-// Prepares the sample folder for the case and gives the message the run must end with.
-using Prepare = std::function<std::string(const SampleRun&)>;
-
-struct BadInput {
-    std::string name;
-    Prepare prepare;
-    std::vector<std::string> arguments;
-    std::string printed = "";  // soft-failure lines the run prints before it stops
-};
 
 // "bad.iso": the sample image with one fighter archive changed in place (same size).
 void write_bad_archive(const SampleRun& sample, const std::string& archive, const std::function<void(Bytes&)>& change) {
@@ -101,16 +36,6 @@ std::uint32_t fighter_header_at(const Bytes& archive) {
     const std::uint32_t nodes = 0x20 + read_be32(archive, 0x04) + 4 * read_be32(archive, 0x08);
     return read_be32(archive, nodes);
 }
-
-// A case that needs nothing but its arguments.
-Prepare says(const std::string& message) {
-    return [message](const SampleRun&) { return message; };
-}
-
-std::vector<std::string> run_on(const std::string& source, const std::string& output) {
-    return {source, output, "s", ""};
-}
-std::vector<std::string> with_code(const std::string& code) { return {"melee.iso", "out.iso", "s", "", code}; }
 
 BadInput missing_data_file(const std::string& path, const std::string& purpose) {
     return {"missing " + path,
@@ -186,9 +111,9 @@ std::vector<BadInput> bad_inputs() {
              return std::string("the output image hard.iso is the source image itself; choose another path");
          },
          run_on("melee.iso", "hard.iso")},
-        {"output folder missing", says("the output folder nowhere does not exist"),
+        {"output folder missing", says("the output image's folder nowhere does not exist"),
          run_on("melee.iso", "nowhere/out.iso")},
-        {"output folder is a file", says("the output folder melee.iso is not a folder"),
+        {"output folder is a file", says("the output image's folder melee.iso is not a folder"),
          run_on("melee.iso", "melee.iso/out.iso")},
         {"build code climbs out", says("the build code \"../x" + kCodeRule), with_code("../x")},
         {"build code with a folder", says("the build code \"a/b" + kCodeRule), with_code("a/b")},
@@ -249,14 +174,7 @@ std::vector<BadInput> bad_inputs() {
     };
 }
 
-TEST(BadInput, EachIsRefusedWithOneLineNamingItAndNothingChanges) {
-    for (const BadInput& bad : bad_inputs()) {
-        SCOPED_TRACE(bad.name);
-        const SampleRun sample;
-        const std::string message = bad.prepare(sample);
-        expect_refused(sample, bad.arguments, message, bad.printed);
-    }
-}
+TEST(BadInput, EachIsRefusedWithOneLineNamingItAndNothingChanges) { expect_each_refused(bad_inputs()); }
 
 TEST(BadInput, OutputFolderNotWritable) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop root from writing";

@@ -34,6 +34,12 @@ TEST(BuildCode, WritesOutputIsoKeepsTheMoviesAndMakesARestoringPatch) {
     EXPECT_FALSE(std::filesystem::exists(sample / "ignored.iso"));
     EXPECT_TRUE(std::filesystem::is_regular_file(sample / "seeds/CODE.xdelta"));
     expect_patch_restores(sample, "seeds/CODE.xdelta");
+    // Made before the image took its place, the patch is still the one of "output.iso" itself
+    // (the tool records the name of the image it reads).
+    const ProgramResult direct =
+        sample.run({"xdelta3", "-S", "-e", "-B 1430679552", "-s", "melee.iso", "output.iso", "direct.xdelta"});
+    ASSERT_EQ(direct.exit_code, 0) << direct;
+    EXPECT_TRUE(sample.read("direct.xdelta") == sample.read("seeds/CODE.xdelta"));
 
     extract(sample, "melee.iso", "source");
     extract(sample, "output.iso", "output");

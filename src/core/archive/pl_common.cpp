@@ -26,10 +26,10 @@ std::optional<CommonConstant> find_common_constant(std::string_view name) {
     return std::nullopt;
 }
 
-PlCo::PlCo(SharedBytes data) : data_(std::move(data)) {
-    if (!data_) throw Error(std::string(FILE_NAME) + ": no data");
+PlCo::PlCo(SharedBytes data, std::string_view file_name) : data_(std::move(data)) {
+    if (!data_) throw Error(std::string(file_name) + ": no data");
     for (const CommonConstant& constant : COMMON_CONSTANTS) {
-        with_context(std::string(FILE_NAME),
+        with_context(std::string(file_name),
                      [&] { check_range(data_->size(), constant.offset, 4, "the constant " + std::string(constant.name)); });
     }
 }

@@ -35,8 +35,9 @@ class PlCo {
 public:
     static constexpr std::string_view FILE_NAME = "PlCo.dat";
 
-    // Refuses (Error naming the file) a buffer too short to hold every constant.
-    explicit PlCo(SharedBytes data);
+    // Refuses (Error naming the file) a buffer too short to hold every constant. `file_name` names
+    // the image file in messages: the lookup may have taken a longer name that contains FILE_NAME.
+    explicit PlCo(SharedBytes data, std::string_view file_name = FILE_NAME);
 
     // An integer constant reads as a whole number, a real one as its single-precision value.
     double value(const CommonConstant& constant) const;

@@ -5,6 +5,7 @@
 #include "disc/disc_image.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
+#include "util/partial_file.hpp"
 
 namespace pebble {
 namespace {
@@ -54,7 +55,7 @@ Bytes make_banner(const Bytes& reference_banner, std::string_view seed_text) {
 
 void set_name(std::string_view seed_text, const std::filesystem::path& reference, const std::filesystem::path& output) {
     const Bytes banner = with_context(reference.string(), [&] { return make_banner(read_whole_file(reference), seed_text); });
-    write_whole_file(output, banner);
+    replace_whole_file(output, "the banner file", banner);
 }
 
 }  // namespace pebble

@@ -54,9 +54,8 @@ std::filesystem::path patch_path(std::string_view build_code) {
     return std::filesystem::path("seeds") / (std::string(build_code) + ".xdelta");
 }
 
-std::vector<std::string> delta_arguments(std::string_view build_code) {
-    return {"-S", "-e", "-B 1430679552", "-s", std::string(kCleanImage), std::string(kBuildOutput),
-            patch_path(build_code).string()};
+std::vector<std::string> delta_arguments(const std::filesystem::path& image, const std::filesystem::path& patch) {
+    return {"-S", "-e", "-B 1430679552", "-s", std::string(kCleanImage), image.string(), patch.string()};
 }
 
 void check_delta_ready(std::string_view build_code) {
@@ -72,16 +71,17 @@ void check_delta_ready(std::string_view build_code) {
     }
 }
 
-void make_xdelta(std::string_view build_code) {
-    const std::filesystem::path patch = patch_path(build_code);
+PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image) {
+    const std::filesystem::path path = patch_path(build_code);
     std::error_code error;
-    std::filesystem::create_directories(patch.parent_path(), error);
-    if (error) throw Error("cannot create the folder " + patch.parent_path().string() + ": " + error.message());
-    // The tool refuses to overwrite, and its overwrite switch can destroy its own source.
-    std::filesystem::remove(patch, error);
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) throw Error("cannot create the folder " + path.parent_path().string() + ": " + error.message());
+    // The tool refuses to overwrite, and its overwrite switch can destroy its own source: it
+    // writes a new file in the partial file's fresh folder instead.
+    PartialFile patch(path, "the patch");
 
     const std::string tool = delta_tool();
-    std::vector<std::string> arguments = delta_arguments(build_code);
+    std::vector<std::string> arguments = delta_arguments(image, patch.partial());
     arguments.insert(arguments.begin(), tool);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -94,10 +94,10 @@ void make_xdelta(std::string_view build_code) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::filesystem::remove(patch, error);
-        throw Error("the delta tool " + tool + " failed to make " + patch.string() +
+        throw Error("the delta tool " + tool + " failed to make " + path.string() +
                     (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")" : ""));
     }
+    return patch;
 }
 
 }  // namespace pebble

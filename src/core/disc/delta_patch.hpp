@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/partial_file.hpp"
+
 namespace pebble {
 
 // Build-code mode: the new image is "output.iso" and its patch is made against "melee.iso",
@@ -18,14 +20,17 @@ void check_build_code(std::string_view build_code);
 
 // The delta tool: "xdelta.exe" in the working folder when present, else xdelta3 on the PATH.
 std::string delta_tool();
-std::vector<std::string> delta_arguments(std::string_view build_code);
+// The tool's arguments for a patch from the clean image to `image`, written to `patch`.
+std::vector<std::string> delta_arguments(const std::filesystem::path& image, const std::filesystem::path& patch);
 std::filesystem::path patch_path(std::string_view build_code);
 
 // Checks what the patch will need before the run writes anything.
 void check_delta_ready(std::string_view build_code);
 
-// Makes "seeds/<code>.xdelta"; an old patch of that name is replaced. A failed or missing tool is
-// an Error and leaves no patch file behind.
-void make_xdelta(std::string_view build_code);
+// Makes the patch "seeds/<code>.xdelta" from the clean image to `image` (the finished image, not
+// yet in place; the tool records only its file name, "output.iso"). The patch is returned as a
+// partial file: an old patch of that name stays until it is committed. A failed or missing tool
+// is an Error and leaves no patch file behind.
+PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image);
 
 }  // namespace pebble

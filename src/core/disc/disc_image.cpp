@@ -62,11 +62,17 @@ Bytes DiscImage::get_dol() const { return seek_and_read(dol_offset(), dol_size()
 void DiscImage::write_dol(Bytes bytes) { seek_and_write(dol_offset(), std::move(bytes)); }
 
 void DiscImage::patch_dol(const std::filesystem::path& patched_dol) {
-    Bytes executable = read_whole_file(patched_dol);
-    if (executable.size() > dol_size()) {
-        throw Error(patched_dol.string() + " is " + std::to_string(executable.size()) +
+    const auto refuse_larger = [&](std::uint64_t size) {
+        if (size <= dol_size()) return;
+        throw Error(patched_dol.string() + " is " + std::to_string(size) +
                     " bytes, larger than the image's executable region (" + std::to_string(dol_size()) + " bytes)");
-    }
+    };
+    // Measured before it is read, so a file of gigabytes is refused without reading it.
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(patched_dol, unknown);
+    if (!unknown) refuse_larger(size);
+    Bytes executable = read_whole_file(patched_dol);
+    refuse_larger(executable.size());
     write_dol(std::move(executable));
 }
 
@@ -83,10 +89,10 @@ SharedBytes DiscImage::file_data(MeleeFile& file) {
     return file.file_data;
 }
 
-SharedBytes DiscImage::required_file_data(std::string_view name) {
+MeleeFile& DiscImage::required_file(std::string_view name) {
     MeleeFile* file = find_file(name);
     if (!file) throw Error("the image has no file named " + std::string(name));
-    return file_data(*file);
+    return *file;
 }
 
 void DiscImage::replace_file(std::string_view name, const std::filesystem::path& path) {

@@ -48,8 +48,10 @@ public:
     MeleeFile* find_file(std::string_view name);
     // The file's data buffer, loaded from the source on first use and shared from then on.
     SharedBytes file_data(MeleeFile& file);
-    // The data of the file `name`, which the caller cannot do without: a missing file is an Error.
-    SharedBytes required_file_data(std::string_view name);
+    // The file `name` (as find_file matches it), which the caller cannot do without: a missing
+    // file is an Error.
+    MeleeFile& required_file(std::string_view name);
+    SharedBytes required_file_data(std::string_view name) { return file_data(required_file(name)); }
 
     // Both do nothing (after the message) when no file matches `name`.
     void replace_file(std::string_view name, const std::filesystem::path& path);

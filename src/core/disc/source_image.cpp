@@ -8,16 +8,34 @@
 #include <cstring>
 
 #include "util/error.hpp"
+#include "util/file_io.hpp"
 
 namespace pebble {
 
+namespace {
+
+void require_regular(const std::filesystem::path& path, const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) {
+        throw Error("the source image " + path.string() + " is " + std::string(kind_of(info.st_mode)) +
+                    ", not a regular file");
+    }
+}
+
+}  // namespace
+
+// Its kind is checked before it is opened (opening a FIFO blocks, opening a device may act on
+// it) and again on what was opened, which cannot block.
 SourceImage::SourceImage(const std::filesystem::path& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw Error("cannot open the source image " + path.string() + ": " + std::strerror(errno));
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        throw Error("cannot open the source image " + path.string() + ": " + std::strerror(errno));
+    }
+    require_regular(path, info);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw Error("cannot open the source image " + path.string() + ": " + std::strerror(errno));
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd_);
-        throw Error("the source image " + path.string() + " is not a regular file");
+        throw Error("the source image " + path.string() + " changed while it was opened");
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
 }

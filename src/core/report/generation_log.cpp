@@ -121,7 +121,10 @@ Json log_document(const std::vector<Fighter>& fighters) {
 PartialFile make_log(const std::filesystem::path& image, const std::string& /*seed*/,
                      const std::vector<Fighter>& fighters) {
     const std::string text = log_document(fighters).dump(4, ' ', true);
-    return PartialFile(log_path(image), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    PartialFile log(log_path(image), "the log");
+    log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    log.close();
+    return log;
 }
 
 }  // namespace pebble

@@ -6,6 +6,8 @@
 #include "engine/parser.hpp"
 #include "report/generation_log.hpp"
 #include "run/data_files.hpp"
+#include "run/run_paths.hpp"
+#include "util/file_io.hpp"
 #include "util/error.hpp"
 
 namespace pebble {
@@ -22,6 +24,7 @@ std::filesystem::path GenerationRun::output_path() const {
 void GenerationRun::run() {
     seed_generator();
     if (!request_.build_code.empty()) check_delta_ready(request_.build_code);
+    check_paths();
     // Reading the commands draws nothing, so it comes first: commands that cannot be read or
     // run are refused before the output file exists.
     parse_commands();
@@ -46,7 +49,7 @@ void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
 void GenerationRun::open_image() {
     disc_ = std::make_unique<DiscImage>(request_.source, messages_);
-    output_ = std::make_unique<OutputFile>(output_path(), disc_->source());
+    output_ = std::make_unique<OutputFile>(output_path());
 }
 
 void GenerationRun::load_fighters() { fighters_ = pebble::load_fighters(*disc_, events_, messages_); }
@@ -57,7 +60,11 @@ void GenerationRun::init_color_state() {
 }
 
 void GenerationRun::open_common_constants() {
-    common_ = std::make_unique<PlCo>(disc_->required_file_data(PlCo::FILE_NAME));
+    // The lookup also takes a longer name that contains "PlCo.dat": messages say which it took.
+    MeleeFile& file = disc_->required_file(PlCo::FILE_NAME);
+    const std::string named =
+        file.name == PlCo::FILE_NAME ? file.name : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
+    common_ = std::make_unique<PlCo>(disc_->file_data(file), named);
 }
 
 void GenerationRun::parse_commands() {
@@ -99,13 +106,34 @@ void GenerationRun::write_log() { log_.emplace(make_log(output_path(), request_.
 
 void GenerationRun::build_image() {
     if (request_.build_code.empty()) {
-        const std::filesystem::path blank = require(kBlankMovie);
-        for (const std::string_view movie : kBlankedMovies) disc_->replace_file(movie, blank);
+        // Read once: both movies share the one buffer.
+        const SharedBytes blank = std::make_shared<Bytes>(read_whole_file(require(kBlankMovie)));
+        for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
     }
     disc_->build_iso();
-    output_->commit(disc_->layout(), disc_->source());
+    output_->write(disc_->layout(), disc_->source());
+    // The patch is made from the finished image before it takes its place, so a failed patch
+    // leaves an earlier output where it was.
+    if (!request_.build_code.empty()) make_xdelta(request_.build_code, output_->partial()).commit();
+    output_->commit();
     if (log_) log_->commit();
-    if (!request_.build_code.empty()) make_xdelta(request_.build_code);
+}
+
+// Every file the run writes against every file it reads, before anything is written.
+void GenerationRun::check_paths() const {
+    std::vector<ReadPath> reads{{request_.source, "the source image"}};
+    std::vector<DataFile> data_files{kPatchedDol, kReferenceBanner, kBlankMovie};
+    for (const Replacement& replacement : kReplacements) data_files.push_back(replacement.with);
+    for (const DataFile& file : data_files) reads.push_back({file.path, "the data file " + std::string(file.path)});
+    const bool build_mode = !request_.build_code.empty();
+    std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
+                                  {kWrittenBanner, "the banner file"}};
+    if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});
+    if (build_mode) {
+        reads.push_back({kCleanImage, "the clean image " + std::string(kCleanImage)});
+        writes.push_back({patch_path(request_.build_code), "the patch", false, true});
+    }
+    check_run_paths(reads, writes);
 }
 
 void generate_seed(const GenerationRequest& request, MessageSink messages) {

@@ -59,6 +59,7 @@ private:
     void write_fighter_data();
     void write_log();
     void build_image();
+    void check_paths() const;
 
     GenerationRequest request_;
     MessageSink messages_;

@@ -1,21 +1,64 @@
 #include "util/file_io.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <string>
 
 #include "util/error.hpp"
 
 namespace pebble {
+namespace {
+
+[[noreturn]] void fail_read(const std::filesystem::path& path, const std::string& reason) {
+    throw Error("cannot read " + path.string() + ": " + reason);
+}
+
+void require_regular(const std::filesystem::path& path, const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) fail_read(path, "it is " + std::string(kind_of(info.st_mode)));
+}
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::string_view kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "a regular file";
+}
 
 Bytes read_whole_file(const std::filesystem::path& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) throw Error("cannot read " + path.string() + ": it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) fail_read(path, std::strerror(errno));
+    require_regular(path, info);
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    // Checked again on what was opened, and read no further than its size then: the file may
+    // have been swapped since the check above.
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0) fail_read(path, std::strerror(errno));
+    require_regular(path, info);
+    Bytes bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail_read(path, std::strerror(errno));
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
     return bytes;
 }
 

@@ -1,35 +1,96 @@
 #include "util/partial_file.hpp"
 
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
 
 #include "util/error.hpp"
-#include "util/file_io.hpp"
 
 namespace pebble {
+namespace {
 
-PartialFile::PartialFile(std::filesystem::path path, std::span<const std::uint8_t> bytes)
-    : path_(std::move(path)), partial_(path_.string() + ".partial") {
-    std::error_code ignored;
-    // Never write through a link someone left under the partial name.
-    if (std::filesystem::is_symlink(partial_, ignored)) std::filesystem::remove(partial_, ignored);
-    write_whole_file(partial_, bytes);
+// A new folder "<path>.XXXXXX.partial"; mkdir never reuses or follows what is already there.
+std::filesystem::path make_fresh_folder(const std::filesystem::path& path, const std::string& what) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device entropy;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, ' ');
+        for (char& c : suffix) c = kLetters[letter(entropy)];
+        std::filesystem::path folder = path.string() + "." + suffix + ".partial";
+        if (::mkdir(folder.c_str(), 0700) == 0) return folder;
+        if (errno != EEXIST) {
+            throw Error("cannot write " + what + " " + path.string() + ": cannot create " + folder.string() + ": " +
+                        std::strerror(errno));
+        }
+    }
+    throw Error("cannot write " + what + " " + path.string() + ": no free name for its partial file");
 }
 
+}  // namespace
+
+PartialFile::PartialFile(std::filesystem::path path, std::string what)
+    : path_(std::move(path)), what_(std::move(what)), folder_(make_fresh_folder(path_, what_)),
+      partial_(folder_ / path_.filename()) {}
+
 PartialFile::PartialFile(PartialFile&& other) noexcept
-    : path_(std::move(other.path_)), partial_(std::move(other.partial_)), pending_(other.pending_) {
+    : path_(std::move(other.path_)), what_(std::move(other.what_)), folder_(std::move(other.folder_)),
+      partial_(std::move(other.partial_)), fd_(other.fd_), pending_(other.pending_) {
+    other.fd_ = -1;
     other.pending_ = false;
 }
 
 PartialFile::~PartialFile() {
-    std::error_code ignored;
-    if (pending_) std::filesystem::remove(partial_, ignored);
+    if (fd_ >= 0) ::close(fd_);
+    if (!pending_) return;
+    ::unlink(partial_.c_str());
+    ::rmdir(folder_.c_str());
+}
+
+void PartialFile::fail_write() const {
+    throw Error("cannot write " + what_ + " " + path_.string() + ": " + std::strerror(errno));
+}
+
+int PartialFile::descriptor() {
+    if (fd_ < 0) {
+        fd_ = ::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd_ < 0) fail_write();
+    }
+    return fd_;
+}
+
+void PartialFile::write(std::span<const std::uint8_t> bytes) {
+    const int fd = descriptor();
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) fail_write();
+        bytes = bytes.subspan(static_cast<std::size_t>(done));
+    }
+}
+
+void PartialFile::close() {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail_write();
 }
 
 void PartialFile::commit() {
-    std::error_code error;
-    std::filesystem::rename(partial_, path_, error);
-    if (error) throw Error("cannot write " + path_.string() + ": " + error.message());
+    close();
+    if (::rename(partial_.c_str(), path_.c_str()) != 0) fail_write();
+    ::rmdir(folder_.c_str());
     pending_ = false;
+}
+
+void replace_whole_file(const std::filesystem::path& path, const std::string& what, std::span<const std::uint8_t> bytes) {
+    PartialFile file(path, what);
+    file.write(bytes);
+    file.commit();
 }
 
 }  // namespace pebble

@@ -1,0 +1,63 @@
+#include "run/run_paths.hpp"
+
+#include <sys/stat.h>
+
+#include <optional>
+
+#include "util/error.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble {
+namespace {
+
+// The file at `path` (links followed, or not), or nothing when there is none.
+std::optional<struct stat> status_of(const std::filesystem::path& path, bool follow_links) {
+    struct stat info {};
+    if ((follow_links ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) return std::nullopt;
+    return info;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+void check_folder(const WritePath& target) {
+    const std::filesystem::path folder = target.path.has_parent_path() ? target.path.parent_path() : ".";
+    const std::optional<struct stat> status = status_of(folder, true);
+    const std::string named = target.what + "'s folder " + folder.string();
+    if (!status) {
+        if (target.folder_made) return;
+        throw Error(named + " does not exist");
+    }
+    if (!S_ISDIR(status->st_mode)) throw Error(named + " is not a folder");
+}
+
+void check_target(const WritePath& target, const std::vector<std::pair<const ReadPath*, struct stat>>& inputs) {
+    const std::string named = target.what + " " + target.path.string();
+    const std::string filename = target.path.filename().string();
+    if (filename.empty() || filename == "." || filename == "..") throw Error(named + " does not name a file");
+    if (const std::optional<struct stat> resolved = status_of(target.path, true)) {
+        for (const auto& [input, status] : inputs) {
+            if (same_file(*resolved, status)) {
+                throw Error(named + " is " + input->description + " itself" +
+                            (target.chosen ? "; choose another path" : ""));
+            }
+        }
+    }
+    check_folder(target);
+    if (const std::optional<struct stat> status = status_of(target.path, false)) {
+        if (!S_ISREG(status->st_mode)) {
+            throw Error(named + " is " + std::string(kind_of(status->st_mode)) + ", not a regular file");
+        }
+    }
+}
+
+}  // namespace
+
+void check_run_paths(const std::vector<ReadPath>& reads, const std::vector<WritePath>& writes) {
+    std::vector<std::pair<const ReadPath*, struct stat>> inputs;
+    for (const ReadPath& read : reads) {
+        if (const std::optional<struct stat> status = status_of(read.path, true)) inputs.emplace_back(&read, *status);
+    }
+    for (const WritePath& target : writes) check_target(target, inputs);
+}
+
+}  // namespace pebble

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pebble {
+
+// A file a run reads, as messages name it ("the source image").
+struct ReadPath {
+    std::filesystem::path path;
+    std::string description;
+};
+
+// A file a run writes (always through a partial file renamed over it).
+struct WritePath {
+    std::filesystem::path path;
+    std::string what;           // "the output image", named with the path in messages
+    bool chosen = false;        // the user chose it (so may choose another)
+    bool folder_made = false;   // a missing folder is created, not refused
+};
+
+// Checks, before the run writes anything, that no file it writes can destroy one it reads or
+// anything else: each target must name a file, must not be any file read (same device and inode,
+// through any link), and if it exists must be a regular file itself, not a symbolic link, folder,
+// FIFO or device node (renaming over those would replace them); its folder must exist and be a
+// folder. Anything else is an Error naming the target, what it is, and the file it would destroy.
+void check_run_paths(const std::vector<ReadPath>& reads, const std::vector<WritePath>& writes);
+
+}  // namespace pebble

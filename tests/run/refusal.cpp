@@ -1,0 +1,102 @@
+#include "run/refusal.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "sample_disc.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Larger files (sparse test files of gigabytes) are compared by size and time of change.
+constexpr std::uintmax_t kLargestCompared = 64 << 20;
+
+}  // namespace
+
+const std::string kEarlierOutput = "an earlier output";
+const std::string kUsage = "usage: pebblestorm [--log] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n";
+
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = fs::relative(entry.path(), folder).string();
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        if (entry.is_symlink()) {
+            files[path] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (!entry.is_regular_file()) {
+            files[path] = "<" + std::string(kind_of(info.st_mode)) + ">";
+        } else if (entry.file_size() > kLargestCompared) {
+            files[path] = "<" + std::to_string(info.st_size) + " bytes, changed " + std::to_string(info.st_mtim.tv_sec) +
+                          "." + std::to_string(info.st_mtim.tv_nsec) + ">";
+        } else {
+            files[path] = "=" + read_bytes(entry.path());
+        }
+    }
+    return files;
+}
+
+void expect_same_files(std::map<std::string, std::string> before, std::map<std::string, std::string> after) {
+    // The run writes the seed's banner beside the program before the steps that may fail after
+    // it; anything but a regular file there is refused before that, and must stay.
+    const auto banner = before.find("Data/opening.bnr");
+    if (banner == before.end() || banner->second.starts_with("=")) {
+        before.erase("Data/opening.bnr");
+        after.erase("Data/opening.bnr");
+    }
+    for (const auto& [path, content] : after) {
+        const auto old = before.find(path);
+        if (old == before.end()) {
+            ADD_FAILURE() << "the run left " << path;
+        } else {
+            EXPECT_TRUE(old->second == content) << "the run changed " << path;
+        }
+    }
+    for (const auto& entry : before) EXPECT_TRUE(after.count(entry.first)) << "the run removed " << entry.first;
+}
+
+void expect_refused(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& message,
+                    const std::string& printed) {
+    for (const char* output : {"out.iso", "output.iso"}) {
+        if (fs::exists(fs::symlink_status(sample / output))) continue;
+        write_whole_file(sample / output, Bytes(kEarlierOutput.begin(), kEarlierOutput.end()));
+    }
+    const auto before = snapshot(sample.folder());
+    const ProgramResult run = sample.cli(arguments);
+    EXPECT_EQ(run.exit_code, 1) << run;
+    EXPECT_EQ(run.err, "error: " + message + "\n");
+    EXPECT_EQ(run.out, printed);
+    expect_same_files(before, snapshot(sample.folder()));
+}
+
+void write_bad_source(const SampleRun& sample, const std::function<void(Bytes&)>& change) {
+    Bytes image = read_whole_file(sample / sample::kSampleImage);
+    change(image);
+    write_whole_file(sample / "bad.iso", image);
+}
+
+Prepare says(const std::string& message) {
+    return [message](const SampleRun&) { return message; };
+}
+
+std::vector<std::string> run_on(const std::string& source, const std::string& output) {
+    return {source, output, "s", ""};
+}
+std::vector<std::string> with_code(const std::string& code) { return {"melee.iso", "out.iso", "s", "", code}; }
+
+void expect_each_refused(const std::vector<BadInput>& cases) {
+    for (const BadInput& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const SampleRun sample;
+        const std::string message = bad.prepare(sample);
+        expect_refused(sample, bad.arguments, message, bad.printed);
+    }
+}
+
+}  // namespace pebble::test
