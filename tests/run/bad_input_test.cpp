@@ -182,7 +182,8 @@ TEST(BadInput, OutputFolderNotWritable) {
     fs::create_directory(sample / "locked");
     fs::permissions(sample / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     expect_refused(sample, run_on("melee.iso", "locked/out.iso"),
-                   "cannot write the output image locked/out.iso.partial: Permission denied");
+                   "cannot write the output image locked/out.iso: cannot create its partial file beside it: Permission "
+                   "denied");
     fs::permissions(sample / "locked", fs::perms::owner_all);
 }
 

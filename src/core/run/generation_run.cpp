@@ -127,7 +127,8 @@ void GenerationRun::check_paths() const {
     for (const DataFile& file : data_files) reads.push_back({file.path, "the data file " + std::string(file.path)});
     const bool build_mode = !request_.build_code.empty();
     std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
-                                  {kWrittenBanner, "the banner file"}};
+                                  // A missing Data folder is reported as the data files it lacks.
+                                  {kWrittenBanner, "the banner file", false, true}};
     if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});
     if (build_mode) {
         reads.push_back({kCleanImage, "the clean image " + std::string(kCleanImage)});

@@ -24,7 +24,7 @@ void check_folder(const WritePath& target) {
     const std::optional<struct stat> status = status_of(folder, true);
     const std::string named = target.what + "'s folder " + folder.string();
     if (!status) {
-        if (target.folder_made) return;
+        if (target.missing_folder_ok) return;
         throw Error(named + " does not exist");
     }
     if (!S_ISDIR(status->st_mode)) throw Error(named + " is not a folder");

@@ -17,7 +17,7 @@ struct WritePath {
     std::filesystem::path path;
     std::string what;           // "the output image", named with the path in messages
     bool chosen = false;        // the user chose it (so may choose another)
-    bool folder_made = false;   // a missing folder is created, not refused
+    bool missing_folder_ok = false;  // a missing folder is made later, or reported otherwise
 };
 
 // Checks, before the run writes anything, that no file it writes can destroy one it reads or

@@ -24,7 +24,7 @@ std::filesystem::path make_fresh_folder(const std::filesystem::path& path, const
         std::filesystem::path folder = path.string() + "." + suffix + ".partial";
         if (::mkdir(folder.c_str(), 0700) == 0) return folder;
         if (errno != EEXIST) {
-            throw Error("cannot write " + what + " " + path.string() + ": cannot create " + folder.string() + ": " +
+            throw Error("cannot write " + what + " " + path.string() + ": cannot create its partial file beside it: " +
                         std::strerror(errno));
         }
     }
