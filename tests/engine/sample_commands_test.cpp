@@ -78,7 +78,8 @@ TEST(SampleCommands, RefusedCommandsLeaveNoImage) {
         {"|hitbox_element [%15] fire|", "command |hitbox_element [%15] fire|: the parameter \"fire\" is not a number"},
         {"|random|", "command |random|: \"random\" (the effect randomizers) needs a second key phrase"},
         {"/random_sfx/", "command |random_sfx 10|: the sound randomizer is not supported yet"},
-        {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: Bowser: Hitbox field damage takes whole numbers, not 1.5"},
+        {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
+        {"|hitbox_hit1_dam 1|", "command |hitbox_hit1_dam 1|: Bowser: Hitbox has no field \"dam\""},
         {"|weight 10| |numberofjumps 0.5|",
          "command |numberofjumps 0.5|: Bowser: the integer attribute \"Number of Jumps\" cannot hold 0.5 (only whole "
          "numbers from 0 to 4294967295)"},
