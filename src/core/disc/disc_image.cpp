@@ -57,9 +57,12 @@ DiscImage::DiscImage(const std::filesystem::path& source, MessageSink messages)
 }
 
 std::vector<ImageRange> DiscImage::fixed_ranges() const {
+    const std::uint32_t dol = dol_offset();
+    const std::uint32_t table = fst_offset();
+    // A header changed to name the table before the executable leaves no region, not a huge one.
     return {{"header", 0, kHeaderSize},
-            {"executable region", dol_offset(), dol_size()},
-            {"file table", fst_offset(), fst_size()}};
+            {"executable region", dol, table > dol ? table - dol : 0},
+            {"file table", table, fst_size()}};
 }
 
 std::uint32_t DiscImage::header_word(std::uint64_t offset) const { return read_be32(layout_.read(offset, 4), 0); }
