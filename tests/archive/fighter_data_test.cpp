@@ -185,6 +185,18 @@ TEST(FighterData, AnArchiveWithoutFtDataNodeIsReportedAndRefused) {
     EXPECT_EQ(messages.lines, std::vector<std::string>{"No ftData node was found."});
 }
 
+TEST(FighterData, AnUnterminatedStringTableIsNamedAsTheReason) {
+    Bytes file = test::build_fighter_archive(small_fighter()).file;
+    ASSERT_EQ(file.back(), 0);
+    file.back() = 'x';  // the ftData node's name is the table's last
+    test::MessageLog messages;
+    const DAT dat("PlMr.dat", share(file), messages.sink());
+    EXPECT_EQ(thrown_message([&] { dat.get_attribute_data(); }),
+              "PlMr.dat: the string table is unterminated (no zero byte ends its last name), so the ftData node and "
+              "the fighter header cannot be found");
+    EXPECT_EQ(messages.lines.back(), "No ftData node was found.");
+}
+
 TEST(FighterData, RefusesAFighterHeaderPastTheDataBlock) {
     const test::FighterArchive archive = test::build_fighter_archive(small_fighter());
     const std::uint32_t block_size = read_be32(archive.file, 4);

@@ -26,7 +26,7 @@ void put(Bytes& image, std::uint64_t offset, const Bytes& bytes) {
 
 // The finished image by the plain steps, on a copy of the source: the title, the table for the
 // files as they now stand, every file in offset order (table order for ties), zero bytes from the
-// end of the last file written up to the granule, and the cut there.
+// furthest end of a file or the table up to the granule, and the cut there.
 Bytes expected_output(Bytes image, const std::vector<TinyFile>& files) {
     Bytes title(992, 0);
     std::copy(kGameTitle.begin(), kGameTitle.end(), title.begin());
@@ -37,10 +37,10 @@ Bytes expected_output(Bytes image, const std::vector<TinyFile>& files) {
                  [](const TinyFile& f) { return !f.directory; });
     std::stable_sort(stored.begin(), stored.end(),
                      [](const TinyFile& a, const TinyFile& b) { return a.offset < b.offset; });
-    std::uint64_t position = 0;
+    std::uint64_t position = test::kTinyFstOffset + test::file_table(files).size();
     for (const TinyFile& file : stored) {
         put(image, file.offset, file.data);
-        position = file.offset + file.data.size();
+        position = std::max<std::uint64_t>(position, file.offset + file.data.size());
     }
     for (; position % kGranule != 0; ++position) put(image, position, Bytes{0});
     image.resize(position);
@@ -102,7 +102,7 @@ TEST_F(BuildIsoTest, OutputIsTheSourceWithTheTableAndFilesLaidOverIt) {
         {"the last file ends on the granule inside the source: no padding",
          {{"d.dat", test::counting(0x2000, 0x44)}}, {}, 0x8000},
         {"two replacements", {{"c.dat", test::counting(0x30, 0x55)}, {"b.dat", test::counting(0x8, 0x66)}},
-         {{"e.dat", 0x4830}, {"b.dat", 0x5030}, {"d.dat", 0x5FF8}}, 0x8000},
+         {{"a.dat", 0x4030}, {"e.dat", 0x4830}, {"b.dat", 0x5030}, {"d.dat", 0x5FF8}}, 0x8000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -172,8 +172,8 @@ TEST_F(TinyDiscTest, ReplacementMovesOnlyTheFilesStoredBehind) {
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5000}, {"d.dat", 0x6003}}},
         {"shorter: later files move to the front; its tie stays", "a.dat", 0x10,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x47E0}, {"b.dat", 0x4FE0}, {"d.dat", 0x5FE0}}},
-        {"the empty file of a tie grows; its tie stays", "c.dat", 0x20,
-         {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4820}, {"b.dat", 0x5020}, {"d.dat", 0x6020}}},
+        {"the empty file of a tie grows: it goes in front, and the file it sat at moves", "c.dat", 0x20,
+         {{"a.dat", 0x4020}, {"c.dat", 0x4000}, {"e.dat", 0x4820}, {"b.dat", 0x5020}, {"d.dat", 0x6020}}},
         {"the last file", "d.dat", 0,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5000}, {"d.dat", 0x6000}}},
     };

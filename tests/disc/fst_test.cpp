@@ -22,7 +22,7 @@ std::vector<std::string> names_of(const FST& fst) {
 TEST(FST, SortsFilesByOffsetKeepingTableOrderForTies) {
     const FST fst(test::file_table({{"a.dat", 0x300, Bytes(4)},
                                     {"b.dat", 0x100, Bytes(8)},
-                                    {"dir", 0x50, Bytes(2), true},
+                                    {"dir", 0x50, Bytes(4), true},
                                     {"c.dat", 0x200, Bytes(1)},
                                     {"d.dat", 0x100, Bytes(0)},
                                     {"e.dat", 0x100, Bytes(3)}}));
@@ -68,7 +68,7 @@ TEST(FST, FindsTheFirstSubstringMatchInOffsetOrder) {
                               {"PlMrNr.dat", 0x200, Bytes(4)},
                               {"plmr.dat", 0x100, Bytes(4)},
                               {"PlMrAJ.dat", 0x200, Bytes(4)},
-                              {"PlMrDir", 0x50, Bytes(4), true}}));
+                              {"PlMrDir", 0x50, Bytes(6), true}}));
     const struct {
         std::string request;
         std::string found;  // empty: nothing

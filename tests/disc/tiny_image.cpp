@@ -40,6 +40,7 @@ Bytes file_table(const std::vector<TinyFile>& entries) {
     }
     for (std::size_t i = entries.size() + 1; i < kTinyEntryCount; ++i) {
         write_be32(table, i * MeleeFile::kEntrySize, kDirectoryKind);
+        write_be32(table, i * MeleeFile::kEntrySize + 8, static_cast<std::uint32_t>(i + 1));  // empty
     }
     table.insert(table.end(), strings.begin(), strings.end());
     return table;

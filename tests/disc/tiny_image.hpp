@@ -18,7 +18,8 @@ inline constexpr std::uint32_t kTinyDolSize = kTinyFstOffset - kTinyDolOffset;
 inline constexpr std::uint32_t kTinyEntryCount = 1212;
 
 // One table entry. A file's size in the table is data.size(); a directory's entry carries the
-// same fields (so it would look like a file to a reader that ignored its kind byte).
+// same fields (so it would look like a file to a reader that ignored its kind byte): its size
+// field is the index of the entry behind its contents, which a sound table keeps after it.
 struct TinyFile {
     std::string name;
     std::uint32_t offset = 0;
@@ -32,7 +33,7 @@ std::uint8_t gap_byte(std::uint64_t position);
 Bytes counting(std::size_t size, std::uint8_t first);
 
 // The table: the root at entry 0, `entries` from entry 1 in the given order, the remaining entries
-// directories with the empty name; the names from table byte 14,544, in entry order.
+// empty directories with the empty name; the names from table byte 14,544, in entry order.
 Bytes file_table(const std::vector<TinyFile>& entries);
 
 // The whole image, `length` bytes long; the table sits at kTinyFstOffset and each file's data at

@@ -305,12 +305,31 @@ TEST(Application, ValuesFieldsAndAttributesCannotHold) {
         const char* command;
         const char* message;
     } cases[] = {
-        {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: Mario: Hitbox field damage takes whole numbers, not 1.5"},
-        {"|hitbox_damage 2.0|", "command |hitbox_damage 2.0|: Mario: Hitbox field damage takes whole numbers, not 2.0"},
-        {"|hitbox_damage 1:4.5|", "command |hitbox_damage 1:4.5|: Mario: the range 1:4.5 is not of whole numbers"},
-        {"|hitbox_dam 5|", "command |hitbox_dam 5|: Mario: Hitbox has no field \"dam\""},
-        {"|throw_size 5|", "command |throw_size 5|: Mario: Throw has no field \"size\""},
-        {"|hitbox_damage 9:1|", "command |hitbox_damage 9:1|: Mario: empty random range 9 to 1"},
+        // Refused by the command check, before anything changes.
+        {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
+        {"|hitbox_damage 2.0|", "command |hitbox_damage 2.0|: the hitbox and throw field damage takes whole numbers, not 2.0"},
+        {"|hitbox_damage 1:4.5|", "command |hitbox_damage 1:4.5|: the range 1:4.5 is not of whole numbers"},
+        {"|hitbox_dam 5|", "command |hitbox_dam 5|: Hitbox has no field \"dam\""},
+        {"|throw_size 5|", "command |throw_size 5|: Throw has no field \"size\""},
+        {"|mario_size 5|", "command |mario_size 5|: Throw has no field \"size\""},
+        {"|hitbox_damage 9:1|", "command |hitbox_damage 9:1|: the range 9:1 is empty: its first number is larger than its second"},
+        {"|weight 9:1|", "command |weight 9:1|: the range 9:1 is empty: its first number is larger than its second"},
+        {"|weight -9223372036854775808:9223372036854775807|",
+         "command |weight -9223372036854775808:9223372036854775807|: the range -9223372036854775808:9223372036854775807 "
+         "is too wide to draw from"},
+        {"|hitbox_damage 513|",
+         "command |hitbox_damage 513|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not 513"},
+        {"|hitbox_damage -257%|",
+         "command |hitbox_damage -257%|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not -257"},
+        {"|hitbox_damage 0:512|",
+         "command |hitbox_damage 0:512|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not 512"},
+        // A throw's element has 4 bits, a hitbox's 5: the narrower decides.
+        {"|hitbox_element 16|",
+         "command |hitbox_element 16|: the hitbox and throw field element (4 bits) holds whole numbers from -8 to 15, not 16"},
+        {"|mario_angle 99999999|",
+         "command |mario_angle 99999999|: the hitbox and throw field angle (9 bits) holds whole numbers from -256 to 511, not 99999999"},
+        // Found only when a chosen object lacks the field.
+        {"|hitbox_hit1_dam 5|", "command |hitbox_hit1_dam 5|: Mario: Hitbox has no field \"dam\""},
         {"|numberofjumps 1.5|",
          "command |numberofjumps 1.5|: Mario: the integer attribute \"Number of Jumps\" cannot hold 1.5 (only whole "
          "numbers from 0 to 4294967295)"},
@@ -324,16 +343,20 @@ TEST(Application, ValuesFieldsAndAttributesCannotHold) {
         model.add("Mario", {{0, script({hitbox_bytes(4), throw_bytes(2)})}});
         EXPECT_EQ(thrown_message([&] { model.run(c.command); }), c.message);
     }
-    // Beyond a field's width the low bits are kept; a negative number in two's complement.
+    // A computed value beyond a field's width keeps its low bits; a negative number is stored in
+    // two's complement.
     Model model;
     Fighter& fighter = model.add("Mario", {{0, script({hitbox_bytes(4)})}});
     EXPECT_EQ(thrown_message([&] { model.run("|hitbox_damage 1.0e30%:1.0e30%|"); }),
               "command |hitbox_damage 1.0e30%:1.0e30%|: Mario: the scaled value comes to 4e+28, too large to hold");
-    model.run("|hitbox_damage 513| |hitbox_xoffset -1|");
-    EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("damage"), 1u);
+    model.run("|hitbox_damage 12900%:12900%| |hitbox_xoffset -1|");
+    EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("damage"), 516u & 511u);
+    EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("xoffset"), 0xFFFFu);
+    model.run("|hitbox_damage -256| |hitbox_xoffset 65535|");
+    EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("damage"), 256u);
     EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("xoffset"), 0xFFFFu);
     // A percentage of a whole field takes real percentages and comes back whole.
-    model.run("|hitbox_damage 50.0%:50.0%|");
+    model.run("|hitbox_damage 1| |hitbox_damage 50.0%:50.0%|");
     EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("damage"), 0u);  // 1 * 0.5 = 0.5 rounds to 0
 }
 

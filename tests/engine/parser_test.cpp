@@ -133,6 +133,12 @@ TEST(Parser, RefusesParametersThatAreNotNumbers) {
         {"|x --1|", "command |x --1|: the parameter \"--1\" is not a number"},
         {"|x 1.e999|", "command |x 1.e999|: the parameter \"1.e999\" is too large"},
         {"|x 9223372036854775808|", "command |x 9223372036854775808|: the parameter \"9223372036854775808\" is too large"},
+        {"|x 1.0e-400|", "command |x 1.0e-400|: the parameter \"1.0e-400\" is too small"},
+        {"|x -0.00001e-320|", "command |x -0.00001e-320|: the parameter \"-0.00001e-320\" is too small"},
+        {"|x 100000.0e-330:1.0|", "command |x 100000.0e-330:1.0|: the parameter \"100000.0e-330\" is too small"},
+        {"|x 0.001e312|", "command |x 0.001e312|: the parameter \"0.001e312\" is too large"},
+        {"|x 1.0e-99999999999999999999|",
+         "command |x 1.0e-99999999999999999999|: the parameter \"1.0e-99999999999999999999\" is too small"},
         {"|x [<99999999999999999999] 1|", "command |x [<99999999999999999999] 1|: the number 99999999999999999999 is too large"},
     };
     for (const ParseCase& c : cases) {
@@ -148,6 +154,54 @@ TEST(Parser, DelimitedItems) {
     EXPECT_EQ(get_all_substrings("/a\nb/c/", '/', '/'), (Items{"c"}));
     EXPECT_EQ(get_all_substrings("||", '|', '|'), (Items{""}));
     EXPECT_EQ(get_succeeding_num("%10 % 20 %x %-3 %4.5", '%'), (Items{"10", "20", "4"}));
+}
+
+TEST(Parser, ScanSkipsWhatNoEndCloses) {
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(get_all_substrings("[[[[a", '[', ']'), Items{});
+    EXPECT_EQ(get_all_substrings("[[a\n[b]", '[', ']'), (Items{"b"}));
+    EXPECT_EQ(get_all_substrings("|a\n|b|c", '|', '|'), (Items{"b"}));
+    const DelimitedItems scan = scan_items(" x |a| |b\n|c| y |", '|', '|');
+    EXPECT_EQ(scan.items, (Items{"a", "c"}));
+    EXPECT_EQ(scan.skipped, (Items{" x ", " |b\n", " y |"}));
+}
+
+// One warning line for each item that also changed a written command and for each stretch of
+// text that reads as no command; what the commands become does not change.
+TEST(Parser, WarnsOfTextThatChangesOrVanishesUnseen) {
+    const struct {
+        const char* commands;
+        std::vector<std::string> warnings;
+        const char* parsed;
+    } cases[] = {
+        {"|hitbox_damage 1:4| /a/",
+         {"warning: the item /a/ also takes \"a\" out of the command |hitbox_damage 1:4|, which reads "
+          "|hitbox_dmge 1:4| without it"},
+         "kp=hitbox,dmge p=1,4 sep"},
+        {"|ab_a 1| |b_b 2| /b/ /a/ /b/",
+         {"warning: the item /b/ also takes \"b\" out of the command |ab_a 1|, which reads |a_a 1| without it",
+          "warning: the item /a/ also takes \"a\" out of the command |ab_a 1|, which reads |b_ 1| without it"},
+         "kp=, p=1|kp=, p=2"},
+        {"|hitbox_damage 1:4", {"warning: text outside bars is not a command and was ignored: \"|hitbox_damage 1:4\""}, ""},
+        {"|hitbox\n_damage 1:4|x 1|",
+         {"warning: text outside bars is not a command and was ignored: \"|hitbox\\n_damage 1:4\""}, "kp=x p=1"},
+        {"stray |x 1| /random_throws/ tail", 
+         {"warning: text outside bars is not a command and was ignored: \"stray\"",
+          "warning: text outside bars is not a command and was ignored: \"tail\""},
+         nullptr},
+        {" |x 1|\n\t|y 2| /random_throws/ ", {}, nullptr},
+        {"", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        std::vector<std::string> warnings;
+        const Flagset flagset = parse_flags(c.commands, [&](const std::string& line) { warnings.push_back(line); });
+        EXPECT_EQ(warnings, c.warnings);
+        if (!c.parsed) continue;
+        std::string joined;
+        for (const Flag& flag : flagset.flags) joined += (joined.empty() ? "" : "|") + summary(flag);
+        EXPECT_EQ(joined, c.parsed);
+    }
 }
 
 TEST(Parser, ExpansionsComeAfterTheWrittenCommands) {

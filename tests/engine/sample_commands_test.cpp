@@ -78,7 +78,8 @@ TEST(SampleCommands, RefusedCommandsLeaveNoImage) {
         {"|hitbox_element [%15] fire|", "command |hitbox_element [%15] fire|: the parameter \"fire\" is not a number"},
         {"|random|", "command |random|: \"random\" (the effect randomizers) needs a second key phrase"},
         {"/random_sfx/", "command |random_sfx 10|: the sound randomizer is not supported yet"},
-        {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: Bowser: Hitbox field damage takes whole numbers, not 1.5"},
+        {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
+        {"|hitbox_hit1_dam 1|", "command |hitbox_hit1_dam 1|: Bowser: Hitbox has no field \"dam\""},
         {"|weight 10| |numberofjumps 0.5|",
          "command |numberofjumps 0.5|: Bowser: the integer attribute \"Number of Jumps\" cannot hold 0.5 (only whole "
          "numbers from 0 to 4294967295)"},
@@ -128,6 +129,65 @@ TEST(SampleCommands, ExplainShowsHowCommandsRead) {
 
     // It reads commands only: an image and a seed with it are a misuse of the arguments.
     EXPECT_EQ(sample.cli({"--explain", "|a 1|", "melee.iso", "out.iso", "seed", ""}).exit_code, 2);
+}
+
+// --explain refuses exactly what a run refuses, with the run's reason, and a run refuses it before
+// its output exists.
+TEST(SampleCommands, ExplainAndARunRefuseTheSameCommands) {
+    const SampleRun sample;
+    const struct {
+        const char* command;
+        const char* reason;
+    } cases[] = {
+        {"|hitbox_dam 1:4|", "Hitbox has no field \"dam\""},
+        {"|hitbox_damage 4:1|", "the range 4:1 is empty: its first number is larger than its second"},
+        {"|attribute_weight 4:1|", "the range 4:1 is empty: its first number is larger than its second"},
+        {"|common_respawn_timer -1|", "the common constant respawn_timer takes whole numbers from 0 to 4294967295, not -1"},
+        {"|common_respawn_timer 1234567890123456789012345678901234567890.0|",
+         "the common constant respawn_timer takes whole numbers from 0 to 4294967295, not 1.2345678901234568e+39"},
+        {"|weight -9223372036854775808:9223372036854775807|",
+         "the range -9223372036854775808:9223372036854775807 is too wide to draw from"},
+        {"|hitbox_damage 513|", "the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not 513"},
+        {"|hitbox_damage -257|", "the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not -257"},
+        {"|throw_angle 99999999|",
+         "the hitbox and throw field angle (9 bits) holds whole numbers from -256 to 511, not 99999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const ProgramResult explained = sample.cli({"--explain", c.command});
+        EXPECT_EQ(explained.exit_code, 1) << explained;
+        EXPECT_NE(explained.out.find("   refused: " + std::string(c.reason) + "\n"), std::string::npos) << explained.out;
+        const ProgramResult run = sample.cli({"melee.iso", "out.iso", "seed", c.command});
+        EXPECT_EQ(run.exit_code, 1) << run;
+        EXPECT_EQ(run.err, "error: command " + std::string(c.command) + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(sample / "out.iso"));
+    }
+    // A whole number too long to hold is refused by both as it is read.
+    const std::string forty_digits = "|common_respawn_timer " + std::string(40, '9') + "|";
+    const std::string unreadable = "error: command " + forty_digits + ": the parameter \"" + std::string(40, '9') +
+                                   "\" is too large\n";
+    EXPECT_EQ(sample.cli({"--explain", forty_digits}).err, unreadable);
+    EXPECT_EQ(sample.cli({"melee.iso", "out.iso", "seed", forty_digits}).err, unreadable);
+}
+
+// Text that changes or vanishes without being a command is named in one warning line; the run
+// goes on as the commands read.
+TEST(SampleCommands, WarningsForItemsInsideCommandsAndTextOutsideBars) {
+    const SampleRun sample;
+    const ProgramResult item = sample.cli({"melee.iso", "out.iso", "seed", "|hitbox_damage 1:4| /a/"});
+    EXPECT_EQ(item.exit_code, 0) << item;
+    EXPECT_EQ(item.out,
+              "warning: the item /a/ also takes \"a\" out of the command |hitbox_damage 1:4|, which reads "
+              "|hitbox_dmge 1:4| without it\nWrote out.iso\n");
+    const ProgramResult unclosed = sample.cli({"melee.iso", "out.iso", "seed", "|hitbox_damage 1:4"});
+    EXPECT_EQ(unclosed.exit_code, 0) << unclosed;
+    EXPECT_EQ(unclosed.out,
+              "warning: text outside bars is not a command and was ignored: \"|hitbox_damage 1:4\"\nWrote out.iso\n");
+    const ProgramResult explained = sample.cli({"--explain", "|hitbox_damage\n1:4|"});
+    EXPECT_EQ(explained.exit_code, 0) << explained;
+    EXPECT_EQ(explained.out,
+              "warning: text outside bars is not a command and was ignored: \"|hitbox_damage\\n1:4|\"\n0 commands\n");
 }
 
 }  // namespace

@@ -94,6 +94,68 @@ std::vector<BadInput> bad_inputs() {
              return message;
          },
          run_on("bad.iso", "out.iso")},
+        {"file over the one stored before it",
+         [](const SampleRun& sample) {
+             std::string message;
+             write_bad_source(sample, [&](Bytes& image) {
+                 std::vector<TableFile> files = read_file_table(std::string(image.begin(), image.end())).files;
+                 std::stable_sort(files.begin(), files.end(),
+                                  [](const TableFile& a, const TableFile& b) { return a.offset < b.offset; });
+                 const TableFile& first = files[0];
+                 const TableFile& second = files[1];
+                 write_be32(image, read_be32(image, 0x424) + 12 * second.entry + 4, first.offset + first.size - 1);
+                 message = "the source image's file " + fs::path(first.path).filename().string() + " at " +
+                           hex(first.offset) + " (" + std::to_string(first.size) + " bytes) overlaps its file " +
+                           fs::path(second.path).filename().string() + " at " + hex(first.offset + first.size - 1) +
+                           " (" + std::to_string(second.size) + " bytes)";
+             });
+             return message;
+         },
+         run_on("bad.iso", "out.iso")},
+        {"file over the executable",
+         [](const SampleRun& sample) {
+             std::string message;
+             write_bad_source(sample, [&](Bytes& image) {
+                 const TableFile file = read_file_table(std::string(image.begin(), image.end())).files.front();
+                 const std::uint32_t dol = read_be32(image, 0x420);
+                 write_be32(image, read_be32(image, 0x424) + 12 * file.entry + 4, dol + 4);
+                 message = "the source image's executable region at " + hex(dol) + " (" +
+                           std::to_string(read_be32(image, 0x424) - dol) + " bytes) overlaps its file " +
+                           fs::path(file.path).filename().string() + " at " + hex(dol + 4) + " (" +
+                           std::to_string(file.size) + " bytes)";
+             });
+             return message;
+         },
+         run_on("bad.iso", "out.iso")},
+        {"file table with one entry too many",
+         [](const SampleRun& sample) {
+             write_bad_source(sample, [](Bytes& image) { write_be32(image, read_be32(image, 0x424) + 8, 1213); });
+             return std::string("the file table's root entry counts 1213 entries, not this game's 1,212");
+         },
+         run_on("bad.iso", "out.iso")},
+        {"huge root entry count",
+         [](const SampleRun& sample) {
+             write_bad_source(sample, [](Bytes& image) { write_be32(image, read_be32(image, 0x424) + 8, 0xFFFFFFF0); });
+             return std::string("the file table's root entry counts 4294967280 entries, not this game's 1,212");
+         },
+         run_on("bad.iso", "out.iso")},
+        {"directory that loops back to itself",
+         [](const SampleRun& sample) {
+             std::string message;
+             write_bad_source(sample, [&](Bytes& image) {
+                 const FileTable table = read_file_table(std::string(image.begin(), image.end()));
+                 const auto in_folder = std::find_if(table.files.begin(), table.files.end(),
+                                                     [](const TableFile& f) { return f.path.find('/') != std::string::npos; });
+                 const std::uint32_t folder = in_folder->entry - 1;
+                 write_be32(image, read_be32(image, 0x424) + 12 * folder + 8, folder);
+                 message = "file table entry " + std::to_string(folder) + " (at " + hex(12 * folder) +
+                           ") is a directory that ends at entry " + std::to_string(folder) +
+                           "; it must end after itself and inside its parent (at entries " +
+                           std::to_string(folder + 1) + " to 1212)";
+             });
+             return message;
+         },
+         run_on("bad.iso", "out.iso")},
         {"output is the source", says("the output image melee.iso is the source image itself; choose another path"),
          run_on("melee.iso", "melee.iso")},
         {"output is the source, spelt otherwise",
@@ -142,6 +204,20 @@ std::vector<BadInput> bad_inputs() {
              return std::string("Mario: PlMr.dat: no ftData node, so the fighter header cannot be found");
          },
          run_on("bad.iso", "out.iso"), "No ftData node was found.\n"},
+        {"fighter archive whose string table is unterminated",
+         [](const SampleRun& sample) {
+             write_bad_archive(sample, "PlKp.dat", [](Bytes& archive) {
+                 // No zero byte from the start of the string table on: no name there ends.
+                 const std::uint32_t strings = 0x20 + read_be32(archive, 0x04) + 4 * read_be32(archive, 0x08) +
+                                               8 * (read_be32(archive, 0x0C) + read_be32(archive, 0x10));
+                 std::replace(archive.begin() + strings, archive.end(), std::uint8_t{0}, std::uint8_t{'x'});
+             });
+             return std::string(
+                 "Bowser: PlKp.dat: the string table is unterminated (no zero byte ends its last name), so the ftData "
+                 "node and the fighter header cannot be found");
+         },
+         run_on("bad.iso", "out.iso"), "No name found at offset  0\nNo name found at offset  13\nNo name found at offset  31\nNo name found at offset  51\n"
+         "No ftData node was found.\n"},
         {"script that runs off its data block",
          [](const SampleRun& sample) {
              std::string message;

@@ -91,10 +91,10 @@ def main():
     for f in files:
         struct.pack_into(">II", table, f.at + 4, f.offset, len(f.data))
     put(image, be32(image, 0x424), table)
-    end = 0
+    end = be32(image, 0x424) + len(table)
     for f in files:
         put(image, f.offset, f.data)
-        end = f.offset + len(f.data)
+        end = max(end, f.offset + len(f.data))
     padded = -(-end // GRANULE) * GRANULE
     put(image, end, bytes(padded - end))
     del image[padded:]

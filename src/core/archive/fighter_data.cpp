@@ -25,6 +25,11 @@ Node DAT::ft_node() const {
     for (Node& node : get_nodes())
         if (node.name.find(kFighterNodeMark) != std::string::npos) return node;
     messages_(kNoFighterNode);
+    // Bytes behind the string table's last zero form no name: the likeliest reason for a missing node.
+    if (string_table_offset() < file_data_->size() && file_data_->back() != 0) {
+        throw Error(file_name_ + ": the string table is unterminated (no zero byte ends its last name), so the "
+                                 "ftData node and the fighter header cannot be found");
+    }
     throw Error(file_name_ + ": no ftData node, so the fighter header cannot be found");
 }
 

@@ -39,23 +39,23 @@ double PlCo::value(const CommonConstant& constant) const {
     return constant.integer ? static_cast<double>(word) : static_cast<double>(std::bit_cast<float>(word));
 }
 
-void PlCo::set_value(const CommonConstant& constant, double value) {
+void check_constant_value(const CommonConstant& constant, double value) {
     const auto refuse = [&](std::string_view what) {
         return Error("the common constant " + std::string(constant.name) + " " + std::string(what) + ", not " +
                      number_text(value));
     };
-    std::uint32_t word;
-    if (constant.integer) {
-        if (!(value >= 0 && value < kTwoTo32) || std::floor(value) != value) {
-            throw refuse("takes whole numbers from 0 to 4294967295");
-        }
-        word = static_cast<std::uint32_t>(value);
-    } else {
-        if (!std::isfinite(value) || std::abs(value) >= kSingleOverflow) {
-            throw refuse("takes numbers within single precision");
-        }
-        word = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+    if (constant.integer && (!(value >= 0 && value < kTwoTo32) || std::floor(value) != value)) {
+        throw refuse("takes whole numbers from 0 to 4294967295");
     }
+    if (!constant.integer && (!std::isfinite(value) || std::abs(value) >= kSingleOverflow)) {
+        throw refuse("takes numbers within single precision");
+    }
+}
+
+void PlCo::set_value(const CommonConstant& constant, double value) {
+    check_constant_value(constant, value);
+    const std::uint32_t word = constant.integer ? static_cast<std::uint32_t>(value)
+                                                : std::bit_cast<std::uint32_t>(static_cast<float>(value));
     write_be32(*data_, constant.offset, word);
 }
 

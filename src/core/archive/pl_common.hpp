@@ -29,6 +29,11 @@ inline constexpr CommonConstant COMMON_CONSTANTS[] = {
 // The constant named `name`, or nothing.
 std::optional<CommonConstant> find_common_constant(std::string_view name);
 
+// Error when the constant's four bytes cannot hold `value`: for an integer constant anything but
+// a whole number from 0 to 2^32 - 1, for a real one a NaN, an infinity or a number beyond single
+// precision's range.
+void check_constant_value(const CommonConstant& constant, double value);
+
 // The constants that apply to all fighters, read and written in place in the disc file's own
 // buffer of "PlCo.dat": a change here is a change to the image's file.
 class PlCo {
@@ -41,9 +46,7 @@ public:
 
     // An integer constant reads as a whole number, a real one as its single-precision value.
     double value(const CommonConstant& constant) const;
-    // Error when the four bytes cannot hold `value`: for an integer constant anything but a
-    // whole number from 0 to 2^32 - 1, for a real one a NaN, an infinity or a number beyond
-    // single precision's range.
+    // Error (check_constant_value) when the four bytes cannot hold `value`.
     void set_value(const CommonConstant& constant, double value);
 
     const SharedBytes& data() const { return data_; }

@@ -1,6 +1,8 @@
 #include "disc/disc_image.hpp"
 
+#include <algorithm>
 
+#include "disc/file_placement.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 
@@ -40,13 +42,27 @@ Bytes checked_table(const SourceImage& source) {
 
 DiscImage::DiscImage(const std::filesystem::path& source, MessageSink messages)
     : source_(source), layout_(source_), messages_(std::move(messages)), fst_(checked_table(source_)) {
+    std::vector<ImageRange> ranges = fixed_ranges();
     for (const MeleeFile& file : fst_.entries) {
         if (std::uint64_t{file.source_offset} + file.source_size > source_.size()) {
             throw Error("the source image's file " + file.name + " at " + hex(file.source_offset) + " (" +
                         std::to_string(file.source_size) + " bytes) lies outside the image (" + hex(source_.size()) +
                         " bytes)");
         }
+        ranges.push_back({"file " + file.name, file.source_offset, file.source_size});
     }
+    // Replacements and the image's end are worked out on the layout as it stands; they are
+    // sound only when nothing shares a byte.
+    check_no_overlap(std::move(ranges), "the source image");
+}
+
+std::vector<ImageRange> DiscImage::fixed_ranges() const {
+    const std::uint32_t dol = dol_offset();
+    const std::uint32_t table = fst_offset();
+    // A header changed to name the table before the executable leaves no region, not a huge one.
+    return {{"header", 0, kHeaderSize},
+            {"executable region", dol, table > dol ? table - dol : 0},
+            {"file table", table, fst_size()}};
 }
 
 std::uint32_t DiscImage::header_word(std::uint64_t offset) const { return read_be32(layout_.read(offset, 4), 0); }
@@ -105,31 +121,26 @@ void DiscImage::replace_file_data(std::string_view name, SharedBytes data) {
 
 void DiscImage::install(MeleeFile& file, SharedBytes data) {
     if (data->size() > UINT32_MAX) throw Error("the new " + file.name + " is too large for a disc file");
-    const std::uint32_t old_offset = file.offset();
-    const std::int64_t delta = static_cast<std::int64_t>(data->size()) - file.size();
-    file.set_size(static_cast<std::uint32_t>(data->size()));
-    for (MeleeFile& later : fst_.entries) {
-        if (later.offset() <= old_offset) continue;
-        const std::int64_t moved = later.offset() + delta;
-        if (moved < 0 || moved > UINT32_MAX) throw Error("replacing " + file.name + " moves " + later.name + " off the disc");
-        later.set_offset(static_cast<std::uint32_t>(moved));
-    }
-    file.file_data = std::move(data);
+    const auto index = static_cast<std::size_t>(&file - fst_.entries.data());
+    const std::size_t placed =
+        place_file(fst_.entries, index, static_cast<std::uint32_t>(data->size()), fixed_ranges());
+    fst_.entries[placed].file_data = std::move(data);
 }
 
 void DiscImage::build_iso() {
     fst_.write_file_entries();
     const std::uint32_t table_at = fst_offset();
     layout_.write(table_at, fst_.fst_data);
-    std::uint64_t position = std::uint64_t{table_at} + fst_.fst_data.size();
+    // The image ends behind whatever lies furthest back: a file, the file table or the executable.
+    std::uint64_t position = 0;
+    for (const ImageRange& range : fixed_ranges()) position = std::max(position, range.end());
     for (MeleeFile& file : fst_.entries) {
         if (file.file_data) {
-            position = std::uint64_t{file.offset()} + file.file_data->size();
             layout_.write(file.offset(), file.file_data);
         } else {
-            position = std::uint64_t{file.offset()} + file.source_size;
             layout_.copy_from_source(file.offset(), file.source_offset, file.source_size);
         }
+        position = std::max(position, std::uint64_t{file.offset()} + file.size());
     }
     const std::uint64_t length = (position + kLengthGranule - 1) / kLengthGranule * kLengthGranule;
     layout_.fill_zeros(position, length - position);

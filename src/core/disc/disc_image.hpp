@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "disc/fst.hpp"
+#include "disc/image_ranges.hpp"
 #include "disc/image_layout.hpp"
 #include "disc/source_image.hpp"
 #include "util/bytes.hpp"
@@ -25,8 +26,8 @@ public:
     static constexpr std::uint64_t kHeaderSize = 0x440;
     static constexpr std::uint64_t kLengthGranule = 0x8000;
 
-    // Opens and checks the source: its header, the executable region, the file table and that
-    // every file lies inside the image. Nothing is written anywhere.
+    // Opens and checks the source: its header, the executable region, the file table, that every
+    // file lies inside the image and that no two of these share a byte. Nothing is written anywhere.
     DiscImage(const std::filesystem::path& source, MessageSink messages);
 
     std::uint32_t dol_offset() const;
@@ -57,15 +58,18 @@ public:
     void replace_file(std::string_view name, const std::filesystem::path& path);
     void replace_file_data(std::string_view name, SharedBytes data);
 
-    // Lays the file table and every file at its offset, pads with zeros to the length granule and
-    // cuts the image there. Afterwards `layout()` is the finished image.
+    // Lays the file table and every file at its offset, pads with zeros behind the furthest of
+    // them (or of the executable region) to the length granule and cuts the image there. Afterwards `layout()` is the finished image.
     void build_iso();
     const ImageLayout& layout() const { return layout_; }
     const SourceImage& source() const { return source_; }
 
 private:
     std::uint32_t header_word(std::uint64_t offset) const;
-    // Gives `file` new data; every file stored behind it moves by the size difference.
+    // The header, the executable region and the file table, as the header words now say.
+    std::vector<ImageRange> fixed_ranges() const;
+    // Gives `file` new data and places it (place_file); every file stored behind it moves by
+    // the size difference. `file` may then sit elsewhere in the entries.
     void install(MeleeFile& file, SharedBytes data);
 
     SourceImage source_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/value_check.hpp"
 #include "fighters/roster.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -161,9 +162,11 @@ void check_command(const Flag& flag) {
             if (!find_common_constant(common_constant_name(flag))) {
                 throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"");
             }
+            check_common_values(flag, *find_common_constant(common_constant_name(flag)));
             return;
         case Action::every_fighter:
         case Action::one_fighter:
+            check_fighter_values(flag);
             return;
     }
 }

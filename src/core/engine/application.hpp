@@ -77,8 +77,9 @@ const DispatchRow& dispatch_row(const Flag& flag);
 std::vector<const EffectRow*> effects_of(const Flag& flag);
 
 // What can be refused before anything changes: a row that needs a second key phrase or a number
-// the command lacks, a common constant that does not exist, and rows whose targets this build
-// does not have yet. Error without the command's name (callers add it).
+// the command lacks, a common constant that does not exist, numbers no change can use
+// (value_check.hpp), and rows whose targets this build does not have yet. Error without the
+// command's name (callers add it).
 void check_command(const Flag& flag);
 // check_command for every command; the Error quotes the command.
 void check_commands(const Flagset& flagset);

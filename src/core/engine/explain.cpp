@@ -77,9 +77,10 @@ std::string target_line(const Flag& flag) {
 }  // namespace
 
 Explanation explain_commands(std::string_view commands) {
-    const Flagset flagset = parse_flags(commands);
+    std::string warnings;
+    const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
     Explanation explanation;
-    explanation.text = std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
+    explanation.text = warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
     std::size_t number = 0;
     for (const Flag& flag : flagset.flags) {
         std::string& text = explanation.text;

@@ -7,7 +7,7 @@ namespace pebble {
 
 // How a command string reads, for people who write their own commands.
 struct Explanation {
-    std::string text;       // one block per command
+    std::string text;       // the parser's warnings, then one block per command
     bool runnable = true;   // false when a run would refuse one of the commands
 };
 

@@ -1,7 +1,9 @@
 #include "engine/parser.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "engine/expansions.hpp"
 #include "util/error.hpp"
@@ -9,17 +11,26 @@
 namespace pebble {
 namespace {
 
+// Where `pattern` first occurs in `text` from `from`, or npos. Boyer-Moore: a pattern taken from
+// the user's text cannot make the search quadratic.
+std::size_t find_text(std::string_view text, std::string_view pattern) {
+    const std::boyer_moore_searcher searcher(pattern.begin(), pattern.end());
+    const auto [at, after] = searcher(text.begin(), text.end());
+    return at == text.end() && !pattern.empty() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
+}
+
 // Every occurrence of `pattern` (when not empty) replaced, scanning left to right.
 std::string replace_all(std::string text, std::string_view pattern, std::string_view with) {
     if (pattern.empty()) return text;
+    const std::boyer_moore_searcher searcher(pattern.begin(), pattern.end());
     std::string result;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(pattern, from)) != std::string::npos; from = at + pattern.size()) {
-        result.append(text, from, at - from);
+    for (auto from = text.cbegin();;) {
+        const auto [at, after] = searcher(from, text.cend());
+        result.append(from, at);
+        if (at == text.cend()) return result;
         result.append(with);
+        from = after;
     }
-    result.append(text, from);
-    return result;
 }
 
 std::vector<std::string> split(std::string_view text, char at) {
@@ -39,6 +50,27 @@ std::int64_t whole_from_digits(std::string_view digits, const Flag& flag) {
         throw Error(flag.quoted() + ": the number " + std::string(digits) + " is too large");
     }
     return value;
+}
+
+// Whether a real too far from 1 for a double is too close to zero rather than too large: the power
+// of ten of its first significant digit, with the exponent added, is negative.
+bool too_small(std::string_view body) {
+    const std::size_t exponent_at = body.find_first_of("eE");
+    const std::string_view mantissa = body.substr(0, exponent_at);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return true;
+    const std::int64_t power = first < point ? static_cast<std::int64_t>(point - first) - 1
+                                             : -static_cast<std::int64_t>(first - point);
+    if (exponent_at == std::string_view::npos) return power < 0;
+    std::string_view exponent = body.substr(exponent_at + 1);
+    const bool negative = !exponent.empty() && exponent.front() == '-';
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) exponent.remove_prefix(1);
+    constexpr std::int64_t kFarBeyondAnyMantissa = std::int64_t{1} << 40;
+    std::int64_t value = kFarBeyondAnyMantissa;
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), value);  // too long: stays far
+    value = std::min(value, kFarBeyondAnyMantissa);
+    return power + (negative ? -value : value) < 0;
 }
 
 // A parameter piece after '%' removal: a real when it holds a '.', else a whole number; either
@@ -62,7 +94,7 @@ Number parse_number(std::string_view piece, const Flag& flag) {
     if (piece.find('.') != std::string_view::npos) {
         double value = 0;
         const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-        if (error == std::errc::result_out_of_range) throw refuse("is too large");
+        if (error == std::errc::result_out_of_range) throw refuse(too_small(body) ? "is too small" : "is too large");
         if (error != std::errc() || end != last || !std::isfinite(value)) throw refuse("is not a number");
         return Number::real(negative ? -value : value);
     }
@@ -107,21 +139,69 @@ void read_conditions(std::string_view instructions, Flag& flag) {
     }
 }
 
+// A piece of the user's text inside a one-line warning: line breaks are shown as \n.
+std::string one_line(std::string_view text) { return replace_all(std::string(text), "\n", "\\n"); }
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kBlank = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+}
+
+// A `/name/` item is taken out of the whole string, also out of written commands: say so for the
+// first command each item changes.
+void warn_items_inside_commands(std::string_view commands, const std::vector<std::string>& items,
+                                const MessageSink& warnings) {
+    const std::vector<std::string> written = get_all_substrings(commands, '|', '|');
+    std::vector<std::string_view> warned;
+    for (const std::string& item : items) {
+        if (item.empty() || std::find(warned.begin(), warned.end(), item) != warned.end()) continue;
+        const std::boyer_moore_searcher searcher(item.begin(), item.end());
+        const auto changed = std::find_if(written.begin(), written.end(), [&](const std::string& command) {
+            return searcher(command.begin(), command.end()).first != command.end();
+        });
+        if (changed == written.end()) continue;
+        warned.push_back(item);
+        warnings("warning: the item /" + one_line(item) + "/ also takes \"" + one_line(item) +
+                 "\" out of the command |" + one_line(*changed) + "|, which reads |" +
+                 one_line(replace_all(*changed, item, "")) + "| without it");
+    }
+}
+
+void warn_text_outside_bars(std::string_view text, const MessageSink& warnings) {
+    for (const std::string& piece : scan_items(text, '|', '|').skipped) {
+        if (const std::string_view ignored = trimmed(piece); !ignored.empty()) {
+            warnings("warning: text outside bars is not a command and was ignored: \"" + one_line(ignored) + "\"");
+        }
+    }
+}
+
 }  // namespace
 
-std::vector<std::string> get_all_substrings(std::string_view text, char start, char end) {
-    std::vector<std::string> items;
+DelimitedItems scan_items(std::string_view text, char start, char end) {
+    DelimitedItems scan;
+    std::size_t gap = 0;  // where the text not inside an item began
     std::size_t at = 0;
     while ((at = text.find(start, at)) != std::string_view::npos) {
         const std::size_t close = text.find_first_of(std::string{end, '\n'}, at + 1);
-        if (close == std::string_view::npos || text[close] != end) {
-            ++at;
+        // Every later start meets the same missing end or line break, so none of them opens an
+        // item either: skipping to there keeps the scan linear.
+        if (close == std::string_view::npos) break;
+        if (text[close] != end) {
+            at = close + 1;
             continue;
         }
-        items.emplace_back(text.substr(at + 1, close - at - 1));
-        at = close + 1;
+        scan.skipped.emplace_back(text.substr(gap, at - gap));
+        scan.items.emplace_back(text.substr(at + 1, close - at - 1));
+        at = gap = close + 1;
     }
-    return items;
+    scan.skipped.emplace_back(text.substr(gap));
+    return scan;
+}
+
+std::vector<std::string> get_all_substrings(std::string_view text, char start, char end) {
+    return scan_items(text, start, end).items;
 }
 
 std::vector<std::string> get_succeeding_num(std::string_view text, char symbol) {
@@ -140,9 +220,10 @@ std::vector<std::string> get_succeeding_num(std::string_view text, char symbol) 
     return numbers;
 }
 
-std::string get_custom_flags(std::string_view commands) {
+std::string get_custom_flags(std::string_view commands, const MessageSink& warnings) {
     std::string text = std::string(commands) + " /";
     const std::vector<std::string> items = get_all_substrings(text, '/', '/');
+    if (warnings) warn_items_inside_commands(commands, items, warnings);
     for (const std::string& item : items) text = replace_all(std::move(text), item, "");
     text = replace_all(std::move(text), "/", "");
     return text + standard(items) + custom(items);
@@ -156,7 +237,7 @@ Flag parse_flag(std::string_view command) {
     const std::vector<std::string> brackets = get_all_substrings(flag.text, '[', ']');
     if (!brackets.empty()) {
         const std::string& instructions = brackets.front();
-        if (const std::size_t at = flag.text.find(instructions); !instructions.empty() && at != std::string::npos) {
+        if (const std::size_t at = find_text(flag.text, instructions); !instructions.empty() && at != std::string::npos) {
             flag.text.erase(at, instructions.size());
         }
         flag.text = replace_all(std::move(flag.text), " [", "");
@@ -183,8 +264,9 @@ Flag parse_flag(std::string_view command) {
     return flag;
 }
 
-Flagset parse_flags(std::string_view commands) {
-    std::string text = get_custom_flags(commands);
+Flagset parse_flags(std::string_view commands, const MessageSink& warnings) {
+    std::string text = get_custom_flags(commands, warnings);
+    if (warnings) warn_text_outside_bars(text, warnings);
     for (const ElementName& element : ELEMENT_NAMES) text = replace_all(std::move(text), element.name, element.number);
     Flagset flagset;
     for (const std::string& command : get_all_substrings(text, '|', '|')) flagset.flags.push_back(parse_flag(command));

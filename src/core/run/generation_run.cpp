@@ -68,7 +68,7 @@ void GenerationRun::open_common_constants() {
 }
 
 void GenerationRun::parse_commands() {
-    flags_ = parse_flags(request_.commands);
+    flags_ = parse_flags(request_.commands, messages_);
     check_commands(flags_);
 }
 

@@ -1,0 +1,103 @@
+#include "engine/value_check.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/application.hpp"
+#include "events/hitbox.hpp"
+#include "events/throw_event.hpp"
+#include "util/error.hpp"
+
+namespace pebble {
+namespace {
+
+// The parameters a change uses: one stored as written, or the two bounds of a range.
+std::vector<Number> used_parameters(const Flag& flag) {
+    const std::size_t used = std::min<std::size_t>(flag.parameters.size(), 2);
+    return {flag.parameters.begin(), flag.parameters.begin() + static_cast<std::ptrdiff_t>(used)};
+}
+
+std::string range_text(const Flag& flag) { return flag.parameters[0].text() + ":" + flag.parameters[1].text(); }
+
+// A range of whole numbers without '%' is an integer draw from the first to the second.
+bool integer_range(const Flag& flag) {
+    return flag.parameters.size() >= 2 && !flag.percents && !flag.parameters[0].is_real() &&
+           !flag.parameters[1].is_real();
+}
+
+void check_integer_range(const Flag& flag) {
+    if (!integer_range(flag)) return;
+    const std::int64_t low = flag.parameters[0].as_whole();
+    const std::int64_t high = flag.parameters[1].as_whole();
+    if (low > high) throw Error("the range " + range_text(flag) + " is empty: its first number is larger than its second");
+    if (low == INT64_MIN && high == INT64_MAX) throw Error("the range " + range_text(flag) + " is too wide to draw from");
+}
+
+// The narrowest hitbox or throw field of that name (their fields of one name may differ in width).
+std::optional<unsigned> field_width(std::string_view name) {
+    std::optional<unsigned> width;
+    const auto narrower = [&](const std::optional<bits::Field>& field) {
+        if (field && (!width || field->width() < *width)) width = field->width();
+    };
+    narrower(bits::find_field(HITBOX_FIELDS, name));
+    narrower(bits::find_field(THROW_FIELDS, name));
+    return width;
+}
+
+// Numbers a hitbox or throw field stores as written: a single parameter (a '%' on it changes
+// nothing), or both bounds of a plain range. They must be whole and fit the field's bits, a
+// negative one in two's complement.
+void check_field_numbers(const Flag& flag, std::string_view field, unsigned width) {
+    if (flag.parameters.size() >= 2 && flag.percents) return;  // a percentage of the current value
+    const std::int64_t lowest = -(std::int64_t{1} << (width - 1));
+    const std::int64_t highest = (std::int64_t{1} << width) - 1;
+    for (const Number& number : used_parameters(flag)) {
+        if (number.is_real() && flag.parameters.size() >= 2) {
+            throw Error("the range " + range_text(flag) + " is not of whole numbers");
+        }
+        if (number.is_real()) {
+            throw Error("the hitbox and throw field " + std::string(field) + " takes whole numbers, not " + number.text());
+        }
+        if (number.as_whole() < lowest || number.as_whole() > highest) {
+            throw Error("the hitbox and throw field " + std::string(field) + " (" + std::to_string(width) +
+                        " bits) holds whole numbers from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                        ", not " + number.text());
+        }
+    }
+}
+
+bool only(const std::vector<std::string>& tags, std::string_view tag) {
+    return std::all_of(tags.begin(), tags.end(), [&](const std::string& t) { return t == tag; });
+}
+
+}  // namespace
+
+void check_fighter_values(const Flag& flag) {
+    check_integer_range(flag);
+    const std::vector<std::string> tags = get_tag_keys(flag);
+    // Attributes are chosen by tags alone; hitboxes and throws never carry "attribute".
+    if (std::find(tags.begin(), tags.end(), "attribute") != tags.end()) return;
+    const std::string& property = flag.key_phrases[flag.property_index];
+    if (only(tags, "hitbox") && !bits::find_field(HITBOX_FIELDS, property)) {
+        throw Error("Hitbox has no field \"" + property + "\"");
+    }
+    if (only(tags, "throw") && !bits::find_field(THROW_FIELDS, property)) {
+        throw Error("Throw has no field \"" + property + "\"");
+    }
+    if (const std::optional<unsigned> width = field_width(property)) check_field_numbers(flag, property, *width);
+}
+
+void check_common_values(const Flag& flag, const CommonConstant& constant) {
+    check_integer_range(flag);
+    if (flag.parameters.size() >= 2 && flag.percents) return;  // a percentage of the current value
+    if (flag.parameters.size() >= 2 && constant.integer && !integer_range(flag) &&
+        flag.parameters[0] != flag.parameters[1]) {
+        throw Error("the common constant " + std::string(constant.name) + " takes whole numbers, and the range " +
+                    range_text(flag) + " draws fractions");
+    }
+    for (const Number& number : used_parameters(flag)) check_constant_value(constant, number.as_double());
+}
+
+}  // namespace pebble
