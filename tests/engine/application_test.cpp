@@ -49,7 +49,7 @@ struct Model {
     std::shared_ptr<Bytes> common_file = std::make_shared<Bytes>(43008, 0);
     PlCo common{common_file};
     Random random;
-    CommandTargets targets{fighters, common, random, messages.sink()};
+    CommandTargets targets{fighters, common, random, messages.sink(), registry};
 
     // Room for every fighter a test adds, so references to them stay valid.
     Model() {
@@ -176,10 +176,11 @@ TEST(Application, RefusesCommandsItCannotRun) {
         {"|shuffle 5|", "command |shuffle 5|: \"shuffle\" (the shuffles) needs a second key phrase"},
         {"|shuffle_hitboxes|", "command |shuffle_hitboxes|: the unbalanced hitbox shuffle needs a number (its chance)"},
         {"|shuffle_auras 3|", "command |shuffle_auras 3|: the aura shuffle is not supported yet"},
-        {"|normalize|", "command |normalize|: hitbox normalization is not supported yet"},
         {"|gecko|", "command |gecko|: \"gecko\" (Gecko code patching) needs a second key phrase"},
         {"|gecko_04000000|", "command |gecko_04000000|: Gecko code patching is not supported yet"},
-        {"|exclude_jab|", "command |exclude_jab|: hitbox exclusion is not supported yet"},
+        {"|exclude|", "command |exclude|: \"exclude\" (hitbox exclusion) needs a second key phrase"},
+        {"|shuffle_hitboxes_balanced|",
+         "command |shuffle_hitboxes_balanced|: the balanced hitbox shuffle needs a number (its chance)"},
         {"|animation_jab1|", "command |animation_jab1|: an animation command needs a number (the speed multiplier)"},
         {"|animation_jab1 2|", "command |animation_jab1 2|: animation speeds are not supported yet"},
         {"|common_shield 5|", "command |common_shield 5|: there is no common constant named \"shield\""},

@@ -114,10 +114,10 @@ TEST(SampleCommands, ExplainShowsHowCommandsRead) {
               "   conditions: none\n"
               "   acts on: the common constant shield_hp\n");
 
-    const ProgramResult refused = sample.cli({"--explain", "|shuffle_hitboxes_balanced 25|"});
+    const ProgramResult refused = sample.cli({"--explain", "|shuffle_hitboxes_balanced|"});
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_NE(refused.out.find("   acts on: the balanced hitbox shuffle\n"
-                               "   refused: the balanced hitbox shuffle is not supported yet\n"),
+                               "   refused: the balanced hitbox shuffle needs a number (its chance)\n"),
               std::string::npos)
         << refused.out;
 
