@@ -42,7 +42,8 @@ bool effect_fits(const EffectRow& effect, const Flag& flag) {
     return false;
 }
 
-// The effects of EFFECTS this build runs, by name, each with its chance.
+// What runs each row of EFFECTS, matched by its name, with the command's first parameter as the
+// chance. A row without a runner is refused as not supported yet.
 struct EffectRunner {
     std::string_view name;
     void (*run)(double chance, CommandTargets& targets);
