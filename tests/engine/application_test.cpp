@@ -8,6 +8,8 @@
 
 #include "archive/test_archive.hpp"
 #include "engine/parser.hpp"
+#include "events/hitbox_shuffle.hpp"
+#include "events/power_rating.hpp"
 #include "run/program.hpp"
 #include "support/temp_folder.hpp"
 #include "support/thrown_message.hpp"
@@ -49,7 +51,7 @@ struct Model {
     std::shared_ptr<Bytes> common_file = std::make_shared<Bytes>(43008, 0);
     PlCo common{common_file};
     Random random;
-    CommandTargets targets{fighters, common, random, messages.sink()};
+    CommandTargets targets{fighters, common, random, messages.sink(), registry};
 
     // Room for every fighter a test adds, so references to them stay valid.
     Model() {
@@ -176,10 +178,11 @@ TEST(Application, RefusesCommandsItCannotRun) {
         {"|shuffle 5|", "command |shuffle 5|: \"shuffle\" (the shuffles) needs a second key phrase"},
         {"|shuffle_hitboxes|", "command |shuffle_hitboxes|: the unbalanced hitbox shuffle needs a number (its chance)"},
         {"|shuffle_auras 3|", "command |shuffle_auras 3|: the aura shuffle is not supported yet"},
-        {"|normalize|", "command |normalize|: hitbox normalization is not supported yet"},
         {"|gecko|", "command |gecko|: \"gecko\" (Gecko code patching) needs a second key phrase"},
         {"|gecko_04000000|", "command |gecko_04000000|: Gecko code patching is not supported yet"},
-        {"|exclude_jab|", "command |exclude_jab|: hitbox exclusion is not supported yet"},
+        {"|exclude|", "command |exclude|: \"exclude\" (hitbox exclusion) needs a second key phrase"},
+        {"|shuffle_hitboxes_balanced|",
+         "command |shuffle_hitboxes_balanced|: the balanced hitbox shuffle needs a number (its chance)"},
         {"|animation_jab1|", "command |animation_jab1|: an animation command needs a number (the speed multiplier)"},
         {"|animation_jab1 2|", "command |animation_jab1 2|: animation speeds are not supported yet"},
         {"|common_shield 5|", "command |common_shield 5|: there is no common constant named \"shield\""},
@@ -198,6 +201,95 @@ TEST(Application, RefusesCommandsItCannotRun) {
     const Random before = model.random;
     model.run("|random_other 5| |shuffle_other 5| |hitbox_nosuchtag_damage 1:9|");
     EXPECT_EQ(model.random.next_u32(), Random(before).next_u32());
+}
+
+// ---- Power ratings, exclusion, shuffles and normalization -------------------------------------
+
+// Ratings are taken once, before the first command, also when there is none.
+TEST(Application, PowerRatingsDescribeTheHitboxesAsLoaded) {
+    Model model;
+    model.add("Mario", {{0, script({hitbox_bytes(3), hitbox_bytes(40)})}});
+    model.run("");
+    std::vector<int> loaded;
+    for (const auto& hitbox : model.registry.all_hitboxes) loaded.push_back(hitbox->power_rating);
+    EXPECT_EQ(loaded, (std::vector<int>{60, 800}));
+    for (const auto& hitbox : model.registry.all_hitboxes) hitbox->power_rating = 0;
+    model.run("|hitbox_damage 100| |shuffle_hitboxes 100|");
+    for (std::size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(model.registry.all_hitboxes[i]->power_rating, loaded[i]);
+}
+
+// Which hitbox shuffle a command runs: the run must leave hitboxes and generator exactly as the
+// named pass run on its own does.
+TEST(Application, HitboxShufflesByTheirKeyPhrases) {
+    enum class Pass { balanced, unbalanced, none };
+    const struct {
+        const char* command;
+        Pass pass;
+    } cases[] = {
+        {"|shuffle_hitboxes 60|", Pass::unbalanced},
+        {"|shuffle_hitboxes_balanced 60|", Pass::balanced},
+        {"|shuffle_hitboxes_unbalanced 60|", Pass::balanced},  // "balanced" lies inside it
+        {"|shuffle_hitboxes_other 60|", Pass::none},
+    };
+    const auto build = [](Model& model) {
+        return &model.add("Mario", {{0, script({hitbox_bytes(3), hitbox_bytes(7), hitbox_bytes(12), hitbox_bytes(18)})},
+                                    {1, script({hitbox_bytes(6), hitbox_bytes(9), hitbox_bytes(25), hitbox_bytes(30)})}});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Model model;
+        Model twin;
+        const Fighter* fighter = build(model);
+        const Fighter* expected = build(twin);
+        model.run(c.command);
+        determine_power_ratings(twin.registry.all_hitboxes);
+        if (c.pass == Pass::balanced) balanced_shuffle_all(twin.registry.all_hitboxes, 60, twin.random);
+        if (c.pass == Pass::unbalanced) unbalanced_shuffle_all(twin.registry.all_hitboxes, 60, twin.random);
+        for (std::size_t index : {0, 1}) EXPECT_EQ(damages(fighter->subactions[index]), damages(expected->subactions[index]));
+        EXPECT_EQ(model.random.next_u32(), twin.random.next_u32());
+    }
+}
+
+// An exclusion holds for the shuffles after it, not those before; "hitbox" is every hitbox's tag.
+TEST(Application, ExclusionReachesOnlyLaterShuffles) {
+    Model model;
+    Fighter& fighter = model.add("Mario", {{0, script({hitbox_bytes(3), hitbox_bytes(7), hitbox_bytes(12)})}});
+    const Random before = model.random;
+    model.run("|exclude_hitbox| |shuffle_hitboxes 100| |shuffle_hitboxes_balanced 100|");
+    EXPECT_EQ(damages(fighter.subactions[0]), (std::vector<std::uint64_t>{3, 7, 12}));
+    EXPECT_EQ(model.random.next_u32(), Random(before).next_u32());
+
+    Model later;
+    later.add("Mario", {{0, script({hitbox_bytes(3), hitbox_bytes(7), hitbox_bytes(12)})}});
+    const Random start = later.random;
+    later.run("|shuffle_hitboxes 100| |exclude_hitbox|");
+    EXPECT_NE(later.random.next_u32(), Random(start).next_u32());
+}
+
+// The command runs by its first key phrase alone. Marth's sweet spot takes the larger steps; a
+// projectile hitbox is left alone; a second run steps again.
+TEST(Application, NormalizeCommand) {
+    Model model;
+    Fighter& mario = model.add("Mario", {{0, script({hitbox_bytes(10), hitbox_bytes(20)})}});
+    Fighter& marth = model.add("Marth", {{0, script({hitbox_bytes(10), hitbox_bytes(20)})}});
+    mario.projectile_hitboxes.push_back(Hitbox::create(hitbox_bytes(30), 0x40, model.registry));
+    for (Fighter* fighter : {&mario, &marth}) {
+        fighter->subactions[0].hitboxes[0]->tags = {"hitbox", "hit1", "sweetspot"};
+        fighter->subactions[0].hitboxes[1]->tags = {"hitbox", "hit1"};
+    }
+    const auto angle = [](const Fighter& fighter) { return fighter.subactions[0].hitboxes[1]->get("angle"); };
+    const Random before = model.random;
+    model.run("|normalize_jab1_damage [%5] 1:9|");
+    EXPECT_EQ(damages(mario.subactions[0]), (std::vector<std::uint64_t>{11, 11}));
+    EXPECT_EQ(damages(marth.subactions[0]), (std::vector<std::uint64_t>{13, 13}));
+    EXPECT_EQ(angle(marth), 25u);
+    EXPECT_EQ(angle(mario), 0u);
+    EXPECT_EQ(mario.projectile_hitboxes[0]->get("damage"), 30u);
+    EXPECT_EQ(model.random.next_u32(), Random(before).next_u32());
+    model.run("|normalize|");
+    EXPECT_EQ(damages(mario.subactions[0]), (std::vector<std::uint64_t>{12, 12}));
+    EXPECT_EQ(damages(marth.subactions[0]), (std::vector<std::uint64_t>{16, 16}));
+    EXPECT_EQ(angle(marth), 50u);
 }
 
 // ---- Per-object changes ------------------------------------------------------------------

@@ -1,9 +1,11 @@
 // The command language on the synthetic sample image, through the command as a user runs it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "events/power_rating.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
 
@@ -67,6 +69,84 @@ TEST(SampleCommands, ExpansionsChangeTheLogBySeed) {
     EXPECT_NE(common_constants(sample, "one.iso"), common_constants(sample, "other.iso"));
 }
 
+// Every hitbox entry of a log (those with a power rating), in log order.
+std::vector<nlohmann::json> hitbox_entries(const nlohmann::json& log) {
+    std::vector<nlohmann::json> entries;
+    const auto walk = [&](const auto& self, const nlohmann::json& node) -> void {
+        if (!node.is_object()) return;
+        if (node.contains("Power Rating")) {
+            entries.push_back(node);
+            return;
+        }
+        for (const auto& [key, value] : node.items()) self(self, value);
+    };
+    walk(walk, log);
+    return entries;
+}
+
+bool tagged(const nlohmann::json& hitbox, const std::string& tag) {
+    for (const auto& value : hitbox["Tags"])
+        if (value == tag) return true;
+    return false;
+}
+
+TEST(SampleCommands, NormalizeExcludeAndShufflesRepeatBySeed) {
+    const SampleRun sample;
+    const std::string commands = "|normalize| |exclude_smash| |shuffle_hitboxes_balanced 25| |shuffle_hitboxes 50|";
+    const struct {
+        const char* image;
+        const char* seed;
+        std::string commands;
+    } runs[] = {{"empty.iso", "pebble", ""},
+                {"one.iso", "pebble", commands},
+                {"two.iso", "pebble", commands},
+                {"other.iso", "storm", commands},
+                {"excluded.iso", "pebble", "|exclude_smash| |shuffle_hitboxes 100|"}};
+    for (const auto& run : runs) {
+        const ProgramResult result = sample.cli({"--log", "melee.iso", run.image, run.seed, run.commands});
+        ASSERT_EQ(result.exit_code, 0) << result;
+    }
+    const std::string image_one = sample.read("one.iso");
+    const std::string image_two = sample.read("two.iso");
+    EXPECT_TRUE(image_one == image_two) << first_difference(image_one, image_two);
+    EXPECT_NE(image_one, sample.read("other.iso"));
+
+    const std::vector<nlohmann::json> empty = hitbox_entries(log_of(sample, "empty.iso"));
+    const std::vector<nlohmann::json> one = hitbox_entries(log_of(sample, "one.iso"));
+    const std::vector<nlohmann::json> excluded = hitbox_entries(log_of(sample, "excluded.iso"));
+    ASSERT_EQ(one.size(), empty.size());
+    ASSERT_EQ(excluded.size(), empty.size());
+    std::size_t rated = 0;
+    std::size_t changed = 0;
+    std::size_t kept_out = 0;
+    for (std::size_t i = 0; i < empty.size(); ++i) {
+        // Ratings describe the hitboxes as loaded, whatever the commands did since.
+        EXPECT_EQ(one[i]["Power Rating"], empty[i]["Power Rating"]) << i;
+        if (empty[i]["Power Rating"] != 0) ++rated;
+        if (one[i]["Damage"] != empty[i]["Damage"]) ++changed;
+        // The smash hitboxes and those of the elements 8 and 11 keep their values.
+        nlohmann::json values = excluded[i];
+        values.erase("Tags");
+        nlohmann::json loaded = empty[i];
+        loaded.erase("Tags");
+        if (tagged(excluded[i], "exclude") || tagged(excluded[i], "Exclude")) {
+            EXPECT_TRUE(tagged(excluded[i], "smash") || tagged(excluded[i], "Exclude")) << i;
+            EXPECT_EQ(values, loaded) << i;
+            ++kept_out;
+        }
+    }
+    EXPECT_EQ(rated, empty.size());
+    // The sample's weakest hitboxes are alone in the lowest tier of each kind, so the balanced
+    // shuffle met tiers of one.
+    std::map<std::pair<bool, std::size_t>, int> tier_sizes;
+    for (const nlohmann::json& hitbox : empty)
+        if (!tagged(hitbox, "Exclude")) ++tier_sizes[{hitbox["Set Knockback"] > 0, power_tier(hitbox["Power Rating"])}];
+    EXPECT_EQ((tier_sizes[{false, 0}]), 1);
+    EXPECT_EQ((tier_sizes[{true, 0}]), 1);
+    EXPECT_GT(changed, empty.size() / 4);
+    EXPECT_GT(kept_out, 1000u);
+}
+
 // A command that cannot be read or run ends the run with one line that quotes it, and leaves no
 // image behind.
 TEST(SampleCommands, RefusedCommandsLeaveNoImage) {
@@ -77,6 +157,8 @@ TEST(SampleCommands, RefusedCommandsLeaveNoImage) {
     } cases[] = {
         {"|hitbox_element [%15] fire|", "command |hitbox_element [%15] fire|: the parameter \"fire\" is not a number"},
         {"|random|", "command |random|: \"random\" (the effect randomizers) needs a second key phrase"},
+        {"|normalize| |shuffle_hitboxes_balanced|",
+         "command |shuffle_hitboxes_balanced|: the balanced hitbox shuffle needs a number (its chance)"},
         {"/random_sfx/", "command |random_sfx 10|: the sound randomizer is not supported yet"},
         {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
         {"|hitbox_hit1_dam 1|", "command |hitbox_hit1_dam 1|: Bowser: Hitbox has no field \"dam\""},
@@ -116,10 +198,10 @@ TEST(SampleCommands, ExplainShowsHowCommandsRead) {
               "   conditions: none\n"
               "   acts on: the common constant shield_hp\n");
 
-    const ProgramResult refused = sample.cli({"--explain", "|shuffle_hitboxes_balanced 25|"});
+    const ProgramResult refused = sample.cli({"--explain", "|shuffle_hitboxes_balanced|"});
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_NE(refused.out.find("   acts on: the balanced hitbox shuffle\n"
-                               "   refused: the balanced hitbox shuffle is not supported yet\n"),
+                               "   refused: the balanced hitbox shuffle needs a number (its chance)\n"),
               std::string::npos)
         << refused.out;
 

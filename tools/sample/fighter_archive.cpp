@@ -31,6 +31,7 @@ constexpr std::uint32_t kSubactionEntrySize = Subaction::ENTRY_SIZE;
 constexpr std::uint32_t kHitboxRecordSize = Hitbox::SIZE;
 constexpr std::uint32_t kJointBlockSize = 48;
 constexpr std::uint32_t kRelocatedEntries = 4;  // entries whose pointer words the table lists
+constexpr std::string_view kLoneTierArchive = "PlPr.dat";  // the one archive whose hitboxes include the weakest
 
 struct SubactionCount {
     std::string_view archive;
@@ -159,7 +160,7 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant) {
     const std::uint32_t table = block.place(count * kSubactionEntrySize);
     std::vector<std::uint32_t> names;
     for (std::uint32_t index = 0; index < count; ++index) names.push_back(block.place_bytes(subaction_name(code, index)));
-    const std::vector<std::uint32_t> scripts = place_fighter_scripts(block, random, count);
+    const std::vector<std::uint32_t> scripts = place_fighter_scripts(block, random, count, archive_name == kLoneTierArchive);
     const std::uint32_t matanim_joint = block.place_bytes(joint_block(random));
 
     block.write_be32(header + kAttributesOffsetWord, attributes_offset);

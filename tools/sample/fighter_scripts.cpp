@@ -32,6 +32,16 @@ constexpr std::uint32_t kSharedSubaction = 146;
 constexpr std::uint32_t kFirstJab = 46;
 constexpr std::uint32_t kForwardThrow = 247;
 constexpr std::uint32_t kFirstSpecialAttack = 295;
+// In one archive only: two hitboxes far weaker than any other, so each is alone in the lowest
+// power tier of its kind (without and with set knockback). The next entry has a fixed role, so
+// no neighbour shares this script and doubles them.
+constexpr std::uint32_t kLoneTierSubaction = kSubroutineSubaction - 1;
+constexpr HitboxFields kLoneTierHitboxes[] = {
+    {.bone = 1, .damage = 1, .size = 60, .zoffset = 0, .yoffset = 0, .xoffset = 0, .angle = 45, .growth = 10,
+     .setkb = 0, .base = 0, .element = 0, .shielddamage = 0, .sfx = 3},
+    {.bone = 1, .damage = 1, .size = 60, .zoffset = 0, .yoffset = 0, .xoffset = 0, .angle = 45, .growth = 10,
+     .setkb = 20, .base = 0, .element = 0, .shielddamage = 0, .sfx = 3},
+};
 
 struct SizedKind {
     std::uint8_t kind;
@@ -60,7 +70,8 @@ constexpr std::uint32_t kAuraValues = 128;  // multiples of 4 from 0 to 508
 
 class ScriptPlanner {
 public:
-    ScriptPlanner(DataBlockBuilder& block, SampleRandom& random) : block_(block), random_(random) {}
+    ScriptPlanner(DataBlockBuilder& block, SampleRandom& random, bool lone_tier_hitboxes)
+        : block_(block), random_(random), lone_tier_hitboxes_(lone_tier_hitboxes) {}
 
     std::vector<std::uint32_t> place_all(std::uint32_t subaction_count) {
         for (int i = 0; i < 2; ++i) routines_.push_back(routine());
@@ -78,8 +89,8 @@ public:
     }
 
 private:
-    static bool has_fixed_role(std::uint32_t index) {
-        return index == kEveryKindSubaction || index == kSubroutineSubaction || kThrows.contains(index) ||
+    bool has_fixed_role(std::uint32_t index) const {
+        return (lone_tier_hitboxes_ && index == kLoneTierSubaction) || index == kEveryKindSubaction || index == kSubroutineSubaction || kThrows.contains(index) ||
                is_common_attack(index) || index == kFirstSpecialAttack;
     }
 
@@ -92,6 +103,7 @@ private:
     std::uint32_t script_for(std::uint32_t index) {
         if (index == kEveryKindSubaction) return every_kind();
         if (index == kSubroutineSubaction) return movement(true);
+        if (lone_tier_hitboxes_ && index == kLoneTierSubaction) return lone_tier_hits();
         if (kThrows.contains(index)) return throw_script(index != kForwardThrow);
         if (index == kFirstJab || index == kFirstSpecialAttack) return attack(true);
         if (is_common_attack(index) || (index >= kFirstSpecial && chance(random_, kSpecialAttackPercent)))
@@ -226,6 +238,16 @@ private:
         return place(script);
     }
 
+    std::uint32_t lone_tier_hits() {
+        ScriptWriter script(random_);
+        for (const HitboxFields& fields : kLoneTierHitboxes) {
+            script.timer(event_kind::kSyncTimer, random_.between(1, 8));
+            script.hitbox(fields);
+        }
+        script.end();
+        return place(script);
+    }
+
     // Every kind of event in one script, jumps in mid-script included.
     std::uint32_t every_kind() {
         ScriptWriter script(random_);
@@ -250,6 +272,7 @@ private:
 
     DataBlockBuilder& block_;
     SampleRandom& random_;
+    bool lone_tier_hitboxes_;
     std::vector<std::uint32_t> routines_;
     std::optional<std::uint32_t> end_only_;
 };
@@ -275,8 +298,8 @@ HitboxFields random_hitbox(SampleRandom& random, std::uint32_t damage) {
 }
 
 std::vector<std::uint32_t> place_fighter_scripts(DataBlockBuilder& block, SampleRandom& random,
-                                                 std::uint32_t subaction_count) {
-    return ScriptPlanner(block, random).place_all(subaction_count);
+                                                 std::uint32_t subaction_count, bool lone_tier_hitboxes) {
+    return ScriptPlanner(block, random, lone_tier_hitboxes).place_all(subaction_count);
 }
 
 }  // namespace pebble::sample

@@ -18,8 +18,9 @@ HitboxFields random_hitbox(SampleRandom& random, std::uint32_t damage);
 // 20 bytes into the block and ends with an end or subroutine event. Attacks and specials get runs
 // of hitboxes (several hits in some), the four throw subactions throws, subaction 5 one event of
 // every kind, subaction 32 a subroutine call at its end, subaction 147 the script of 146; other
-// entries get short scripts or a bare end event, some of them shared.
+// entries get short scripts or a bare end event, some of them shared. With `lone_tier_hitboxes`,
+// subaction 31 holds two hitboxes weaker than any other: give it to one archive only.
 std::vector<std::uint32_t> place_fighter_scripts(DataBlockBuilder& block, SampleRandom& random,
-                                                 std::uint32_t subaction_count);
+                                                 std::uint32_t subaction_count, bool lone_tier_hitboxes = false);
 
 }  // namespace pebble::sample

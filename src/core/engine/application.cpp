@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/normalize.hpp"
 #include "engine/value_check.hpp"
+#include "events/hitbox_shuffle.hpp"
+#include "events/power_rating.hpp"
 #include "fighters/roster.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -38,6 +41,29 @@ bool effect_fits(const EffectRow& effect, const Flag& flag) {
         case ThirdKeyPhrase::balanced: return has_third && contains(flag.key_phrases[2], "balanced");
     }
     return false;
+}
+
+// What runs each row of EFFECTS, matched by its name, with the command's first parameter as the
+// chance. A row without a runner is refused as not supported yet.
+struct EffectRunner {
+    std::string_view name;
+    void (*run)(double chance, CommandTargets& targets);
+};
+constexpr EffectRunner EFFECT_RUNNERS[] = {
+    {"the balanced hitbox shuffle",
+     [](double chance, CommandTargets& targets) {
+         balanced_shuffle_all(targets.events.all_hitboxes, chance, targets.random);
+     }},
+    {"the unbalanced hitbox shuffle",
+     [](double chance, CommandTargets& targets) {
+         unbalanced_shuffle_all(targets.events.all_hitboxes, chance, targets.random);
+     }},
+};
+
+const EffectRunner* runner_of(const EffectRow& effect) {
+    for (const EffectRunner& runner : EFFECT_RUNNERS)
+        if (runner.name == effect.name) return &runner;
+    return nullptr;
 }
 
 Number whole_number(double value, std::string_view what) {
@@ -142,15 +168,16 @@ void check_command(const Flag& flag) {
                     ") needs a second key phrase");
     }
     switch (row.action) {
-        case Action::normalize:
         case Action::gecko:
-        case Action::exclude:
             throw Error(std::string(row.target) + " is not supported yet");
+        case Action::normalize:
+        case Action::exclude:
+            return;
         case Action::shuffle:
         case Action::random:
             for (const EffectRow* effect : effects_of(flag)) {
                 if (flag.parameters.empty()) throw Error(std::string(effect->name) + " needs a number (its chance)");
-                throw Error(std::string(effect->name) + " is not supported yet");
+                if (!runner_of(*effect)) throw Error(std::string(effect->name) + " is not supported yet");
             }
             return;
         case Action::animation:
@@ -176,12 +203,19 @@ void check_commands(const Flagset& flagset) {
 }
 
 void activate_flags(const Flagset& flagset, CommandTargets& targets) {
-    // Power ratings, measured here before any command once the hitbox shuffles exist, feed only
-    // those shuffles and the log.
+    // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
+    determine_power_ratings(targets.events.all_hitboxes);
     for (const Flag& flag : flagset.flags) {
         with_context(flag.quoted(), [&] {
             check_command(flag);
             switch (dispatch_row(flag).action) {
+                case Action::normalize: normalize_hitboxes(targets.fighters); break;
+                case Action::exclude: exclude_hitboxes(targets.events.all_hitboxes, flag.key_phrases[1]); break;
+                case Action::shuffle:
+                case Action::random:
+                    for (const EffectRow* effect : effects_of(flag))
+                        runner_of(*effect)->run(flag.parameters.front().as_double(), targets);
+                    break;
                 case Action::animation: animation_change(flag, targets.fighters, targets.random); break;
                 case Action::common: common_change(flag, targets.common, targets.random); break;
                 case Action::every_fighter:

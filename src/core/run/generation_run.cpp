@@ -94,7 +94,7 @@ void GenerationRun::recolor() { random_.seed(request_.seed); }
 void GenerationRun::replace_music() {}
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_, *common_, random_, messages_};
+    CommandTargets targets{fighters_, *common_, random_, messages_, events_};
     activate_flags(flags_, targets);
 }
 
