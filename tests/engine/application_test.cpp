@@ -49,7 +49,7 @@ struct Model {
     std::shared_ptr<Bytes> common_file = std::make_shared<Bytes>(43008, 0);
     PlCo common{common_file};
     Random random;
-    CommandTargets targets{fighters, common, random, messages.sink()};
+    CommandTargets targets{fighters, common, random, messages.sink(), registry};
 
     // Room for every fighter a test adds, so references to them stay valid.
     Model() {
@@ -172,16 +172,19 @@ TEST(Application, RefusesCommandsItCannotRun) {
     } cases[] = {
         {"|random|", "command |random|: \"random\" (the effect randomizers) needs a second key phrase"},
         {"|random_sfx|", "command |random_sfx|: the sound randomizer needs a number (its chance)"},
-        {"|random_sfx 10|", "command |random_sfx 10|: the sound randomizer is not supported yet"},
+        {"|random_gfx|", "command |random_gfx|: the graphic randomizer needs a number (its chance)"},
+        {"|shuffle_auras|", "command |shuffle_auras|: the aura shuffle needs a number (its chance)"},
         {"|shuffle 5|", "command |shuffle 5|: \"shuffle\" (the shuffles) needs a second key phrase"},
         {"|shuffle_hitboxes|", "command |shuffle_hitboxes|: the unbalanced hitbox shuffle needs a number (its chance)"},
-        {"|shuffle_auras 3|", "command |shuffle_auras 3|: the aura shuffle is not supported yet"},
         {"|normalize|", "command |normalize|: hitbox normalization is not supported yet"},
         {"|gecko|", "command |gecko|: \"gecko\" (Gecko code patching) needs a second key phrase"},
         {"|gecko_04000000|", "command |gecko_04000000|: Gecko code patching is not supported yet"},
         {"|exclude_jab|", "command |exclude_jab|: hitbox exclusion is not supported yet"},
         {"|animation_jab1|", "command |animation_jab1|: an animation command needs a number (the speed multiplier)"},
-        {"|animation_jab1 2|", "command |animation_jab1 2|: animation speeds are not supported yet"},
+        {"|animation_jab1 1.0e39|",
+         "command |animation_jab1 1.0e39|: the speed multiplier 1e+39 does not fit a single-precision float"},
+        {"|animation_jab1 1:-1.0e-46|",
+         "command |animation_jab1 1:-1.0e-46|: the speed multiplier -1e-46 does not fit a single-precision float"},
         {"|common_shield 5|", "command |common_shield 5|: there is no common constant named \"shield\""},
         {"|hitbox_damage 1| |common__shield_hp 5|",
          "command |common__shield_hp 5|: there is no common constant named \"_shield_hp\""},

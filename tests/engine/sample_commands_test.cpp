@@ -77,7 +77,10 @@ TEST(SampleCommands, RefusedCommandsLeaveNoImage) {
     } cases[] = {
         {"|hitbox_element [%15] fire|", "command |hitbox_element [%15] fire|: the parameter \"fire\" is not a number"},
         {"|random|", "command |random|: \"random\" (the effect randomizers) needs a second key phrase"},
-        {"/random_sfx/", "command |random_sfx 10|: the sound randomizer is not supported yet"},
+        {"|random_auras|", "command |random_auras|: the aura randomizer needs a number (its chance)"},
+        {"|animation_smash 3.5e38|",
+         "command |animation_smash 3.5e38|: the speed multiplier 3.5e+38 does not fit a single-precision float"},
+        {"|animation_smash|", "command |animation_smash|: an animation command needs a number (the speed multiplier)"},
         {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: Bowser: Hitbox field damage takes whole numbers, not 1.5"},
         {"|weight 10| |numberofjumps 0.5|",
          "command |numberofjumps 0.5|: Bowser: the integer attribute \"Number of Jumps\" cannot hold 0.5 (only whole "

@@ -7,6 +7,7 @@
 
 #include "archive/pl_common.hpp"
 #include "engine/flag.hpp"
+#include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
 #include "util/message_sink.hpp"
 #include "util/random.hpp"
@@ -20,6 +21,7 @@ struct CommandTargets {
     PlCo& common;
     Random& random;
     MessageSink messages;
+    EventRegistry& events;  // all sounds and auras, for the effect randomizers
 };
 
 // The property words: the names of a hitbox's fields. A throw has the first six.

@@ -4,6 +4,7 @@
 #include "disc/delta_patch.hpp"
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "events/frame_speed_injection.hpp"
 #include "report/generation_log.hpp"
 #include "run/data_files.hpp"
 #include "util/error.hpp"
@@ -87,11 +88,11 @@ void GenerationRun::recolor() { random_.seed(request_.seed); }
 void GenerationRun::replace_music() {}
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_, *common_, random_, messages_};
+    CommandTargets targets{fighters_, *common_, random_, messages_, events_};
     activate_flags(flags_, targets);
 }
 
-void GenerationRun::inject_frame_speeds() {}
+void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
