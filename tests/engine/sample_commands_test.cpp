@@ -159,9 +159,12 @@ TEST(SampleCommands, RefusedCommandsLeaveNoImage) {
         {"|random|", "command |random|: \"random\" (the effect randomizers) needs a second key phrase"},
         {"|normalize| |shuffle_hitboxes_balanced|",
          "command |shuffle_hitboxes_balanced|: the balanced hitbox shuffle needs a number (its chance)"},
-        {"/random_sfx/", "command |random_sfx 10|: the sound randomizer is not supported yet"},
         {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
         {"|hitbox_hit1_dam 1|", "command |hitbox_hit1_dam 1|: Bowser: Hitbox has no field \"dam\""},
+        {"|random_auras|", "command |random_auras|: the aura randomizer needs a number (its chance)"},
+        {"|animation_smash 3.5e38|",
+         "command |animation_smash 3.5e38|: the speed multiplier 3.5e+38 does not fit a single-precision float"},
+        {"|animation_smash|", "command |animation_smash|: an animation command needs a number (the speed multiplier)"},
         {"|weight 10| |numberofjumps 0.5|",
          "command |numberofjumps 0.5|: Bowser: the integer attribute \"Number of Jumps\" cannot hold 0.5 (only whole "
          "numbers from 0 to 4294967295)"},

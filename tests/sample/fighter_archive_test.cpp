@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphic_lists.hpp"
 #include "fighters/roster.hpp"
 #include "util/bytes.hpp"
 #include "util/error.hpp"
@@ -69,6 +70,10 @@ struct Seen {
     bool bare_end_script = false;
     bool shared_script = false;
     bool several_hits = false;
+    bool good_graphic = false;
+    bool rare_graphic = false;
+    bool bad_graphic = false;
+    bool other_graphic = false;
 };
 
 class ArchiveReader {
@@ -119,6 +124,13 @@ std::vector<Range> walk_script(const ArchiveReader& archive, std::uint32_t data_
         } else if (kind == 0x44) {
             const std::uint32_t id = archive.data_word(offset + 4) & 0xFFFFF;
             (id <= 4095 ? seen.common_sfx : seen.own_sfx) = true;
+        } else if (kind == 0x28) {
+            const std::uint32_t id = (archive.data_word(offset) & 0xFFFF) << 16 | archive.data_word(offset + 4) >> 16;
+            const auto listed = [&](const auto& list) { return std::ranges::find(list, id) != std::end(list); };
+            if (listed(RARE)) seen.rare_graphic = true;
+            else if (listed(BADLIST)) seen.bad_graphic = true;
+            else if (listed(GOODLIST)) seen.good_graphic = true;
+            else seen.other_graphic = true;
         } else if (kind == 0xB8) {
             seen.full_black_aura = seen.full_black_aura || ((archive.data_word(offset) >> 15) & 0x1FF) == 308;
         } else if (kind == 0x14 || kind == 0x1C) {
@@ -245,6 +257,32 @@ void check_archive(const RosterEntry& fighter, std::uint32_t variant, Seen& seen
         }
     }
 
+    // Fixed roles the animation and sound commands meet, walked again even when shared.
+    const auto script_of = [&](std::uint32_t index, bool& ended_on_subroutine) {
+        Seen scratch;
+        return walk_script(archive, data_size, archive.data_word(table + index * kEntrySize + 12), scratch,
+                           ended_on_subroutine);
+    };
+    const auto holds = [&](const std::vector<Range>& events, std::uint8_t kind) {
+        return std::any_of(events.begin(), events.end(),
+                           [&](const Range& e) { return (archive.data_byte(e.begin) & 0xFC) == kind; });
+    };
+    for (const std::uint32_t smash : {60u, 61u, 62u, 63u, 64u, 66u, 67u}) {
+        SCOPED_TRACE("smash attack " + std::to_string(smash));
+        bool subroutine = false;
+        const std::vector<Range> events = script_of(smash, subroutine);
+        EXPECT_TRUE(holds(events, 0x2C));
+        EXPECT_EQ(holds(events, 0x14), smash == 60);
+        EXPECT_EQ(subroutine, smash == 61);
+    }
+    bool dash_subroutine = false;
+    EXPECT_EQ(script_of(12, dash_subroutine).size(), 1u) << "Dash is a lone end event";
+    bool dash_attack_subroutine = false;
+    const std::vector<Range> dash_attack = script_of(52, dash_attack_subroutine);
+    EXPECT_TRUE(std::any_of(dash_attack.begin(), dash_attack.end(), [&](const Range& e) {
+        return (archive.data_byte(e.begin) & 0xFC) == 0x44 && (archive.data_word(e.begin + 4) & 0xFFFFF) > 4095;
+    })) << "Dash Attack plays no sound of the fighter's own";
+
     const auto expect_apart = [](const Range& a, const Range& b) {
         EXPECT_FALSE(overlap(a, b)) << a.what << " at " << a.begin << " overlaps " << b.what << " at " << b.begin;
     };
@@ -275,6 +313,10 @@ TEST(FighterArchive, EveryRosterArchiveFollowsTheFormatAndShowsEveryEventKind) {
         EXPECT_TRUE(seen.bare_end_script);
         EXPECT_TRUE(seen.shared_script);
         EXPECT_TRUE(seen.several_hits);
+        EXPECT_TRUE(seen.good_graphic);
+        EXPECT_TRUE(seen.rare_graphic);
+        EXPECT_TRUE(seen.bad_graphic);
+        EXPECT_TRUE(seen.other_graphic);
     }
 }
 

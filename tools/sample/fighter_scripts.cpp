@@ -42,6 +42,14 @@ constexpr HitboxFields kLoneTierHitboxes[] = {
     {.bone = 1, .damage = 1, .size = 60, .zoffset = 0, .yoffset = 0, .xoffset = 0, .angle = 45, .growth = 10,
      .setkb = 20, .base = 0, .element = 0, .shielddamage = 0, .sfx = 3},
 };
+// Smash attacks of every shape an animation command meets: one jumps with a goto, one ends in a
+// subroutine call, the others do neither. "Dash" is a lone end event, and the dash attack always
+// plays a sound of the fighter's own.
+constexpr std::uint32_t kSmashWithGoto = 60;
+constexpr std::uint32_t kSmashWithSubroutine = 61;
+constexpr IndexRange kSmashAttacks[] = {{60, 64}, {66, 67}};
+constexpr std::uint32_t kDash = 12;
+constexpr std::uint32_t kDashAttack = 52;
 
 struct SizedKind {
     std::uint8_t kind;
@@ -64,6 +72,9 @@ constexpr std::uint32_t kThrowAngles[] = {361, 30, 45, 80, 90, 100, 135, 270, 29
 constexpr std::uint32_t kOddElements[] = {1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 11, 11, 12, 13, 14, 15};
 constexpr std::uint32_t kThrowElements[] = {1, 2, 3, 5};
 
+// Graphic ids are drawn from the whole range the randomizer knows (0 to 596: good, rare and bad
+// ones alike) and beyond it.
+constexpr std::uint32_t kLastKnownGraphic = 596;
 constexpr std::uint32_t kLastCommonSfx = 4095;
 constexpr std::uint32_t kFullBlackAura = 308;
 constexpr std::uint32_t kAuraValues = 128;  // multiples of 4 from 0 to 508
@@ -89,9 +100,25 @@ public:
     }
 
 private:
+    // How an attack ends its jumps: at random, or as its fixed role says.
+    enum class Jumps { random, none, go_to, subroutine };
+
     bool has_fixed_role(std::uint32_t index) const {
-        return (lone_tier_hitboxes_ && index == kLoneTierSubaction) || index == kEveryKindSubaction || index == kSubroutineSubaction || kThrows.contains(index) ||
-               is_common_attack(index) || index == kFirstSpecialAttack;
+        return (lone_tier_hitboxes_ && index == kLoneTierSubaction) || index == kEveryKindSubaction ||
+               index == kSubroutineSubaction || kThrows.contains(index) || is_common_attack(index) ||
+               index == kFirstSpecialAttack || index == kDash;
+    }
+
+    static bool is_smash_attack(std::uint32_t index) {
+        for (const IndexRange& range : kSmashAttacks)
+            if (range.contains(index)) return true;
+        return false;
+    }
+
+    static Jumps smash_jumps(std::uint32_t index) {
+        if (index == kSmashWithGoto) return Jumps::go_to;
+        if (index == kSmashWithSubroutine) return Jumps::subroutine;
+        return Jumps::none;
     }
 
     static bool is_common_attack(std::uint32_t index) {
@@ -106,6 +133,9 @@ private:
         if (lone_tier_hitboxes_ && index == kLoneTierSubaction) return lone_tier_hits();
         if (kThrows.contains(index)) return throw_script(index != kForwardThrow);
         if (index == kFirstJab || index == kFirstSpecialAttack) return attack(true);
+        if (index == kDash) return end_only();
+        if (is_smash_attack(index)) return attack(false, smash_jumps(index));
+        if (index == kDashAttack) return attack(false, Jumps::random, true);
         if (is_common_attack(index) || (index >= kFirstSpecial && chance(random_, kSpecialAttackPercent)))
             return attack(false);
         if (chance(random_, 40)) return end_only();
@@ -126,9 +156,10 @@ private:
     }
 
     std::uint32_t sfx_id() {
-        return chance(random_, 60) ? random_.between(1, kLastCommonSfx) : random_.between(kLastCommonSfx + 1, 300000);
+        return chance(random_, 60) ? random_.between(1, kLastCommonSfx) : sfx_own_id();
     }
-    std::uint32_t gfx_id() { return random_.between(1000, 5999); }
+    std::uint32_t sfx_own_id() { return random_.between(kLastCommonSfx + 1, 300000); }
+    std::uint32_t gfx_id() { return chance(random_, 80) ? random_.between(0, kLastKnownGraphic) : random_.between(1000, 5999); }
     std::uint32_t aura_id() { return chance(random_, 25) ? kFullBlackAura : random_.between(0, kAuraValues - 1) * 4; }
 
     void plain(ScriptWriter& script, const SizedKind& kind) { script.plain(kind.kind, kind.size); }
@@ -189,9 +220,10 @@ private:
         }
     }
 
-    std::uint32_t attack(bool ordinary_first_hitbox) {
+    std::uint32_t attack(bool ordinary_first_hitbox, Jumps jumps = Jumps::random, bool own_sound = false) {
         ScriptWriter script(random_);
         if (chance(random_, 50)) script.timer(event_kind::kSyncTimer, random_.between(1, 8));
+        if (own_sound) script.sfx(sfx_own_id());
         if (chance(random_, 40)) any_event(script);
         const int hits = chance(random_, 60) ? 1 : random_.between(2, 4);
         for (int h = 0; h < hits; ++h) {
@@ -202,13 +234,14 @@ private:
             if (chance(random_, 25)) script.sfx(sfx_id());
             hit(script, ordinary_first_hitbox && h == 0);
             if (chance(random_, 60)) plain(script, kClearHitboxes);
-            if (chance(random_, 6)) script.go_to(0);
+            if (jumps == Jumps::random && chance(random_, 6)) script.go_to(0);
             if (chance(random_, 4)) script.return_to();
         }
+        if (jumps == Jumps::go_to) script.go_to(0);
         if (chance(random_, 40)) script.timer(event_kind::kSyncTimer, random_.between(2, 20));
         if (chance(random_, 35)) plain(script, kAllowInterrupt);
         if (chance(random_, 20)) any_event(script);
-        finish(script, 12);
+        finish(script, jumps == Jumps::subroutine ? 100 : jumps == Jumps::random ? 12 : 0);
         return place(script);
     }
 
@@ -259,7 +292,7 @@ private:
         hit(script);
         script.throw_event(random_throw(0));
         script.sfx(random_.between(1, kLastCommonSfx));
-        script.sfx(random_.between(kLastCommonSfx + 1, 300000));
+        script.sfx(sfx_own_id());
         script.aura(kFullBlackAura);
         script.aura(random_.between(0, kAuraValues - 1) * 4);
         for (const SizedKind& kind : kPlainKinds) plain(script, kind);

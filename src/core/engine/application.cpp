@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effect_randomizers.hpp"
 #include "engine/normalize.hpp"
 #include "engine/value_check.hpp"
 #include "events/hitbox_shuffle.hpp"
@@ -19,6 +20,42 @@ constexpr int kRerollLimit = 1000;
 constexpr const char* kTooManyRerolls = "Too many rerolls from $ (Excepts condition). Seed might crash";
 constexpr double kSmallestScaled = 0.0001;
 constexpr double kTwoTo63 = 9223372036854775808.0;
+
+// What runs each shuffle and randomizer of EFFECTS, by its name; the first parameter is the chance.
+struct EffectRunner {
+    std::string_view name;
+    void (*run)(double chance, CommandTargets& targets);
+};
+constexpr EffectRunner kEffectRunners[] = {
+    {"the aura shuffle", [](double chance, CommandTargets& t) { shuffle_auras(t.events, chance, t.random); }},
+    {"the aura randomizer", [](double chance, CommandTargets& t) { randomize_auras(t.events, chance, t.random); }},
+    {"the sound randomizer",
+     [](double chance, CommandTargets& t) { randomize_sfx(t.events, t.fighters, chance, t.random); }},
+    {"the graphic randomizer", [](double chance, CommandTargets& t) { randomize_gfx(t.fighters, chance, t.random); }},
+    {"the balanced hitbox shuffle",
+     [](double chance, CommandTargets& t) { balanced_shuffle_all(t.events.all_hitboxes, chance, t.random); }},
+    {"the unbalanced hitbox shuffle",
+     [](double chance, CommandTargets& t) { unbalanced_shuffle_all(t.events.all_hitboxes, chance, t.random); }},
+};
+
+const EffectRunner* effect_runner(const EffectRow& effect) {
+    for (const EffectRunner& runner : kEffectRunners)
+        if (runner.name == effect.name) return &runner;
+    return nullptr;
+}
+
+// The multiplier goes into the game as a single-precision float: a bound that overflows it, or
+// that it would round to 0, cannot be stored.
+void check_animation_multipliers(const Flag& flag) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(flag.parameters.size(), 2); ++i) {
+        const double value = flag.parameters[i].as_double();
+        const auto stored = static_cast<float>(value);
+        if (!std::isfinite(stored) || (stored == 0 && value != 0)) {
+            throw Error("the speed multiplier " + flag.parameters[i].text() +
+                        " does not fit a single-precision float");
+        }
+    }
+}
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -41,29 +78,6 @@ bool effect_fits(const EffectRow& effect, const Flag& flag) {
         case ThirdKeyPhrase::balanced: return has_third && contains(flag.key_phrases[2], "balanced");
     }
     return false;
-}
-
-// What runs each row of EFFECTS, matched by its name, with the command's first parameter as the
-// chance. A row without a runner is refused as not supported yet.
-struct EffectRunner {
-    std::string_view name;
-    void (*run)(double chance, CommandTargets& targets);
-};
-constexpr EffectRunner EFFECT_RUNNERS[] = {
-    {"the balanced hitbox shuffle",
-     [](double chance, CommandTargets& targets) {
-         balanced_shuffle_all(targets.events.all_hitboxes, chance, targets.random);
-     }},
-    {"the unbalanced hitbox shuffle",
-     [](double chance, CommandTargets& targets) {
-         unbalanced_shuffle_all(targets.events.all_hitboxes, chance, targets.random);
-     }},
-};
-
-const EffectRunner* runner_of(const EffectRow& effect) {
-    for (const EffectRunner& runner : EFFECT_RUNNERS)
-        if (runner.name == effect.name) return &runner;
-    return nullptr;
 }
 
 Number whole_number(double value, std::string_view what) {
@@ -177,14 +191,13 @@ void check_command(const Flag& flag) {
         case Action::random:
             for (const EffectRow* effect : effects_of(flag)) {
                 if (flag.parameters.empty()) throw Error(std::string(effect->name) + " needs a number (its chance)");
-                if (!runner_of(*effect)) throw Error(std::string(effect->name) + " is not supported yet");
+                if (!effect_runner(*effect)) throw Error(std::string(effect->name) + " is not supported yet");
             }
             return;
         case Action::animation:
             if (flag.parameters.empty()) throw Error("an animation command needs a number (the speed multiplier)");
-            // The marks are ready, but until the frame-speed injection writes them a marked
-            // subaction would lose its speed and, at write-back, its other changes too.
-            throw Error("animation speeds are not supported yet");
+            check_animation_multipliers(flag);
+            return;
         case Action::common:
             if (!find_common_constant(common_constant_name(flag))) {
                 throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"");
@@ -211,13 +224,13 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
             switch (dispatch_row(flag).action) {
                 case Action::normalize: normalize_hitboxes(targets.fighters); break;
                 case Action::exclude: exclude_hitboxes(targets.events.all_hitboxes, flag.key_phrases[1]); break;
+                case Action::animation: animation_change(flag, targets.fighters, targets.random); break;
+                case Action::common: common_change(flag, targets.common, targets.random); break;
                 case Action::shuffle:
                 case Action::random:
                     for (const EffectRow* effect : effects_of(flag))
-                        runner_of(*effect)->run(flag.parameters.front().as_double(), targets);
+                        effect_runner(*effect)->run(flag.parameters[0].as_double(), targets);
                     break;
-                case Action::animation: animation_change(flag, targets.fighters, targets.random); break;
-                case Action::common: common_change(flag, targets.common, targets.random); break;
                 case Action::every_fighter:
                     for (Fighter& fighter : targets.fighters) apply_changes(fighter, flag, targets);
                     break;

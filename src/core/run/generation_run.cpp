@@ -4,6 +4,7 @@
 #include "disc/delta_patch.hpp"
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "events/frame_speed_injection.hpp"
 #include "report/generation_log.hpp"
 #include "run/data_files.hpp"
 #include "run/run_paths.hpp"
@@ -98,7 +99,7 @@ void GenerationRun::apply_commands() {
     activate_flags(flags_, targets);
 }
 
-void GenerationRun::inject_frame_speeds() {}
+void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 

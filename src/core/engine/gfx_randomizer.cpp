@@ -1,0 +1,40 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/effect_randomizers.hpp"
+#include "engine/graphic_lists.hpp"
+#include "fighters/fighter.hpp"
+#include "util/random.hpp"
+
+namespace pebble {
+namespace {
+
+// Subactions up to this index keep their graphics (they still draw).
+constexpr std::size_t kLastKeptSubaction = 45;
+constexpr double kRareChance = 5;
+// Moves that may show a rare graphic, by whole tag.
+constexpr std::string_view kRareTags[] = {"smash", "special"};
+
+bool may_be_rare(const Subaction& subaction) {
+    return std::ranges::any_of(kRareTags, [&](std::string_view tag) {
+        return std::ranges::find(subaction.tags, tag) != subaction.tags.end();
+    });
+}
+
+}  // namespace
+
+// Three draws per subaction, four when the rare draw succeeds on a smash or special move,
+// whatever the subaction holds: the draw order does not depend on the scripts.
+void randomize_gfx(std::vector<Fighter>& fighters, double chance, Random& random) {
+    for (Fighter& fighter : fighters) {
+        for (Subaction& subaction : fighter.subactions) {
+            std::uint16_t graphic = GOODLIST[static_cast<std::size_t>(random.integer_below(0, std::ssize(GOODLIST)))];
+            if (random.percent_chance(kRareChance) && may_be_rare(subaction))
+                graphic = RARE[static_cast<std::size_t>(random.integer_below(0, std::ssize(RARE)))];
+            if (!random.percent_chance(chance) || subaction.index <= kLastKeptSubaction) continue;
+            for (const std::shared_ptr<GFX>& gfx : subaction.gfx) gfx->set_id(graphic);
+        }
+    }
+}
+
+}  // namespace pebble

@@ -1,0 +1,23 @@
+#include "events/fsm.hpp"
+
+#include <bit>
+
+#include "events/field_lookup.hpp"
+
+namespace pebble {
+namespace {
+
+constexpr bits::Field kSpeedMultiplier = field_of(FSM_FIELDS, "speed_multiplier");
+
+}  // namespace
+
+// A fresh record belongs to no place in the source scripts, so its offset says nothing.
+FSM::FSM() : EventRecord(Bytes{KIND, 0, 0, 0, 0, 0, 0, 0}, 0) {}
+
+float FSM::speed_multiplier() const { return std::bit_cast<float>(static_cast<std::uint32_t>(read(kSpeedMultiplier))); }
+
+void FSM::set_speed_multiplier(double value) {
+    write(kSpeedMultiplier, std::bit_cast<std::uint32_t>(static_cast<float>(value)));
+}
+
+}  // namespace pebble
