@@ -178,7 +178,6 @@ TEST(Application, RefusesCommandsItCannotRun) {
         {"|shuffle_auras 3|", "command |shuffle_auras 3|: the aura shuffle is not supported yet"},
         {"|normalize|", "command |normalize|: hitbox normalization is not supported yet"},
         {"|gecko|", "command |gecko|: \"gecko\" (Gecko code patching) needs a second key phrase"},
-        {"|gecko_04000000|", "command |gecko_04000000|: Gecko code patching is not supported yet"},
         {"|exclude_jab|", "command |exclude_jab|: hitbox exclusion is not supported yet"},
         {"|animation_jab1|", "command |animation_jab1|: an animation command needs a number (the speed multiplier)"},
         {"|animation_jab1 2|", "command |animation_jab1 2|: animation speeds are not supported yet"},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fighters/roster.hpp"
+#include "gecko/gecko_patcher.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -141,8 +142,10 @@ void check_command(const Flag& flag) {
                     ") needs a second key phrase");
     }
     switch (row.action) {
-        case Action::normalize:
         case Action::gecko:
+            check_gecko_code(flag.key_phrases[1], std::nullopt);
+            return;
+        case Action::normalize:
         case Action::exclude:
             throw Error(std::string(row.target) + " is not supported yet");
         case Action::shuffle:
@@ -181,6 +184,10 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
             switch (dispatch_row(flag).action) {
                 case Action::animation: animation_change(flag, targets.fighters, targets.random); break;
                 case Action::common: common_change(flag, targets.common, targets.random); break;
+                case Action::gecko:
+                    if (!targets.disc || !targets.free_space) throw Error("there is no executable to patch");
+                    activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space, targets.messages);
+                    break;
                 case Action::every_fighter:
                     for (Fighter& fighter : targets.fighters) apply_changes(fighter, flag, targets);
                     break;

@@ -4,6 +4,7 @@
 #include "disc/delta_patch.hpp"
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "gecko/gecko_patcher.hpp"
 #include "report/generation_log.hpp"
 #include "run/data_files.hpp"
 #include "util/error.hpp"
@@ -46,6 +47,8 @@ void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
 void GenerationRun::open_image() {
     disc_ = std::make_unique<DiscImage>(request_.source, messages_);
+    // Gecko addresses are checked against the executable before the output file exists.
+    check_gecko_commands(flags_, disc_->dol_size());
     output_ = std::make_unique<OutputFile>(output_path(), disc_->source());
 }
 
@@ -67,7 +70,7 @@ void GenerationRun::parse_commands() {
 
 void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
 
-void GenerationRun::expand_executable() {}
+void GenerationRun::expand_executable() { expand_dol(*disc_); }
 
 void GenerationRun::write_title_and_banner() {
     set_game_name(*disc_, kGameTitle);
@@ -87,7 +90,7 @@ void GenerationRun::recolor() { random_.seed(request_.seed); }
 void GenerationRun::replace_music() {}
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_, *common_, random_, messages_};
+    CommandTargets targets{fighters_, *common_, random_, messages_, disc_.get(), &free_space_};
     activate_flags(flags_, targets);
 }
 
