@@ -5,14 +5,13 @@
 #include <string>
 
 #include "run/sample_run.hpp"
+#include "util/bytes.hpp"
 
 namespace pebble::test {
 namespace {
 
 std::uint32_t be32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
-    return value;
+    return read_be32(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), at);
 }
 
 std::string word(std::uint32_t value) {
