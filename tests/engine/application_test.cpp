@@ -179,7 +179,6 @@ TEST(Application, RefusesCommandsItCannotRun) {
         {"|shuffle 5|", "command |shuffle 5|: \"shuffle\" (the shuffles) needs a second key phrase"},
         {"|shuffle_hitboxes|", "command |shuffle_hitboxes|: the unbalanced hitbox shuffle needs a number (its chance)"},
         {"|gecko|", "command |gecko|: \"gecko\" (Gecko code patching) needs a second key phrase"},
-        {"|gecko_04000000|", "command |gecko_04000000|: Gecko code patching is not supported yet"},
         {"|exclude|", "command |exclude|: \"exclude\" (hitbox exclusion) needs a second key phrase"},
         {"|shuffle_hitboxes_balanced|",
          "command |shuffle_hitboxes_balanced|: the balanced hitbox shuffle needs a number (its chance)"},

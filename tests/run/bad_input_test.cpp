@@ -37,6 +37,12 @@ std::uint32_t fighter_header_at(const Bytes& archive) {
     return read_be32(archive, nodes);
 }
 
+// A Gecko command that the run must refuse before it writes anything.
+BadInput bad_gecko(const std::string& name, const std::string& code, const std::string& why) {
+    const std::string command = "gecko_" + code;
+    return {"Gecko code: " + name, says("command |" + command + "|: " + why), {"melee.iso", "out.iso", "s", "|" + command + "|"}};
+}
+
 BadInput missing_data_file(const std::string& path, const std::string& purpose) {
     return {"missing " + path,
             [=](const SampleRun& sample) {
@@ -247,6 +253,19 @@ std::vector<BadInput> bad_inputs() {
              return message;
          },
          run_on("bad.iso", "out.iso")},
+        bad_gecko("odd digit count", "04005A00DEADBEE", "the Gecko code has 15 hex digits, an odd number"),
+        bad_gecko("not hex", "04005A00DEADBEEG", "the Gecko code has 'G' at digit 16, not a hex digit"),
+        bad_gecko("insert line without its zero word", "C2005A000000000138600001",
+                  "the insert line at word 1 (C2005A00) has no terminating zero word"),
+        bad_gecko("address before the executable", "04001000DEADBEEF",
+                  "the write line at word 1 addresses 0x80001000, outside the executable (before its start)"),
+        // The sample's executable region ends with the extra section, 0x438600 bytes in.
+        bad_gecko("address past the executable", "04005A00DEADBEEF044DEC20DEADBEEF",
+                  "the write line at word 3 addresses 0x804DEC20, outside the executable (past its end: executable "
+                  "offset 0x438600 of 0x438600 bytes)"),
+        bad_gecko("hook past the executable", "C2FFFFFC000000016000000000000000",
+                  "the insert line at word 1 addresses 0x80FFFFFC, outside the executable (past its end: executable "
+                  "offset 0xF599DC of 0x438600 bytes)"),
     };
 }
 

@@ -77,7 +77,11 @@ def main():
     image = bytearray(read(source))
     table, files = open_files(image)
 
-    put(image, be32(image, 0x420), read("Data/patched.dol"))
+    dol = be32(image, 0x420)
+    put(image, dol, read("Data/patched.dol"))
+    # The extra data section: file offset, load address and size of the ninth data slot.
+    for slot, value in ((0x3C, 0x4385E0), (0x84, 0x804DEC00), (0xCC, 0x20)):
+        struct.pack_into(">I", image, dol + slot, value)
     put(image, 0x20, TITLE.ljust(992, b"\0"))
     banner = bytearray(read("Data/opening_ref.bnr"))
     banner[BANNER_FIELD:BANNER_FIELD + 64] = banner_line(seed).ljust(64, b"\0")

@@ -55,7 +55,9 @@ TEST(Reproducibility, SameSeedSameImageAnotherSeedAnotherBanner) {
 
 TEST(Reproducibility, TwoRunsInOneProcessGiveTheImageOfAFreshProcess) {
     const SampleRun sample;
-    ASSERT_EQ(sample.cli({"melee.iso", "fresh.iso", "Pebble 7", ""}).exit_code, 0);
+    // Gecko codes take free space from a table each run must start afresh.
+    const std::string commands = "|gecko_04005A00DEADBEEF| |gecko_C2005B00000000013860000100000000|";
+    ASSERT_EQ(sample.cli({"melee.iso", "fresh.iso", "Pebble 7", commands}).exit_code, 0);
     std::vector<std::string> messages;
     {
         const InFolder in_sample(sample.folder());
@@ -64,6 +66,7 @@ TEST(Reproducibility, TwoRunsInOneProcessGiveTheImageOfAFreshProcess) {
             request.source = "melee.iso";
             request.output = output;
             request.seed = "Pebble 7";
+            request.commands = commands;
             generate_seed(request, [&](const std::string& line) { messages.push_back(line); });
         }
     }

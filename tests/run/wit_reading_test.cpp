@@ -80,8 +80,16 @@ TEST(WitReading, ExtractsTheTitleBannerExecutableAndInstalledFiles) {
     EXPECT_EQ(sample.read("extracted/files/opening.bnr"), banner);
     EXPECT_EQ(sample.read("Data/opening.bnr"), banner);
 
+    // wit cuts the executable by its header, which now declares the extra section: the patched
+    // executable with those three words, then the section's 32 bytes of the region (zeros).
+    std::string executable = sample.read("Data/patched.dol");
+    executable.replace(0x3C, 4, std::string("\x00\x43\x85\xE0", 4));
+    executable.replace(0x84, 4, std::string("\x80\x4D\xEC\x00", 4));
+    executable.replace(0xCC, 4, std::string("\x00\x00\x00\x20", 4));
+    executable.append(32, '\0');
+    EXPECT_TRUE(sample.read("extracted/sys/main.dol") == executable) << "sys/main.dol differs";
+
     const std::pair<const char*, const char*> installed[] = {
-        {"sys/main.dol", "Data/patched.dol"},
         {"files/GmTtAll.usd", "Textures/Title Screen/GmTtAll-pebble.usd"},
         {"files/MnSlChr.usd", "Textures/CSS/MnSlChr-rando.usd"},
         {"files/GrPs.usd", "Data/GrPs-patched.usd"},

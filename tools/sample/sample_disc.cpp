@@ -56,22 +56,39 @@ Bytes stand_in(std::string_view name, std::uint32_t size, std::uint32_t variant)
     return bytes;
 }
 
-// A DOL header with text and data sections, then filler code bytes.
-Bytes executable(std::uint32_t length, std::string_view label, std::uint32_t variant) {
-    Bytes dol = stand_in(label, length, variant);
-    std::fill_n(dol.begin(), 0x100, 0);
-    write_be32(dol, 0x00, 0x100);         // text 0 offset
-    write_be32(dol, 0x48, 0x80003100);    // text 0 address
-    write_be32(dol, 0x90, 0x2400);        // text 0 size
-    write_be32(dol, 0x04, 0x2500);        // text 1 offset
-    write_be32(dol, 0x4C, 0x80005940);    // text 1 address
-    write_be32(dol, 0x94, 0x3B0000);      // text 1 size
-    write_be32(dol, 0x1C, 0x3B2500);      // data 0 offset
-    write_be32(dol, 0x64, 0x803B7240);    // data 0 address
-    write_be32(dol, 0xAC, length - 0x3B2500);  // data 0 size
-    write_be32(dol, 0xD8, 0x804316C0);    // bss address
-    write_be32(dol, 0xDC, 0x9A4C0);       // bss size
-    write_be32(dol, 0xE0, 0x8000522C);    // entry point
+// One section of the executable: where its bytes are in the file, where they load, how many.
+struct DolSection {
+    bool text;
+    std::size_t slot;
+    std::uint32_t offset;
+    std::uint32_t address;
+    std::uint32_t size;
+};
+
+// The sections lie where the program's RAM-to-executable tables and free-space ranges expect
+// them, so Gecko codes land on the sample as they would on the game; the file ends where the
+// program's extra data section goes.
+constexpr DolSection kDolSections[] = {
+    {true, 0, 0x100, 0x80003100, 0x2420},       {true, 1, 0x2520, 0x80005940, 0x3B1900},
+    {true, 2, 0x3B3E20, 0x80005520, 0x420},     {false, 0, 0x3B4240, 0x803B7240, 0x7A480},
+    {false, 1, 0x42E6C0, 0x804D36A0, 0x2D00},   {false, 2, 0x4313C0, 0x804D79E0, 0x7220},
+};
+constexpr std::uint32_t kDolLength = 0x4385E0;
+constexpr std::uint32_t kDolHeaderSize = 0x100;
+
+// A DOL header with the sections above, then filler code bytes.
+Bytes executable(std::string_view label, std::uint32_t variant) {
+    Bytes dol = stand_in(label, kDolLength, variant);
+    std::fill_n(dol.begin(), kDolHeaderSize, 0);
+    for (const DolSection& section : kDolSections) {
+        const std::size_t slot = section.text ? section.slot : 7 + section.slot;
+        write_be32(dol, 0x00 + 4 * slot, section.offset);
+        write_be32(dol, 0x48 + 4 * slot, section.address);
+        write_be32(dol, 0x90 + 4 * slot, section.size);
+    }
+    write_be32(dol, 0xD8, 0x804316C0);  // bss address
+    write_be32(dol, 0xDC, 0xA1FE0);     // bss size
+    write_be32(dol, 0xE0, 0x8000522C);  // entry point
     return dol;
 }
 
@@ -89,13 +106,10 @@ Bytes common_constants(std::uint32_t size, std::uint32_t variant) {
     return std::move(*data);
 }
 
-constexpr std::uint32_t kSourceDolLength = 0x438000;
-constexpr std::uint32_t kPatchedDolLength = 0x437000;
-
 ImagePlan sample_plan(const SampleOptions& options) {
     ImagePlan plan;
     plan.title = "Pebblestorm synthetic sample disc";
-    plan.dol = executable(kSourceDolLength, "main.dol", options.variant);
+    plan.dol = executable("main.dol", options.variant);
     plan.dol_region = kSampleDolRegion;
     plan.variant = options.variant;
     plan.pad_to = options.pad_to;
@@ -146,7 +160,7 @@ void write_sample_image(const std::filesystem::path& path, const SampleOptions& 
 void write_working_folder(const std::filesystem::path& folder, const SampleOptions& options) {
     std::filesystem::create_directories(folder);
     write_sample_image(folder / kSampleImage, options);
-    write_file(folder / "Data/patched.dol", executable(kPatchedDolLength, "patched.dol", options.variant));
+    write_file(folder / "Data/patched.dol", executable("patched.dol", options.variant));
     write_file(folder / "Textures/Title Screen/GmTtAll-pebble.usd", stand_in("GmTtAll-pebble.usd", 13312, options.variant));
     write_file(folder / "Textures/CSS/MnSlChr-rando.usd", stand_in("MnSlChr-rando.usd", 11264, options.variant));
     write_file(folder / "Data/GrPs-patched.usd", stand_in("GrPs-patched.usd", 12800, options.variant));

@@ -9,6 +9,7 @@
 #include "events/hitbox_shuffle.hpp"
 #include "events/power_rating.hpp"
 #include "fighters/roster.hpp"
+#include "gecko/gecko_patcher.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -38,23 +39,11 @@ constexpr EffectRunner kEffectRunners[] = {
      [](double chance, CommandTargets& t) { unbalanced_shuffle_all(t.events.all_hitboxes, chance, t.random); }},
 };
 
-const EffectRunner* effect_runner(const EffectRow& effect) {
+// Every row of EFFECTS has a runner; the error only guards the two tables drifting apart.
+const EffectRunner& effect_runner(const EffectRow& effect) {
     for (const EffectRunner& runner : kEffectRunners)
-        if (runner.name == effect.name) return &runner;
-    return nullptr;
-}
-
-// The multiplier goes into the game as a single-precision float: a bound that overflows it, or
-// that it would round to 0, cannot be stored.
-void check_animation_multipliers(const Flag& flag) {
-    for (std::size_t i = 0; i < std::min<std::size_t>(flag.parameters.size(), 2); ++i) {
-        const double value = flag.parameters[i].as_double();
-        const auto stored = static_cast<float>(value);
-        if (!std::isfinite(stored) || (stored == 0 && value != 0)) {
-            throw Error("the speed multiplier " + flag.parameters[i].text() +
-                        " does not fit a single-precision float");
-        }
-    }
+        if (runner.name == effect.name) return runner;
+    throw Error(std::string(effect.name) + " has no runner");
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -183,7 +172,8 @@ void check_command(const Flag& flag) {
     }
     switch (row.action) {
         case Action::gecko:
-            throw Error(std::string(row.target) + " is not supported yet");
+            check_gecko_code(flag.key_phrases[1], std::nullopt);
+            return;
         case Action::normalize:
         case Action::exclude:
             return;
@@ -191,7 +181,6 @@ void check_command(const Flag& flag) {
         case Action::random:
             for (const EffectRow* effect : effects_of(flag)) {
                 if (flag.parameters.empty()) throw Error(std::string(effect->name) + " needs a number (its chance)");
-                if (!effect_runner(*effect)) throw Error(std::string(effect->name) + " is not supported yet");
             }
             return;
         case Action::animation:
@@ -229,7 +218,11 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
                 case Action::shuffle:
                 case Action::random:
                     for (const EffectRow* effect : effects_of(flag))
-                        effect_runner(*effect)->run(flag.parameters[0].as_double(), targets);
+                        effect_runner(*effect).run(flag.parameters[0].as_double(), targets);
+                    break;
+                case Action::gecko:
+                    if (!targets.disc || !targets.free_space) throw Error("there is no executable to patch");
+                    activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space, targets.messages);
                     break;
                 case Action::every_fighter:
                     for (Fighter& fighter : targets.fighters) apply_changes(fighter, flag, targets);

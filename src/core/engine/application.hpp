@@ -14,6 +14,9 @@
 
 namespace pebble {
 
+class DiscImage;
+class FreeSpace;
+
 // What commands change, and the generator every draw comes from. Commands visit fighters in
 // list order (the roster order), so that order decides which draw lands where.
 struct CommandTargets {
@@ -22,6 +25,9 @@ struct CommandTargets {
     Random& random;
     MessageSink messages;
     EventRegistry& events;  // the global record lists that ratings, shuffles and randomizers walk
+    // Gecko codes are written into this image's executable, into this run's free space.
+    DiscImage* disc = nullptr;
+    FreeSpace* free_space = nullptr;
 };
 
 // The property words: the names of a hitbox's fields. A throw has the first six.

@@ -2,6 +2,7 @@
 
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "gecko/gecko_explain.hpp"
 #include "util/error.hpp"
 
 namespace pebble {
@@ -82,6 +83,7 @@ Explanation explain_commands(std::string_view commands) {
     Explanation explanation;
     explanation.text = warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
     std::size_t number = 0;
+    FreeSpace free_space;  // Gecko codes take their room in command order, as in a run
     for (const Flag& flag : flagset.flags) {
         std::string& text = explanation.text;
         text += std::to_string(++number) + ". |" + flag.written + "|\n";
@@ -89,6 +91,12 @@ Explanation explain_commands(std::string_view commands) {
         text += "   parameters: " + parameters_line(flag) + "\n";
         text += "   conditions: " + conditions_line(flag) + "\n";
         text += "   acts on: " + target_line(flag) + "\n";
+        if (dispatch_row(flag).action == Action::gecko && flag.key_phrases.size() >= 2) {
+            try {
+                text += explain_gecko_code(flag.key_phrases[1], free_space);
+            } catch (const Error&) {  // check_command below says why the code cannot be read
+            }
+        }
         try {
             check_command(flag);
         } catch (const Error& error) {

@@ -5,6 +5,7 @@
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
 #include "events/frame_speed_injection.hpp"
+#include "gecko/gecko_patcher.hpp"
 #include "report/generation_log.hpp"
 #include "run/data_files.hpp"
 #include "run/run_paths.hpp"
@@ -50,6 +51,8 @@ void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
 void GenerationRun::open_image() {
     disc_ = std::make_unique<DiscImage>(request_.source, messages_);
+    // Gecko addresses are checked against the executable before the output file exists.
+    check_gecko_commands(flags_, disc_->dol_size());
     output_ = std::make_unique<OutputFile>(output_path());
 }
 
@@ -75,7 +78,7 @@ void GenerationRun::parse_commands() {
 
 void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
 
-void GenerationRun::expand_executable() {}
+void GenerationRun::expand_executable() { expand_dol(*disc_); }
 
 void GenerationRun::write_title_and_banner() {
     set_game_name(*disc_, kGameTitle);
@@ -95,7 +98,7 @@ void GenerationRun::recolor() { random_.seed(request_.seed); }
 void GenerationRun::replace_music() {}
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_, *common_, random_, messages_, events_};
+    CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_};
     activate_flags(flags_, targets);
 }
 

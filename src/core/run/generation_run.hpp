@@ -11,6 +11,7 @@
 #include "engine/flag.hpp"
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
+#include "gecko/free_space.hpp"
 #include "run/color_state.hpp"
 #include "util/message_sink.hpp"
 #include "util/partial_file.hpp"
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<PlCo> common_;
     Flagset flags_;
     ColorState colors_;
+    FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it
     std::optional<PartialFile> log_;  // written before the image, put in place after it
 };
 
