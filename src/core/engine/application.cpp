@@ -46,6 +46,19 @@ const EffectRunner& effect_runner(const EffectRow& effect) {
     throw Error(std::string(effect.name) + " has no runner");
 }
 
+// The multiplier goes into the game as a single-precision float: a bound that overflows it, or
+// that it would round to 0, cannot be stored.
+void check_animation_multipliers(const Flag& flag) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(flag.parameters.size(), 2); ++i) {
+        const double value = flag.parameters[i].as_double();
+        const auto stored = static_cast<float>(value);
+        if (!std::isfinite(stored) || (stored == 0 && value != 0)) {
+            throw Error("the speed multiplier " + flag.parameters[i].text() +
+                        " does not fit a single-precision float");
+        }
+    }
+}
+
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool row_fits(const DispatchRow& row, std::string_view first) {
