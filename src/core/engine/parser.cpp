@@ -3,34 +3,26 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
 
 #include "engine/expansions.hpp"
 #include "util/error.hpp"
+#include "util/text_search.hpp"
 
 namespace pebble {
 namespace {
 
-// Where `pattern` first occurs in `text` from `from`, or npos. Boyer-Moore: a pattern taken from
-// the user's text cannot make the search quadratic.
-std::size_t find_text(std::string_view text, std::string_view pattern) {
-    const std::boyer_moore_searcher searcher(pattern.begin(), pattern.end());
-    const auto [at, after] = searcher(text.begin(), text.end());
-    return at == text.end() && !pattern.empty() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
-}
-
 // Every occurrence of `pattern` (when not empty) replaced, scanning left to right.
 std::string replace_all(std::string text, std::string_view pattern, std::string_view with) {
     if (pattern.empty()) return text;
-    const std::boyer_moore_searcher searcher(pattern.begin(), pattern.end());
+    const TextSearch search(pattern);
     std::string result;
-    for (auto from = text.cbegin();;) {
-        const auto [at, after] = searcher(from, text.cend());
-        result.append(from, at);
-        if (at == text.cend()) return result;
+    std::size_t from = 0;
+    for (std::size_t at; (at = search.find(text, from)) != std::string::npos; from = at + pattern.size()) {
+        result.append(text, from, at - from);
         result.append(with);
-        from = after;
     }
+    result.append(text, from);
+    return result;
 }
 
 std::vector<std::string> split(std::string_view text, char at) {
@@ -157,9 +149,9 @@ void warn_items_inside_commands(std::string_view commands, const std::vector<std
     std::vector<std::string_view> warned;
     for (const std::string& item : items) {
         if (item.empty() || std::find(warned.begin(), warned.end(), item) != warned.end()) continue;
-        const std::boyer_moore_searcher searcher(item.begin(), item.end());
+        const TextSearch search(item);
         const auto changed = std::find_if(written.begin(), written.end(), [&](const std::string& command) {
-            return searcher(command.begin(), command.end()).first != command.end();
+            return search.find(command) != std::string::npos;
         });
         if (changed == written.end()) continue;
         warned.push_back(item);
@@ -237,7 +229,7 @@ Flag parse_flag(std::string_view command) {
     const std::vector<std::string> brackets = get_all_substrings(flag.text, '[', ']');
     if (!brackets.empty()) {
         const std::string& instructions = brackets.front();
-        if (const std::size_t at = find_text(flag.text, instructions); !instructions.empty() && at != std::string::npos) {
+        if (const std::size_t at = TextSearch(instructions).find(flag.text); !instructions.empty() && at != std::string::npos) {
             flag.text.erase(at, instructions.size());
         }
         flag.text = replace_all(std::move(flag.text), " [", "");
