@@ -184,9 +184,10 @@ TEST_F(TinyDiscTest, ReplacementMovesOnlyTheFilesStoredBehind) {
         write_whole_file(data_file, test::counting(c.new_size, 0x77));
         fresh.replace_file(c.request, data_file);
         EXPECT_EQ(offsets_of(fresh.fst()), c.offsets);
-        const MeleeFile& replaced = *fresh.find_file(c.request);
+        MeleeFile& replaced = *fresh.find_file(c.request);
         EXPECT_EQ(replaced.size(), c.new_size);
-        EXPECT_EQ(*replaced.file_data, test::counting(c.new_size, 0x77));
+        EXPECT_EQ(replaced.file_data, nullptr) << "the data stays in its file until something asks";
+        EXPECT_EQ(*fresh.file_data(*fresh.find_file(c.request)), test::counting(c.new_size, 0x77));
         EXPECT_EQ(fresh.fst().fst_data, test::file_table(standard_files())) << "the table bytes change only at build";
     }
 }

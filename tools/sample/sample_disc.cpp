@@ -9,6 +9,7 @@
 #include "fighter_archive.hpp"
 #include "fighters/roster.hpp"
 #include "gamecube_image.hpp"
+#include "sample_music.hpp"
 #include "sample_random.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
@@ -45,16 +46,6 @@ inline constexpr std::string_view kSongs[] = {
 };
 
 inline constexpr std::string_view kFillerFolders[] = {"audio", "fill_a", "fill_b", "fill_c"};
-
-// A recognisable stand-in: a tag, the file's name, then varied bytes.
-Bytes stand_in(std::string_view name, std::uint32_t size, std::uint32_t variant) {
-    SampleRandom random(name, variant);
-    Bytes bytes = random.bytes(size);
-    const std::string tag = "PEBBLE SAMPLE " + std::string(name);
-    std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(tag.size(), size)),
-              bytes.begin());
-    return bytes;
-}
 
 // A DOL header with text and data sections, then filler code bytes.
 Bytes executable(std::uint32_t length, std::string_view label, std::uint32_t variant) {
@@ -158,6 +149,7 @@ void write_working_folder(const std::filesystem::path& folder, const SampleOptio
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
+    if (options.music) write_music_folders(folder, options.variant);
 }
 
 }  // namespace pebble::sample

@@ -77,7 +77,11 @@ MeleeFile* DiscImage::find_file(std::string_view name) {
 }
 
 SharedBytes DiscImage::file_data(MeleeFile& file) {
-    if (!file.file_data) {
+    if (file.file_data) return file.file_data;
+    if (file.replacement) {
+        file.file_data = std::make_shared<Bytes>(file.replacement->read(0, file.replacement->size()));
+        file.replacement.reset();
+    } else {
         file.file_data = std::make_shared<Bytes>(source_.read(file.source_offset, file.source_size));
     }
     return file.file_data;
@@ -90,7 +94,12 @@ SharedBytes DiscImage::required_file_data(std::string_view name) {
 }
 
 void DiscImage::replace_file(std::string_view name, const std::filesystem::path& path) {
-    if (MeleeFile* file = find_file(name)) install(*file, std::make_shared<Bytes>(read_whole_file(path)));
+    MeleeFile* file = find_file(name);
+    if (!file) return;
+    auto replacement = std::make_shared<const OpenedFile>(path, file->name + "'s replacement");
+    resize(*file, replacement->size());
+    file->file_data = nullptr;
+    file->replacement = std::move(replacement);
 }
 
 void DiscImage::replace_file_data(std::string_view name, SharedBytes data) {
@@ -98,17 +107,22 @@ void DiscImage::replace_file_data(std::string_view name, SharedBytes data) {
 }
 
 void DiscImage::install(MeleeFile& file, SharedBytes data) {
-    if (data->size() > UINT32_MAX) throw Error("the new " + file.name + " is too large for a disc file");
+    resize(file, data->size());
+    file.replacement = nullptr;
+    file.file_data = std::move(data);
+}
+
+void DiscImage::resize(MeleeFile& file, std::uint64_t size) {
+    if (size > UINT32_MAX) throw Error("the new " + file.name + " is too large for a disc file");
     const std::uint32_t old_offset = file.offset();
-    const std::int64_t delta = static_cast<std::int64_t>(data->size()) - file.size();
-    file.set_size(static_cast<std::uint32_t>(data->size()));
+    const std::int64_t delta = static_cast<std::int64_t>(size) - file.size();
+    file.set_size(static_cast<std::uint32_t>(size));
     for (MeleeFile& later : fst_.entries) {
         if (later.offset() <= old_offset) continue;
         const std::int64_t moved = later.offset() + delta;
         if (moved < 0 || moved > UINT32_MAX) throw Error("replacing " + file.name + " moves " + later.name + " off the disc");
         later.set_offset(static_cast<std::uint32_t>(moved));
     }
-    file.file_data = std::move(data);
 }
 
 void DiscImage::build_iso() {
@@ -120,6 +134,9 @@ void DiscImage::build_iso() {
         if (file.file_data) {
             position = std::uint64_t{file.offset()} + file.file_data->size();
             layout_.write(file.offset(), file.file_data);
+        } else if (file.replacement) {
+            position = std::uint64_t{file.offset()} + file.replacement->size();
+            layout_.write_file(file.offset(), file.replacement);
         } else {
             position = std::uint64_t{file.offset()} + file.source_size;
             layout_.copy_from_source(file.offset(), file.source_offset, file.source_size);

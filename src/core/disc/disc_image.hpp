@@ -46,12 +46,15 @@ public:
     FST& fst() { return fst_; }
     // Soft failure: prints "No file found with name: <name>" and gives null.
     MeleeFile* find_file(std::string_view name);
-    // The file's data buffer, loaded from the source on first use and shared from then on.
+    // The file's data buffer, loaded on first use (from the source, or from the file that replaced
+    // it) and shared from then on.
     SharedBytes file_data(MeleeFile& file);
     // The data of the file `name`, which the caller cannot do without: a missing file is an Error.
     SharedBytes required_file_data(std::string_view name);
 
-    // Both do nothing (after the message) when no file matches `name`.
+    // Both do nothing (after the message) when no file matches `name`. `replace_file` opens the
+    // file at `path` at once, so one that cannot be read is an Error here, but reads it only when
+    // someone asks for the data or the image is written.
     void replace_file(std::string_view name, const std::filesystem::path& path);
     void replace_file_data(std::string_view name, SharedBytes data);
 
@@ -63,7 +66,8 @@ public:
 
 private:
     std::uint32_t header_word(std::uint64_t offset) const;
-    // Gives `file` new data; every file stored behind it moves by the size difference.
+    // Gives `file` a new size; every file stored behind it moves by the difference.
+    void resize(MeleeFile& file, std::uint64_t size);
     void install(MeleeFile& file, SharedBytes data);
 
     SourceImage source_;

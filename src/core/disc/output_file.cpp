@@ -35,8 +35,8 @@ void write_all(int fd, const std::uint8_t* data, std::size_t size, const std::fi
 }
 
 // Copies in the kernel where it can (no trip through user space), else through a buffer.
-void copy_source_range(int out, const SourceImage& source, std::uint64_t offset, std::uint64_t length,
-                       const std::filesystem::path& path) {
+void copy_range(int out, const OpenedFile& source, std::uint64_t offset, std::uint64_t length,
+                const std::filesystem::path& path) {
     loff_t from = static_cast<loff_t>(offset);
     while (length > 0) {
         const ssize_t done = ::copy_file_range(source.descriptor(), &from, out, nullptr, length, 0);
@@ -91,7 +91,10 @@ void OutputFile::commit(const ImageLayout& layout, const SourceImage& source) {
                 write_all(fd_, piece.data->data() + piece.start, piece.length, partial_);
                 break;
             case ImageLayout::Kind::source:
-                copy_source_range(fd_, source, piece.start, piece.length, partial_);
+                copy_range(fd_, source, piece.start, piece.length, partial_);
+                break;
+            case ImageLayout::Kind::file:
+                copy_range(fd_, *piece.file, piece.start, piece.length, partial_);
                 break;
             case ImageLayout::Kind::zeros:
                 for (std::uint64_t left = piece.length; left > 0;) {

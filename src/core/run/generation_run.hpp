@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "disc/disc_image.hpp"
 #include "archive/pl_common.hpp"
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<PlCo> common_;
     Flagset flags_;
     ColorState colors_;
+    std::vector<std::string> used_songs_;  // names of the songs the music step has placed
     std::optional<PartialFile> log_;  // written before the image, put in place after it
 };
 

@@ -1,4 +1,4 @@
-#include "disc/source_image.hpp"
+#include "disc/opened_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,36 +11,36 @@
 
 namespace pebble {
 
-SourceImage::SourceImage(const std::filesystem::path& path) : path_(path) {
+OpenedFile::OpenedFile(const std::filesystem::path& path, std::string what) : path_(path), what_(std::move(what)) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw Error("cannot open the source image " + path.string() + ": " + std::strerror(errno));
+    if (fd_ < 0) throw Error("cannot open " + what_ + " " + path.string() + ": " + std::strerror(errno));
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd_);
-        throw Error("the source image " + path.string() + " is not a regular file");
+        throw Error(what_ + " " + path.string() + " is not a regular file");
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
 }
 
-SourceImage::~SourceImage() {
+OpenedFile::~OpenedFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-Bytes SourceImage::read(std::uint64_t offset, std::uint64_t size) const {
-    check_range(size_, offset, size, "read of the source image");
+Bytes OpenedFile::read(std::uint64_t offset, std::uint64_t size) const {
+    check_range(size_, offset, size, "read of " + what_);
     Bytes bytes(size);
     read_into(offset, bytes);
     return bytes;
 }
 
-void SourceImage::read_into(std::uint64_t offset, std::span<std::uint8_t> out) const {
-    check_range(size_, offset, out.size(), "read of the source image");
+void OpenedFile::read_into(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    check_range(size_, offset, out.size(), "read of " + what_);
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
-            throw Error("cannot read the source image " + path_.string() + " at " + hex(offset + done) + ": " +
+            throw Error("cannot read " + what_ + " " + path_.string() + " at " + hex(offset + done) + ": " +
                         (got < 0 ? std::strerror(errno) : "unexpected end of file"));
         }
         done += static_cast<std::size_t>(got);
