@@ -11,12 +11,13 @@
 namespace pebble::test {
 namespace {
 
-const std::filesystem::path kReferenceBuild = std::filesystem::path(__FILE__).parent_path() / "reference_build.py";
+const std::filesystem::path kReferenceBuild = std::filesystem::path(PEBBLE_TESTS_DIR) / "run/reference_build.py";
 
 struct ReferenceCase {
     std::uint32_t variant;
     std::string seed;
     std::string build_code;
+    bool music = false;
 };
 
 TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
@@ -26,24 +27,30 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         // Longer than the banner field and not ASCII: the line is marked and cut.
         {2, "a seed text long enough to be cut off in the banner, with \xC3\xBC and \xE2\x82\xAC", ""},
         {1, "xyz", "CODE"},
+        // Songs replace the tracks, longer and shorter ones, so every later file moves.
+        {0, "abc", "", true},
+        {2, "Pebble 42", "", true},
+        {1, "xyz", "CODE", true},  // "inis2_01.hps" first draws the song of "inis1_01.hps" and draws again
     };
     for (const ReferenceCase& test : cases) {
         SCOPED_TRACE("variant " + std::to_string(test.variant) + ", seed \"" + test.seed + "\", build code \"" +
-                     test.build_code + "\"");
-        const SampleRun sample(test.variant);
+                     test.build_code + "\"" + (test.music ? ", music" : ""));
+        const SampleRun sample(test.variant, test.music);
         const bool build_mode = !test.build_code.empty();
         std::vector<std::string> arguments{"melee.iso", "out.iso", test.seed, ""};
         if (build_mode) arguments.push_back(test.build_code);
         const ProgramResult run = sample.cli(arguments);
         const std::string output = build_mode ? "output.iso" : "out.iso";
         ASSERT_EQ(run.exit_code, 0) << run;
-        EXPECT_EQ(run.out, "Wrote " + output + "\n");
 
         std::vector<std::string> reference{"python3", kReferenceBuild.string(), "melee.iso", "expected.iso", test.seed};
         if (build_mode) reference.push_back("--keep-movies");
         const ProgramResult oracle = sample.run(reference);
         ASSERT_EQ(oracle.exit_code, 0) << oracle;
-        EXPECT_EQ(oracle.out, "");  // it found every file it replaces
+        // The same songs in the same order, and every file it replaces was found.
+        EXPECT_EQ(run.out, oracle.out + "Wrote " + output + "\n");
+        EXPECT_EQ(oracle.out.empty(), !test.music);
+        EXPECT_EQ(oracle.out.find("No file found"), std::string::npos);
 
         const std::string ours = sample.read(output);
         const std::string expected = sample.read("expected.iso");

@@ -100,7 +100,9 @@ ImagePlan sample_plan(const SampleOptions& options) {
     }
     SampleRandom sizes("sizes", options.variant);
     for (const std::string_view song : kSongs) {
-        plan.files.push_back({"audio/" + std::string(song), stand_in(song, sizes.between(2048, 8192), options.variant)});
+        // Songs come in whole 32-byte blocks, so a track replaced by another song leaves the files
+        // behind it at offsets a disc reader can read from.
+        plan.files.push_back({"audio/" + std::string(song), stand_in(song, 32 * sizes.between(64, 256), options.variant)});
     }
     const std::size_t folders = std::size(kFillerFolders);
     const std::size_t fillers = kSampleEntryCount - 1 - folders - plan.files.size();

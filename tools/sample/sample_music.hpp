@@ -48,7 +48,8 @@ inline constexpr std::string_view kEmptyMusicFolder = "music/boss";
 inline constexpr std::string_view kMissingMusicFolder = "music/depths";
 
 // Writes the folder "music" with the songs above inside `folder`. Songs are made-up bytes of
-// different lengths, some shorter and some longer than the sample image's tracks.
+// different lengths, some shorter and some longer than the sample image's tracks; a dangling
+// link named like a song stands beside them.
 void write_music_folders(const std::filesystem::path& folder, std::uint32_t variant);
 
 }  // namespace pebble::sample
