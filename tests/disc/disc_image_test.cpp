@@ -192,6 +192,30 @@ TEST_F(TinyDiscTest, ReplacementMovesOnlyTheFilesStoredBehind) {
     }
 }
 
+TEST_F(TinyDiscTest, AReplacementThatCannotBeReadIsAnErrorAndChangesNothing) {
+    namespace fs = std::filesystem;
+    fs::create_directory(folder / "folder.bin");
+    fs::create_symlink("removed.bin", folder / "dangling.bin");
+    const auto path = [&](const char* name) { return (folder / name).string(); };
+    const struct {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"missing.bin", "cannot open b.dat's replacement " + path("missing.bin") + ": No such file or directory"},
+        {"dangling.bin", "cannot open b.dat's replacement " + path("dangling.bin") + ": No such file or directory"},
+        {"folder.bin", "b.dat's replacement " + path("folder.bin") + " is not a regular file"},
+    };
+    const Bytes entry_before = disc->find_file("b.dat")->entry_data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(thrown_message([&] { disc->replace_file("b.dat", folder / c.file); }), c.message);
+        const MeleeFile& b = *disc->find_file("b.dat");
+        EXPECT_EQ(b.entry_data, entry_before);
+        EXPECT_EQ(b.replacement, nullptr);
+        EXPECT_EQ(disc->find_file("d.dat")->offset(), 0x6000u);
+    }
+}
+
 TEST_F(TinyDiscTest, ReplacingWithDataInMemoryInstallsThatBuffer) {
     const auto data = std::make_shared<Bytes>(test::counting(0x48, 0x11));
     disc->replace_file_data("b.dat", data);
