@@ -1,6 +1,7 @@
 #include "music/custom_music.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "music/music_targets.hpp"
 #include "music/song_folder.hpp"
