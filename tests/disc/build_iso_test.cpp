@@ -10,6 +10,7 @@
 #include "disc/banner.hpp"
 #include "disc/output_file.hpp"
 #include "disc/tiny_disc.hpp"
+#include "support/thrown_message.hpp"
 #include "util/file_io.hpp"
 
 namespace pebble {
@@ -55,12 +56,21 @@ struct Replacement {
 class BuildIsoTest : public test::TinyDiscTest {
 protected:
     // Opens the source afresh, sets the title, changes b.dat in place, makes the replacements,
-    // commits the image to a real file and gives that file's bytes.
-    Bytes build(const std::vector<Replacement>& replacements) {
+    // commits the image to a real file and gives that file's bytes. Replacements from files are
+    // removed from their folder before the commit: the image streams them from the opened file.
+    Bytes build(const std::vector<Replacement>& replacements, bool from_files = false) {
         DiscImage disc(source_path(), [this](const std::string& line) { messages.push_back(line); });
         set_game_name(disc, kGameTitle);
         (*disc.file_data(*disc.find_file("b.dat")))[0] = 0x5A;
-        for (const Replacement& r : replacements) disc.replace_file_data(r.name, std::make_shared<Bytes>(r.data));
+        for (const Replacement& r : replacements) {
+            if (from_files) {
+                write_whole_file(folder / "new.bin", r.data);
+                disc.replace_file(r.name, folder / "new.bin");
+                std::filesystem::remove(folder / "new.bin");
+            } else {
+                disc.replace_file_data(r.name, std::make_shared<Bytes>(r.data));
+            }
+        }
         OutputFile output(folder / "out.iso");
         disc.build_iso();
         output.write(disc.layout(), disc.source());
@@ -105,12 +115,27 @@ TEST_F(BuildIsoTest, OutputIsTheSourceWithTheTableAndFilesLaidOverIt) {
          {{"a.dat", 0x4030}, {"e.dat", 0x4830}, {"b.dat", 0x5030}, {"d.dat", 0x5FF8}}, 0x8000},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Bytes output = build(c.replacements);
-        EXPECT_EQ(output.size(), c.length);
-        EXPECT_TRUE(output == expected_output(source_bytes, files_after(c.moved, c.replacements)));
-        EXPECT_TRUE(messages.empty());
+        for (const bool from_files : {false, true}) {
+            SCOPED_TRACE(c.name + (from_files ? ", replaced from files" : ""));
+            const Bytes output = build(c.replacements, from_files);
+            EXPECT_EQ(output.size(), c.length);
+            EXPECT_TRUE(output == expected_output(source_bytes, files_after(c.moved, c.replacements)));
+            EXPECT_TRUE(messages.empty());
+        }
     }
+}
+
+TEST_F(BuildIsoTest, AReplacementThatShrankSinceItWasOpenedFailsTheCommit) {
+    const auto data_file = folder / "new.bin";
+    write_whole_file(data_file, test::counting(0x100, 0x11));
+    DiscImage disc(source_path(), [](const std::string&) {});
+    disc.replace_file("b.dat", data_file);
+    std::filesystem::resize_file(data_file, 0x80);
+    OutputFile output(folder / "out.iso");
+    disc.build_iso();
+    EXPECT_EQ(test::thrown_message([&] { output.write(disc.layout(), disc.source()); }),
+              "cannot read b.dat's replacement " + data_file.string() + " at 0x80: unexpected end of file");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.iso"));
 }
 
 }  // namespace

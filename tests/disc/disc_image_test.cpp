@@ -184,10 +184,35 @@ TEST_F(TinyDiscTest, ReplacementMovesOnlyTheFilesStoredBehind) {
         write_whole_file(data_file, test::counting(c.new_size, 0x77));
         fresh.replace_file(c.request, data_file);
         EXPECT_EQ(offsets_of(fresh.fst()), c.offsets);
-        const MeleeFile& replaced = *fresh.find_file(c.request);
+        MeleeFile& replaced = *fresh.find_file(c.request);
         EXPECT_EQ(replaced.size(), c.new_size);
-        EXPECT_EQ(*replaced.file_data, test::counting(c.new_size, 0x77));
+        EXPECT_EQ(replaced.file_data, nullptr) << "the data stays in its file until something asks";
+        EXPECT_EQ(*fresh.file_data(*fresh.find_file(c.request)), test::counting(c.new_size, 0x77));
         EXPECT_EQ(fresh.fst().fst_data, test::file_table(standard_files())) << "the table bytes change only at build";
+    }
+}
+
+TEST_F(TinyDiscTest, AReplacementThatCannotBeReadIsAnErrorAndChangesNothing) {
+    namespace fs = std::filesystem;
+    fs::create_directory(folder / "folder.bin");
+    fs::create_symlink("removed.bin", folder / "dangling.bin");
+    const auto path = [&](const char* name) { return (folder / name).string(); };
+    const struct {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"missing.bin", "cannot open b.dat's replacement " + path("missing.bin") + ": No such file or directory"},
+        {"dangling.bin", "cannot open b.dat's replacement " + path("dangling.bin") + ": No such file or directory"},
+        {"folder.bin", "b.dat's replacement " + path("folder.bin") + " is a folder, not a regular file"},
+    };
+    const Bytes entry_before = disc->find_file("b.dat")->entry_data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(thrown_message([&] { disc->replace_file("b.dat", folder / c.file); }), c.message);
+        const MeleeFile& b = *disc->find_file("b.dat");
+        EXPECT_EQ(b.entry_data, entry_before);
+        EXPECT_EQ(b.replacement, nullptr);
+        EXPECT_EQ(disc->find_file("d.dat")->offset(), 0x6000u);
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kSourceSize = 64;
 
 struct Op {
-    enum Kind { write, copy, zeros, truncate } kind;
+    enum Kind { write, copy, zeros, truncate, file } kind;  // file: `length` bytes from a file beside
     std::uint64_t offset;  // truncate: the new length
     std::uint64_t length = 0;
     std::uint64_t source_offset = 0;  // copy only
@@ -45,6 +45,7 @@ public:
         const auto at = image_.begin() + static_cast<std::ptrdiff_t>(op.offset);
         switch (op.kind) {
             case Op::write:
+            case Op::file:
                 std::copy(data.begin(), data.end(), at);
                 break;
             case Op::copy:
@@ -90,6 +91,9 @@ TEST_F(ImageLayoutTest, EveryReadMatchesAFileTakingTheSameOperations) {
         {"truncate inside the zero gap past the source", {{Op::write, 100, 8}, {Op::truncate, 90}}},
         {"truncate inside the source", {{Op::truncate, 33}}},
         {"an empty write changes nothing", {{Op::write, 10, 0}}},
+        {"a file's piece is cut at both ends like the others",
+         {{Op::file, 4, 30}, {Op::write, 2, 6}, {Op::write, 20, 4}, {Op::copy, 30, 8, 1}, {Op::truncate, 32}}},
+        {"a file's piece past the source's end", {{Op::file, 70, 9}, {Op::file, 75, 2}}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +109,12 @@ TEST_F(ImageLayoutTest, EveryReadMatchesAFileTakingTheSameOperations) {
                 case Op::copy: layout.copy_from_source(op.offset, op.source_offset, op.length); break;
                 case Op::zeros: layout.fill_zeros(op.offset, op.length); break;
                 case Op::truncate: layout.truncate(op.offset); break;
+                case Op::file: {
+                    const auto path = folder / ("piece" + std::to_string(first) + ".bin");
+                    write_whole_file(path, data);
+                    layout.write_file(op.offset, std::make_shared<const OpenedFile>(path, "the piece"));
+                    break;
+                }
             }
         }
         const Bytes& expected = model.image();

@@ -13,6 +13,7 @@
 #include "run/refusal.hpp"
 #include "run/sample_run.hpp"
 #include "sample_disc.hpp"
+#include "sample_music.hpp"
 #include "util/bytes.hpp"
 #include "util/file_io.hpp"
 
@@ -48,6 +49,21 @@ BadInput missing_data_file(const std::string& path, const std::string& purpose) 
             [=](const SampleRun& sample) {
                 fs::remove(sample / path);
                 return "missing data file " + path + " (" + purpose + ")";
+            },
+            run_on("melee.iso", "out.iso")};
+}
+
+// The sample's music folders with the intense version of one chiptune song gone, then `make`
+// putting something else in its place. Any seed may draw that song for a paired track.
+BadInput broken_intense_song(const std::string& name, const std::function<void(const fs::path&)>& make,
+                             const std::string& problem) {
+    return {name,
+            [=](const SampleRun& sample) {
+                sample::write_music_folders(sample.folder(), 0);
+                const fs::path intense = sample / "music/chiptuneintense/chip_b.hps";
+                fs::remove(intense);
+                make(intense);
+                return "the song music/chiptune/chip_b.hps needs its intense version: " + problem;
             },
             run_on("melee.iso", "out.iso")};
 }
@@ -200,6 +216,13 @@ std::vector<BadInput> bad_inputs() {
         missing_data_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
         missing_data_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
         missing_data_file("Data/GrPs-patched.usd", "the replacement stage"),
+        broken_intense_song("intense song missing", [](const fs::path&) {},
+                            "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
+        broken_intense_song("intense song a dangling link",
+                            [](const fs::path& path) { fs::create_symlink("removed.hps", path); },
+                            "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
+        broken_intense_song("intense song a folder", [](const fs::path& path) { fs::create_directory(path); },
+                            "the song music/chiptuneintense/chip_b.hps is a folder, not a regular file"),
         {"fighter archive without an ftData node",
          [](const SampleRun& sample) {
              write_bad_archive(sample, "PlMr.dat", [](Bytes& archive) {

@@ -4,8 +4,11 @@
 usage (in the working folder): reference_build.py SOURCE OUTPUT SEED [--keep-movies]
 
 --keep-movies is build-code mode: the two movies keep their source bytes. The run's command
-steps are not modelled: the result is what an empty command string gives.
+steps are not modelled: the result is what an empty command string gives. Songs are drawn with
+python's own random module, literally as the steps read (a redraw lists the folder again).
 """
+import os
+import random
 import struct
 import sys
 
@@ -20,6 +23,18 @@ REPLACEMENTS = [
     (b"GrPs.usd", "Data/GrPs-patched.usd"),
 ]
 MOVIES = [b"MvHowto.mth", b"MvOmake15.mth"]
+MUSIC = [
+    ("battlefield", "hyaku sp_metal sp_zako"), ("bonus", "target menu02"), ("boss", "sp_giga"),
+    ("chiptune", "inis1_01 inis2_01 mrider baloon flatzone"), ("depths", "kraid"),
+    ("dk", "garden kongo old_dk"), ("fireemblem", "akaneia"), ("final", "hyaku2 sp_end"),
+    ("fountain", "izumi"), ("fzero", "mutecity bigblue"), ("gameover", "continue"), ("ice", "icemt"),
+    ("kirby", "old_kb greens"), ("mario", "docmari rcruise castle smari3"), ("menu", "menu01 menu3"),
+    ("metroid", "zebes"), ("mother", "fourside onetto onetto2"), ("opening", "opening"),
+    ("pokemon", "pokesta pstadium pura"), ("siren", "siren"), ("sleep", "1p_qk"),
+    ("starfox", "corneria venom"), ("yoshi", "ystory yorster old_ys"), ("young", "saria"),
+    ("zelda", "shrine greatbay"),
+]
+PARTNERS = {"inis1_01": "inis1_02", "inis2_01": "inis2_02"}
 
 
 def be32(data, at):
@@ -66,6 +81,41 @@ def replace(files, name, data):
     print("No file found with name: " + name.decode())
 
 
+def songs(folder):
+    names = [n for n in os.listdir(folder) if n.lower().endswith(".hps") and os.path.isfile(os.path.join(folder, n))]
+    return sorted(names, key=os.fsencode)
+
+
+def random_music(files, used, folder, game_file, attempts=0):
+    if not os.path.isdir(folder):
+        print("Path not found! " + folder)
+        return ""
+    entries = songs(folder)
+    if not entries:
+        return ""
+    name = entries[random.randint(0, len(entries) - 1)]
+    if name in used and attempts < 10:
+        return random_music(files, used, folder, game_file, attempts + 1)
+    print(name)
+    replace(files, game_file.encode(), read(folder + "/" + name))
+    used.append(name)
+    return name
+
+
+def custom_music(files):
+    if not os.path.isdir("music"):
+        return
+    used = []
+    for category, tracks in MUSIC:
+        for track in tracks.split():
+            name = random_music(files, used, "music/" + category, track + ".hps")
+            if track in PARTNERS:
+                if name:
+                    replace(files, (PARTNERS[track] + ".hps").encode(), read("music/chiptuneintense/" + name))
+                else:
+                    print("MUSIC ERROR???")
+
+
 def banner_line(seed):
     line = "".join(c if ord(c) < 128 else "?" for c in seed + BANNER_SUFFIX)
     return line[:63].encode("ascii")
@@ -88,6 +138,8 @@ def main():
     replace(files, b"opening.bnr", bytes(banner))
     for name, path in REPLACEMENTS:
         replace(files, name, read(path))
+    random.seed(seed)  # the colour step seeds again; the music's draws follow its own
+    custom_music(files)
     if not keep_movies:
         for movie in MOVIES:
             replace(files, movie, read("Data/blank.mth"))

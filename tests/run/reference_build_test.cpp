@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,25 @@
 namespace pebble::test {
 namespace {
 
-const std::filesystem::path kReferenceBuild = std::filesystem::path(__FILE__).parent_path() / "reference_build.py";
+const std::filesystem::path kReferenceBuild = std::filesystem::path(PEBBLE_TESTS_DIR) / "run/reference_build.py";
 
 struct ReferenceCase {
     std::uint32_t variant;
     std::string seed;
     std::string build_code;
+    bool music = false;
+    std::function<void(const SampleRun&)> change_music = nullptr;
+    std::string music_error = "";  // what the paired tracks print instead of a song
 };
+
+// The sample's chiptune folder gone, or left empty: the paired tracks get no song, so neither do
+// their partners.
+void remove_chiptune(const SampleRun& sample) { std::filesystem::remove_all(sample / "music/chiptune"); }
+void empty_chiptune(const SampleRun& sample) {
+    for (const auto& song : std::filesystem::directory_iterator(sample / "music/chiptune")) {
+        std::filesystem::remove(song.path());
+    }
+}
 
 TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
     const ReferenceCase cases[] = {
@@ -26,24 +39,39 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         // Longer than the banner field and not ASCII: the line is marked and cut.
         {2, "a seed text long enough to be cut off in the banner, with \xC3\xBC and \xE2\x82\xAC", ""},
         {1, "xyz", "CODE"},
+        // Songs replace the tracks, longer and shorter ones, so every later file moves.
+        {0, "abc", "", true},
+        {2, "Pebble 42", "", true},
+        {1, "xyz", "CODE", true},  // "inis2_01.hps" first draws the song of "inis1_01.hps" and draws again
+        {0, "abc", "", true, remove_chiptune, "Path not found! music/chiptune\nMUSIC ERROR???\n"},
+        {0, "abc", "", true, empty_chiptune, "MUSIC ERROR???\n"},
     };
     for (const ReferenceCase& test : cases) {
         SCOPED_TRACE("variant " + std::to_string(test.variant) + ", seed \"" + test.seed + "\", build code \"" +
-                     test.build_code + "\"");
-        const SampleRun sample(test.variant);
+                     test.build_code + "\"" + (test.music ? ", music" : ""));
+        const SampleRun sample(test.variant, test.music);
+        if (test.change_music) test.change_music(sample);
         const bool build_mode = !test.build_code.empty();
         std::vector<std::string> arguments{"melee.iso", "out.iso", test.seed, ""};
         if (build_mode) arguments.push_back(test.build_code);
         const ProgramResult run = sample.cli(arguments);
         const std::string output = build_mode ? "output.iso" : "out.iso";
         ASSERT_EQ(run.exit_code, 0) << run;
-        EXPECT_EQ(run.out, "Wrote " + output + "\n");
 
         std::vector<std::string> reference{"python3", kReferenceBuild.string(), "melee.iso", "expected.iso", test.seed};
         if (build_mode) reference.push_back("--keep-movies");
         const ProgramResult oracle = sample.run(reference);
         ASSERT_EQ(oracle.exit_code, 0) << oracle;
-        EXPECT_EQ(oracle.out, "");  // it found every file it replaces
+        // The same songs in the same order, and every file it replaces was found.
+        EXPECT_EQ(run.out, oracle.out + "Wrote " + output + "\n");
+        EXPECT_EQ(oracle.out.empty(), !test.music);
+        EXPECT_EQ(oracle.out.find("No file found"), std::string::npos);
+        if (test.music_error.empty()) {
+            EXPECT_EQ(oracle.out.find("MUSIC ERROR???"), std::string::npos);
+        } else {
+            EXPECT_NE(oracle.out.find(test.music_error + test.music_error), std::string::npos)
+                << "both paired tracks, one after the other";
+        }
 
         const std::string ours = sample.read(output);
         const std::string expected = sample.read("expected.iso");

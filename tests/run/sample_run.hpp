@@ -15,7 +15,7 @@ namespace pebble::test {
 // shipped data), removed at the end; the command runs in it as a user would run it.
 class SampleRun {
 public:
-    explicit SampleRun(std::uint32_t variant = 0);
+    explicit SampleRun(std::uint32_t variant = 0, bool music = false);
 
     const std::filesystem::path& folder() const { return temp_.path(); }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return temp_ / name; }

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     app.add_option("DIR", folder, "the folder to write (created when missing)")->required();
     app.add_option("--variant", options.variant, "which of the different sample discs to make");
     app.add_option("--pad-to", options.pad_to, "make the image exactly this many bytes long");
+    app.add_flag("--music", options.music, "also write music folders of synthetic songs");
     CLI11_PARSE(app, argc, argv);
     try {
         pebble::sample::write_working_folder(folder, options);

@@ -9,6 +9,7 @@
 #include "fighter_archive.hpp"
 #include "fighters/roster.hpp"
 #include "gamecube_image.hpp"
+#include "sample_music.hpp"
 #include "sample_random.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
@@ -45,16 +46,6 @@ inline constexpr std::string_view kSongs[] = {
 };
 
 inline constexpr std::string_view kFillerFolders[] = {"audio", "fill_a", "fill_b", "fill_c"};
-
-// A recognisable stand-in: a tag, the file's name, then varied bytes.
-Bytes stand_in(std::string_view name, std::uint32_t size, std::uint32_t variant) {
-    SampleRandom random(name, variant);
-    Bytes bytes = random.bytes(size);
-    const std::string tag = "PEBBLE SAMPLE " + std::string(name);
-    std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(tag.size(), size)),
-              bytes.begin());
-    return bytes;
-}
 
 // One section of the executable: where its bytes are in the file, where they load, how many.
 struct DolSection {
@@ -123,7 +114,9 @@ ImagePlan sample_plan(const SampleOptions& options) {
     }
     SampleRandom sizes("sizes", options.variant);
     for (const std::string_view song : kSongs) {
-        plan.files.push_back({"audio/" + std::string(song), stand_in(song, sizes.between(2048, 8192), options.variant)});
+        // Songs come in whole 32-byte blocks, so a track replaced by another song leaves the files
+        // behind it at offsets a disc reader can read from.
+        plan.files.push_back({"audio/" + std::string(song), stand_in(song, 32 * sizes.between(64, 256), options.variant)});
     }
     const std::size_t folders = std::size(kFillerFolders);
     const std::size_t fillers = kSampleEntryCount - 1 - folders - plan.files.size();
@@ -172,6 +165,7 @@ void write_working_folder(const std::filesystem::path& folder, const SampleOptio
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
+    if (options.music) write_music_folders(folder, options.variant);
 }
 
 }  // namespace pebble::sample

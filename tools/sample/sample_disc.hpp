@@ -9,6 +9,7 @@ namespace pebble::sample {
 struct SampleOptions {
     std::uint32_t variant = 0;  // different variants give different discs
     std::uint64_t pad_to = 0;   // when set, the image is exactly this long
+    bool music = false;         // also write the folder "music" of synthetic songs
 };
 
 inline constexpr std::string_view kSampleImage = "melee.iso";
@@ -19,7 +20,7 @@ inline constexpr std::uint32_t kSampleDolRegion = 0x438600;
 void write_sample_image(const std::filesystem::path& path, const SampleOptions& options);
 
 // A complete working folder: the sample image as "melee.iso", the synthetic game kit and the
-// files the program ships in Data/.
+// files the program ships in Data/; with `music`, the music folders too.
 void write_working_folder(const std::filesystem::path& folder, const SampleOptions& options);
 
 }  // namespace pebble::sample

@@ -1,5 +1,8 @@
 #include "sample_random.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace pebble::sample {
 
 SampleRandom::SampleRandom(std::string_view label, std::uint32_t variant) : state_(0x9E3779B97F4A7C15ull * (variant + 1)) {
@@ -21,6 +24,15 @@ Bytes SampleRandom::bytes(std::size_t count) {
     Bytes out(count);
     for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(next() >> 24);
     return out;
+}
+
+Bytes stand_in(std::string_view name, std::uint32_t size, std::uint32_t variant) {
+    SampleRandom random(name, variant);
+    Bytes bytes = random.bytes(size);
+    const std::string tag = "PEBBLE SAMPLE " + std::string(name);
+    std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(tag.size(), size)),
+              bytes.begin());
+    return bytes;
 }
 
 }  // namespace pebble::sample

@@ -24,4 +24,7 @@ private:
     std::uint64_t state_;
 };
 
+// A recognisable stand-in: a tag, the file's name, then varied bytes.
+Bytes stand_in(std::string_view name, std::uint32_t size, std::uint32_t variant);
+
 }  // namespace pebble::sample

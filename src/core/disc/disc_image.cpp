@@ -99,7 +99,11 @@ MeleeFile* DiscImage::find_file(std::string_view name) {
 }
 
 SharedBytes DiscImage::file_data(MeleeFile& file) {
-    if (!file.file_data) {
+    if (file.file_data) return file.file_data;
+    if (file.replacement) {
+        file.file_data = std::make_shared<Bytes>(file.replacement->read(0, file.replacement->size()));
+        file.replacement.reset();
+    } else {
         file.file_data = std::make_shared<Bytes>(source_.read(file.source_offset, file.source_size));
     }
     return file.file_data;
@@ -112,7 +116,12 @@ MeleeFile& DiscImage::required_file(std::string_view name) {
 }
 
 void DiscImage::replace_file(std::string_view name, const std::filesystem::path& path) {
-    if (MeleeFile* file = find_file(name)) install(*file, std::make_shared<Bytes>(read_whole_file(path)));
+    MeleeFile* file = find_file(name);
+    if (!file) return;
+    auto replacement = std::make_shared<const OpenedFile>(path, file->name + "'s replacement");
+    MeleeFile& placed = resize(*file, replacement->size());
+    placed.file_data = nullptr;
+    placed.replacement = std::move(replacement);
 }
 
 void DiscImage::replace_file_data(std::string_view name, SharedBytes data) {
@@ -120,11 +129,15 @@ void DiscImage::replace_file_data(std::string_view name, SharedBytes data) {
 }
 
 void DiscImage::install(MeleeFile& file, SharedBytes data) {
-    if (data->size() > UINT32_MAX) throw Error("the new " + file.name + " is too large for a disc file");
+    MeleeFile& placed = resize(file, data->size());
+    placed.replacement = nullptr;
+    placed.file_data = std::move(data);
+}
+
+MeleeFile& DiscImage::resize(MeleeFile& file, std::uint64_t size) {
+    if (size > UINT32_MAX) throw Error("the new " + file.name + " is too large for a disc file");
     const auto index = static_cast<std::size_t>(&file - fst_.entries.data());
-    const std::size_t placed =
-        place_file(fst_.entries, index, static_cast<std::uint32_t>(data->size()), fixed_ranges());
-    fst_.entries[placed].file_data = std::move(data);
+    return fst_.entries[place_file(fst_.entries, index, static_cast<std::uint32_t>(size), fixed_ranges())];
 }
 
 void DiscImage::build_iso() {
@@ -137,6 +150,8 @@ void DiscImage::build_iso() {
     for (MeleeFile& file : fst_.entries) {
         if (file.file_data) {
             layout_.write(file.offset(), file.file_data);
+        } else if (file.replacement) {
+            layout_.write_file(file.offset(), file.replacement);
         } else {
             layout_.copy_from_source(file.offset(), file.source_offset, file.source_size);
         }

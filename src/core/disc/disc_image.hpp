@@ -47,14 +47,17 @@ public:
     FST& fst() { return fst_; }
     // Soft failure: prints "No file found with name: <name>" and gives null.
     MeleeFile* find_file(std::string_view name);
-    // The file's data buffer, loaded from the source on first use and shared from then on.
+    // The file's data buffer, loaded on first use (from the source, or from the file that replaced
+    // it) and shared from then on.
     SharedBytes file_data(MeleeFile& file);
     // The file `name` (as find_file matches it), which the caller cannot do without: a missing
     // file is an Error.
     MeleeFile& required_file(std::string_view name);
     SharedBytes required_file_data(std::string_view name) { return file_data(required_file(name)); }
 
-    // Both do nothing (after the message) when no file matches `name`.
+    // Both do nothing (after the message) when no file matches `name`. `replace_file` opens the
+    // file at `path` at once, so one that cannot be read is an Error here, but reads it only when
+    // someone asks for the data or the image is written.
     void replace_file(std::string_view name, const std::filesystem::path& path);
     void replace_file_data(std::string_view name, SharedBytes data);
 
@@ -68,8 +71,9 @@ private:
     std::uint32_t header_word(std::uint64_t offset) const;
     // The header, the executable region and the file table, as the header words now say.
     std::vector<ImageRange> fixed_ranges() const;
-    // Gives `file` new data and places it (place_file); every file stored behind it moves by
-    // the size difference. `file` may then sit elsewhere in the entries.
+    // Gives `file` a new size and places it (place_file); every file stored behind it moves by
+    // the size difference. Returns the file, which may then sit elsewhere in the entries.
+    MeleeFile& resize(MeleeFile& file, std::uint64_t size);
     void install(MeleeFile& file, SharedBytes data);
 
     SourceImage source_;

@@ -33,6 +33,11 @@ void ImageLayout::copy_from_source(std::uint64_t offset, std::uint64_t source_of
     place(offset, Piece{Kind::source, length, nullptr, source_offset});
 }
 
+void ImageLayout::write_file(std::uint64_t offset, std::shared_ptr<const OpenedFile> file) {
+    const std::uint64_t length = file->size();
+    place(offset, Piece{Kind::file, length, nullptr, 0, std::move(file)});
+}
+
 void ImageLayout::fill_zeros(std::uint64_t offset, std::uint64_t length) {
     place(offset, Piece{Kind::zeros, length, nullptr});
 }
@@ -95,6 +100,9 @@ Bytes ImageLayout::read(std::uint64_t offset, std::uint64_t size) const {
                 break;
             case Kind::source:
                 source_.read_into(piece.start + skip, target);
+                break;
+            case Kind::file:
+                piece.file->read_into(piece.start + skip, target);
                 break;
             case Kind::zeros:
                 std::fill(target.begin(), target.end(), 0);

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "util/bytes.hpp"
 
 namespace pebble {
 
+class OpenedFile;
 class SourceImage;
 
 // The output image as pieces laid over the source: every write covers what was there, later
@@ -15,12 +17,13 @@ class SourceImage;
 // costs no memory.
 class ImageLayout {
 public:
-    enum class Kind { memory, source, zeros };
+    enum class Kind { memory, source, zeros, file };
     struct Piece {
         Kind kind;
         std::uint64_t length;
         SharedBytes data;        // memory: the bytes, from `start`
-        std::uint64_t start = 0; // memory: index into data; source: offset in the source image
+        std::uint64_t start = 0; // memory: index into data; source, file: offset in that file
+        std::shared_ptr<const OpenedFile> file = nullptr;  // file: the file beside the program
     };
 
     explicit ImageLayout(const SourceImage& source);
@@ -28,6 +31,8 @@ public:
     void write(std::uint64_t offset, SharedBytes data);
     void write(std::uint64_t offset, Bytes data);
     void copy_from_source(std::uint64_t offset, std::uint64_t source_offset, std::uint64_t length);
+    // The whole of `file`, read only when the image is streamed out.
+    void write_file(std::uint64_t offset, std::shared_ptr<const OpenedFile> file);
     void fill_zeros(std::uint64_t offset, std::uint64_t length);
 
     // The image's current bytes at [offset, offset+size).

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "disc/opened_file.hpp"
 #include "util/bytes.hpp"
 
 namespace pebble {
@@ -24,6 +26,9 @@ public:
     std::uint32_t source_size;
     // The file's data: null until something reads or replaces the file (the disc loads it then).
     SharedBytes file_data;
+    // The file beside the program that replaced this one, while nothing has loaded its data:
+    // the image streams it from there, so it never needs to be in memory.
+    std::shared_ptr<const OpenedFile> replacement;
 
     bool is_directory() const { return entry_data[0] != 0; }
     std::uint32_t offset() const;

@@ -12,7 +12,7 @@ namespace pebble {
 namespace {
 
 // Copies in the kernel where it can (no trip through user space), else through a buffer.
-void copy_source_range(PartialFile& out, const SourceImage& source, std::uint64_t offset, std::uint64_t length) {
+void copy_range(PartialFile& out, const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
     loff_t from = static_cast<loff_t>(offset);
     while (length > 0) {
         const ssize_t done = ::copy_file_range(source.descriptor(), &from, out.descriptor(), nullptr, length, 0);
@@ -43,7 +43,10 @@ void OutputFile::write(const ImageLayout& layout, const SourceImage& source) {
                 file_.write(std::span(piece.data->data() + piece.start, piece.length));
                 break;
             case ImageLayout::Kind::source:
-                copy_source_range(file_, source, piece.start, piece.length);
+                copy_range(file_, source, piece.start, piece.length);
+                break;
+            case ImageLayout::Kind::file:
+                copy_range(file_, *piece.file, piece.start, piece.length);
                 break;
             case ImageLayout::Kind::zeros:
                 for (std::uint64_t left = piece.length; left > 0;) {

@@ -6,6 +6,8 @@
 #include "engine/parser.hpp"
 #include "events/frame_speed_injection.hpp"
 #include "gecko/gecko_patcher.hpp"
+#include "music/custom_music.hpp"
+#include "music/song_folder.hpp"
 #include "report/generation_log.hpp"
 #include "run/data_files.hpp"
 #include "run/run_paths.hpp"
@@ -30,6 +32,7 @@ void GenerationRun::run() {
     // Reading the commands draws nothing, so it comes first: commands that cannot be read or
     // run are refused before the output file exists.
     parse_commands();
+    check_music_folder();
     open_image();
     load_fighters();
     open_common_constants();
@@ -95,7 +98,7 @@ void GenerationRun::install_replacements() {
 // Colours come from a freshly seeded generator, whatever was drawn before.
 void GenerationRun::recolor() { random_.seed(request_.seed); }
 
-void GenerationRun::replace_music() {}
+void GenerationRun::replace_music() { MusicReplacer(*disc_, random_, messages_, used_songs_).custom_music(); }
 
 void GenerationRun::apply_commands() {
     CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_};

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "disc/disc_image.hpp"
 #include "archive/pl_common.hpp"
@@ -73,6 +74,7 @@ private:
     Flagset flags_;
     ColorState colors_;
     FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it
+    std::vector<std::string> used_songs_;  // names of the songs the music step has placed
     std::optional<PartialFile> log_;  // written before the image, put in place after it
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pebble {
+
+// The songs of a category folder: its regular files (links followed) whose names end in ".hps"
+// in any case, sorted by the bytes of their names, so that a draw picks the same song on every
+// machine and file system. Subfolders and other files are not songs. `folder` must exist.
+std::vector<std::string> song_candidates(const std::filesystem::path& folder);
+
+// Refuses a music folder in which a song that a paired track may draw has no readable intense
+// version: such a song would end the run whenever a seed draws it, so it is refused for every
+// seed, before anything is written. Without a music folder there is nothing to check.
+void check_music_folder();
+
+}  // namespace pebble
