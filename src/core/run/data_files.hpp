@@ -14,6 +14,7 @@ struct DataFile {
 inline constexpr DataFile kPatchedDol{"Data/patched.dol", "the patched game executable"};
 inline constexpr DataFile kReferenceBanner{"Data/opening_ref.bnr", "the reference banner the seed is written into"};
 inline constexpr DataFile kBlankMovie{"Data/blank.mth", "the blank movie that replaces the intro movies"};
+inline constexpr DataFile kColorCatalogue{"Data/colors.json", "the colour targets of the recoloured files"};
 inline constexpr std::string_view kWrittenBanner = "Data/opening.bnr";
 
 // An image file replaced whole by a file beside the program, in the order they are installed.

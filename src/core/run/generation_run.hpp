@@ -7,6 +7,7 @@
 
 #include "disc/disc_image.hpp"
 #include "archive/pl_common.hpp"
+#include "colors/color_catalogue.hpp"
 #include "disc/output_file.hpp"
 #include "engine/flag.hpp"
 #include "events/event_registry.hpp"
@@ -44,6 +45,7 @@ public:
 private:
     void seed_generator();
     void open_image();
+    void check_color_catalogue();
     void load_fighters();
     void open_common_constants();
     void init_color_state();
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<PlCo> common_;
     Flagset flags_;
     ColorState colors_;
+    ColorCatalogue color_catalogue_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
 };
 
