@@ -66,7 +66,9 @@ std::uint32_t offset_of(const Json& value, const std::string& what) {
     return value.get<std::uint32_t>();
 }
 
-StartDraw start_draw(const std::string& token) {
+}  // namespace
+
+StartDraw read_start_draw(const std::string& token) {
     for (const StartToken& entry : START_TOKENS)
         if (token == entry.word) return {entry.kind};
     if (token.starts_with(kOffsetsWord)) {
@@ -79,6 +81,8 @@ StartDraw start_draw(const std::string& token) {
     }
     throw Error("unknown start draw \"" + token + "\" (known: method, method 0, offsets N, swap, invert)");
 }
+
+namespace {
 
 TextureTarget texture_target(const Json& entry, const std::string& file, const std::string& where) {
     TextureTarget target{file, offset_of(member(entry, "offset", where), where + " offset"), 0, TextureFormat::CMPR};
@@ -121,7 +125,7 @@ ColorGroup read_group(const Json& json, std::size_t index) {
     ColorGroup group;
     group.file = text_of(member(json, "file", "group " + std::to_string(index + 1)), "group " + std::to_string(index + 1) + " file");
     const std::string where = group_label(index, group);
-    for_each_entry(json, "start", where, [&](const Json& token) { group.start.push_back(start_draw(text_of(token, where + " start draw"))); });
+    for_each_entry(json, "start", where, [&](const Json& token) { group.start.push_back(read_start_draw(text_of(token, where + " start draw"))); });
     for_each_entry(json, "textures", where, [&](const Json& entry) {
         group.textures.push_back(texture_target(entry, group.file, where + ": texture"));
     });

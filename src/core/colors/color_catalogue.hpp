@@ -57,6 +57,8 @@ struct ColorCatalogue {
 };
 
 std::string_view record_kind_name(RecordKind kind);
+// One start token: "method", "method 0", "offsets N", "swap" or "invert"; anything else is an Error.
+StartDraw read_start_draw(const std::string& token);
 // A group's name in messages: "group 3 (MnMaAll.usd)", counting from 1.
 std::string group_label(std::size_t index, const ColorGroup& group);
 
