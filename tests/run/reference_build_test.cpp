@@ -26,6 +26,8 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         // Longer than the banner field and not ASCII: the line is marked and cut.
         {2, "a seed text long enough to be cut off in the banner, with \xC3\xBC and \xE2\x82\xAC", ""},
         {1, "xyz", "CODE"},
+        // The colour state's fun value is 100 for this seed: new offsets after every colour call.
+        {0, "35", ""},
     };
     for (const ReferenceCase& test : cases) {
         SCOPED_TRACE("variant " + std::to_string(test.variant) + ", seed \"" + test.seed + "\", build code \"" +

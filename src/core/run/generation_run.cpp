@@ -55,6 +55,7 @@ void GenerationRun::open_image() {
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.
 void GenerationRun::check_color_catalogue() {
+    for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
     color_catalogue_ = read_color_catalogue(path);
     pebble::check_color_catalogue(color_catalogue_, path.string(), [&](std::string_view name) -> SharedBytes {
