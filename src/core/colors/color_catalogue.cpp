@@ -125,7 +125,9 @@ ColorGroup read_group(const Json& json, std::size_t index) {
     ColorGroup group;
     group.file = text_of(member(json, "file", "group " + std::to_string(index + 1)), "group " + std::to_string(index + 1) + " file");
     const std::string where = group_label(index, group);
-    for_each_entry(json, "start", where, [&](const Json& token) { group.start.push_back(read_start_draw(text_of(token, where + " start draw"))); });
+    for_each_entry(json, "start", where, [&](const Json& token) {
+        with_context(where, [&] { group.start.push_back(read_start_draw(text_of(token, "start draw"))); });
+    });
     for_each_entry(json, "textures", where, [&](const Json& entry) {
         group.textures.push_back(texture_target(entry, group.file, where + ": texture"));
     });
