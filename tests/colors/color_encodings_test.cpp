@@ -105,8 +105,11 @@ TEST(ColorEncodings, CmprOrderIsRestoredByWholeChannelSteps) {
         SCOPED_TRACE(c.name);
         const std::uint16_t restored = restore_cmpr_order(c.c0, c.c1, c.three_colour);
         EXPECT_EQ(restored, c.expected);
-        if (c.three_colour) EXPECT_LE(restored, c.c1);
-        else EXPECT_GE(restored, c.c1);
+        if (c.three_colour) {
+            EXPECT_LE(restored, c.c1);
+        } else {
+            EXPECT_GE(restored, c.c1);
+        }
     }
 }
 

@@ -126,5 +126,22 @@ TEST(ColorRun, TheSeedAloneDecidesTheColours) {
     EXPECT_FALSE(plain == target_bytes(sample.read("other.iso"), ranges));
 }
 
+TEST(ColorRun, PicturesShowEachFormatBeforeAndAfter) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "pictures", ""}).exit_code, 0);
+    const ProgramResult preview = sample.run({PEBBLE_TEXTURE_PREVIEW_PATH, "melee.iso", "out.iso", "pictures"});
+    ASSERT_EQ(preview.exit_code, 0) << preview;
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    for (const char* texture : {"GrNLa-64-CMPR", "GrNBa-166208-RGB5A3", "GrOp-25920-RGBA8"}) {
+        SCOPED_TRACE(texture);
+        const std::string before = sample.read(std::string("pictures/") + texture + "-source.png");
+        const std::string after = sample.read(std::string("pictures/") + texture + "-output.png");
+        EXPECT_EQ(before.substr(0, 8), signature);
+        EXPECT_EQ(after.substr(0, 8), signature);
+        EXPECT_NE(before, after);
+    }
+    EXPECT_EQ(sample.run({PEBBLE_TEXTURE_PREVIEW_PATH, "melee.iso", "missing.iso", "pictures"}).exit_code, 1);
+}
+
 }  // namespace
 }  // namespace pebble::test

@@ -119,10 +119,14 @@ TEST(ColorTransforms, FunValue100RedrawsOffsetsAfterEveryCallExceptUnderMethod0)
                 EXPECT_GE(offset, -128);
                 EXPECT_LE(offset, 128);
             }
-            if (method == 0) EXPECT_EQ(colors.global_adjust, before);
+            if (method == 0) {
+                EXPECT_EQ(colors.global_adjust, before);
+            }
             changed_every_time = changed_every_time && colors.global_adjust != before;
         }
-        if (method == 1) EXPECT_TRUE(changed_every_time);
+        if (method == 1) {
+            EXPECT_TRUE(changed_every_time);
+        }
     }
 }
 
