@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "colors/color_catalogue.hpp"
-#include "colors/color_records.hpp"
 #include "colors/matrix.hpp"
 #include "run/data_files.hpp"
 #include "run/file_table_reader.hpp"
@@ -22,17 +21,8 @@ struct Range {
 };
 
 std::size_t record_length(const RecordTarget& record, const std::string& file) {
-    switch (record.kind) {
-        case RecordKind::CF1Color: return kCF1ColorLayout.length;
-        case RecordKind::CF2Color: return kCF2ColorLayout.length;
-        case RecordKind::ZeroSeven: return kZeroSevenLayout.length;
-        case RecordKind::FourTwoFourEight: return kFourTwoFourEightLayout.length;
-        case RecordKind::Matrix: {
-            const Bytes bytes(file.begin(), file.end());
-            return Matrix::table_length(bytes, record.offset, record.dimension);
-        }
-    }
-    return 0;
+    if (const auto length = fixed_record_length(record.kind)) return *length;
+    return Matrix::table_length(Bytes(file.begin(), file.end()), record.offset, record.dimension);
 }
 
 // Every file the catalogue recolours, with its source bytes as the colour step finds them: the

@@ -68,17 +68,6 @@ ColorCatalogue written_catalogue() {
     return read_color_catalogue(folder / "colors.json");
 }
 
-std::string start_text(const StartDraw& draw) {
-    switch (draw.kind) {
-        case StartDrawKind::Method: return "method";
-        case StartDrawKind::MethodZero: return "method 0";
-        case StartDrawKind::Offsets: return "offsets " + std::to_string(draw.range);
-        case StartDrawKind::Swap: return "swap";
-        case StartDrawKind::Invert: return "invert";
-    }
-    return "?";
-}
-
 std::vector<std::uint32_t> offsets_of(const ColorGroup& group, RecordKind kind) {
     std::vector<std::uint32_t> offsets;
     for (const RecordTarget& record : group.records)
@@ -96,7 +85,7 @@ TEST(SampleColorCatalogue, HasEveryGroupWithItsDrawsCountsAndByteTotals) {
         SCOPED_TRACE(group_label(i, group));
         EXPECT_EQ(group.file, expected.file);
         std::vector<std::string> start;
-        for (const StartDraw& draw : group.start) start.push_back(start_text(draw));
+        for (const StartDraw& draw : group.start) start.push_back(start_draw_text(draw));
         EXPECT_EQ(start, expected.start);
 
         std::map<std::string, FormatTotal> by_format;

@@ -11,7 +11,8 @@
 namespace pebble::test {
 namespace {
 
-const std::filesystem::path kReferenceBuild = std::filesystem::path(__FILE__).parent_path() / "reference_build.py";
+// Not beside __FILE__: a compiler cache may make that path relative to the build folder.
+const std::filesystem::path kReferenceBuild = std::filesystem::path(PEBBLE_TEST_SOURCE_DIR) / "run" / "reference_build.py";
 
 struct ReferenceCase {
     std::uint32_t variant;

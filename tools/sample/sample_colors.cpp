@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "archive_writer.hpp"
-#include "colors/color_records.hpp"
 #include "colors/matrix.hpp"
 #include "colors/texture_tiling.hpp"
 #include "sample_color_plan.hpp"
@@ -21,14 +20,9 @@ constexpr std::uint32_t kMaxMatrixEntries = 8;
 constexpr std::uint32_t kFileGranule = 0x100;
 
 std::uint32_t record_length(RecordKind kind) {
-    switch (kind) {
-        case RecordKind::CF1Color: return kCF1ColorLayout.length;
-        case RecordKind::CF2Color: return kCF2ColorLayout.length;
-        case RecordKind::ZeroSeven: return kZeroSevenLayout.length;
-        case RecordKind::FourTwoFourEight: return kFourTwoFourEightLayout.length;
-        case RecordKind::Matrix: break;
-    }
-    throw Error("a Matrix has no fixed length");
+    const auto length = fixed_record_length(kind);
+    if (!length) throw Error("a Matrix has no fixed length");
+    return static_cast<std::uint32_t>(*length);
 }
 
 bool is_fighter_archive(std::string_view name) { return name.starts_with("Pl"); }
@@ -130,7 +124,7 @@ std::vector<std::uint32_t> chosen_sizes(const TextureRun& run) {
     return sizes;
 }
 
-ColorGroup place_group(const GroupPlan& plan, const Layout& layout, Placer& placer) {
+ColorGroup place_group(const GroupPlan& plan, Placer& placer) {
     const std::string file(plan.file);
     ColorGroup group{file, {}, {}, {}, {}, plan.randomize_all};
     for (const std::string_view token : plan.start) group.start.push_back(read_start_draw(std::string(token)));
@@ -156,24 +150,13 @@ Layout make_layout() {
     Placer placer(layout);
     size_matrices(layout);
     claim_known(layout, placer);
-    for (const GroupPlan& plan : sample_color_groups()) layout.catalogue.groups.push_back(place_group(plan, layout, placer));
+    for (const GroupPlan& plan : sample_color_groups()) layout.catalogue.groups.push_back(place_group(plan, placer));
     return layout;
 }
 
 const Layout& layout() {
     static const Layout made = make_layout();
     return made;
-}
-
-std::string start_token(const StartDraw& draw) {
-    switch (draw.kind) {
-        case StartDrawKind::Method: return "method";
-        case StartDrawKind::MethodZero: return "method 0";
-        case StartDrawKind::Offsets: return "offsets " + std::to_string(draw.range);
-        case StartDrawKind::Swap: return "swap";
-        case StartDrawKind::Invert: return "invert";
-    }
-    return "";
 }
 
 nlohmann::ordered_json texture_json(const TextureTarget& texture) {
@@ -216,7 +199,7 @@ std::string sample_color_catalogue_json() {
     nlohmann::ordered_json groups = nlohmann::ordered_json::array();
     for (const ColorGroup& group : sample_color_catalogue().groups) {
         nlohmann::ordered_json json{{"file", group.file}, {"start", nlohmann::ordered_json::array()}};
-        for (const StartDraw& draw : group.start) json["start"].push_back(start_token(draw));
+        for (const StartDraw& draw : group.start) json["start"].push_back(start_draw_text(draw));
         json["textures"] = nlohmann::ordered_json::array();
         for (const TextureTarget& texture : group.textures) json["textures"].push_back(texture_json(texture));
         if (group.select_texture) {

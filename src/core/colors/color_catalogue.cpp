@@ -82,6 +82,13 @@ StartDraw read_start_draw(const std::string& token) {
     throw Error("unknown start draw \"" + token + "\" (known: method, method 0, offsets N, swap, invert)");
 }
 
+std::string start_draw_text(const StartDraw& draw) {
+    if (draw.kind == StartDrawKind::Offsets) return std::string(kOffsetsWord) + std::to_string(draw.range);
+    for (const StartToken& entry : START_TOKENS)
+        if (entry.kind == draw.kind) return std::string(entry.word);
+    throw Error("unknown start draw");
+}
+
 namespace {
 
 TextureTarget texture_target(const Json& entry, const std::string& file, const std::string& where) {
@@ -171,13 +178,18 @@ void check_record(const RecordTarget& record, std::span<const std::uint8_t> file
         check_inside(file, record.offset, Matrix::kHeaderSize + std::uint64_t{count} * (Matrix::kColorSize + record.dimension),
                      "Matrix entry table of " + std::to_string(count) + " entries");
     } else {
-        check_inside(file, record.offset, kind_entry(record.kind).layout->length, std::string(record_kind_name(record.kind)) + " record");
+        check_inside(file, record.offset, *fixed_record_length(record.kind), std::string(record_kind_name(record.kind)) + " record");
     }
 }
 
 }  // namespace
 
 std::string_view record_kind_name(RecordKind kind) { return kind_entry(kind).name; }
+
+std::optional<std::size_t> fixed_record_length(RecordKind kind) {
+    const ColorRecordLayout* layout = kind_entry(kind).layout;
+    return layout ? std::optional(layout->length) : std::nullopt;
+}
 
 std::string group_label(std::size_t index, const ColorGroup& group) {
     return "group " + std::to_string(index + 1) + " (" + group.file + ")";

@@ -57,8 +57,12 @@ struct ColorCatalogue {
 };
 
 std::string_view record_kind_name(RecordKind kind);
+// A record kind's length in bytes; nothing for Matrix, whose length is in its header.
+std::optional<std::size_t> fixed_record_length(RecordKind kind);
 // One start token: "method", "method 0", "offsets N", "swap" or "invert"; anything else is an Error.
 StartDraw read_start_draw(const std::string& token);
+// The token that reads back as `draw`.
+std::string start_draw_text(const StartDraw& draw);
 // A group's name in messages: "group 3 (MnMaAll.usd)", counting from 1.
 std::string group_label(std::size_t index, const ColorGroup& group);
 

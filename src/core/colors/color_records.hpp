@@ -58,21 +58,16 @@ private:
     std::string label_;
 };
 
-struct CF1Color : ColorRecord {
-    CF1Color(std::span<const std::uint8_t> file, std::uint32_t offset, std::string label = {})
-        : ColorRecord(kCF1ColorLayout, file, offset, std::move(label)) {}
+// One record kind of a fixed layout.
+template <const ColorRecordLayout& Layout>
+struct FixedColorRecord : ColorRecord {
+    FixedColorRecord(std::span<const std::uint8_t> file, std::uint32_t offset, std::string label = {})
+        : ColorRecord(Layout, file, offset, std::move(label)) {}
 };
-struct CF2Color : ColorRecord {
-    CF2Color(std::span<const std::uint8_t> file, std::uint32_t offset, std::string label = {})
-        : ColorRecord(kCF2ColorLayout, file, offset, std::move(label)) {}
-};
-struct ZeroSeven : ColorRecord {
-    ZeroSeven(std::span<const std::uint8_t> file, std::uint32_t offset, std::string label = {})
-        : ColorRecord(kZeroSevenLayout, file, offset, std::move(label)) {}
-};
-struct FourTwoFourEight : ColorRecord {
-    FourTwoFourEight(std::span<const std::uint8_t> file, std::uint32_t offset, std::string label = {})
-        : ColorRecord(kFourTwoFourEightLayout, file, offset, std::move(label)) {}
-};
+
+using CF1Color = FixedColorRecord<kCF1ColorLayout>;
+using CF2Color = FixedColorRecord<kCF2ColorLayout>;
+using ZeroSeven = FixedColorRecord<kZeroSevenLayout>;
+using FourTwoFourEight = FixedColorRecord<kFourTwoFourEightLayout>;
 
 }  // namespace pebble
