@@ -40,6 +40,8 @@ constexpr StartToken START_TOKENS[] = {
     {"invert", StartDrawKind::Invert},
 };
 constexpr std::string_view kOffsetsWord = "offsets ";
+// Past a channel's whole range an offset changes nothing more; the limit keeps sums far from overflow.
+constexpr std::int64_t kLargestOffsetRange = 255;
 
 const RecordKindName& kind_entry(RecordKind kind) {
     for (const RecordKindName& entry : RECORD_KINDS)
@@ -75,7 +77,11 @@ StartDraw read_start_draw(const std::string& token) {
         const std::string_view range = std::string_view(token).substr(kOffsetsWord.size());
         std::int64_t value = 0;
         const auto [end, error] = std::from_chars(range.data(), range.data() + range.size(), value);
-        if (error == std::errc{} && end == range.data() + range.size() && value >= 0 && !range.empty()) {
+        if (error == std::errc{} && end == range.data() + range.size() && !range.empty()) {
+            if (value < 0 || value > kLargestOffsetRange) {
+                throw Error("start draw \"" + token + "\": the offset range must be from 0 to " +
+                            std::to_string(kLargestOffsetRange));
+            }
             return {StartDrawKind::Offsets, value};
         }
     }
