@@ -52,9 +52,11 @@ std::map<std::string, std::vector<Range>> target_ranges(const ColorCatalogue& ca
     for (const ColorGroup& group : catalogue.groups) {
         for (const TextureTarget& texture : group.textures)
             ranges[texture.file].push_back({texture.offset, std::uint64_t{texture.offset} + texture.size});
-        if (const auto& select = group.select_texture) ranges[select->file].push_back({select->offset, std::uint64_t{select->offset} + select->size});
+        if (const auto& select = group.select_texture)
+            ranges[select->file].push_back({select->offset, std::uint64_t{select->offset} + select->size});
         for (const RecordTarget& record : group.records)
-            ranges[group.file].push_back({record.offset, record.offset + record_length(record, sources.at(group.file))});
+            ranges[group.file].push_back(
+                {record.offset, record.offset + record_length(record, sources.at(group.file))});
     }
     return ranges;
 }
@@ -103,9 +105,9 @@ TEST(ColorRun, EveryTargetFileChangesOnlyInsideItsTargets) {
 TEST(ColorRun, TheSeedAloneDecidesTheColours) {
     const SampleRun sample;
     const std::string commands = "/random_hitboxes/ /random_throws/ /random_attributes/ /random_global/";
-    for (const auto& [image, seed, command] : {std::tuple{"plain.iso", "pebble", std::string()},
-                                               std::tuple{"commands.iso", "pebble", commands},
-                                               std::tuple{"other.iso", "storm", commands}}) {
+    for (const auto& [image, seed, command] :
+         {std::tuple{"plain.iso", "pebble", std::string()}, std::tuple{"commands.iso", "pebble", commands},
+          std::tuple{"other.iso", "storm", commands}}) {
         const ProgramResult run = sample.cli({"melee.iso", image, seed, command});
         ASSERT_EQ(run.exit_code, 0) << run;
     }

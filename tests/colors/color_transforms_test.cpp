@@ -81,11 +81,16 @@ TEST(ColorTransforms, EachCallMakesTheDrawsOfItsMethod) {
          [](Random& twin, ColorState&) { twin.integer_inclusive(0, 3), twin.percent_chance(50 / 8.0); }},
         {"method 0 at fun 100 still only draws the chance", 0, 100, 1,
          [](Random& twin, ColorState&) { twin.integer_inclusive(0, 3), twin.percent_chance(12.5); }},
-        {"method 1 at fun 100: three wide offsets", 1, 100, 2, [](Random& twin, ColorState& c) { draw_offsets({c, twin}, 128); }},
+        {"method 1 at fun 100: three wide offsets", 1, 100, 2,
+         [](Random& twin, ColorState& c) {
+             draw_offsets({c, twin}, 128);
+         }},
         {"method 1: the chance, then maybe three offsets", 1, 97, 2, chance_then_mild},
         {"method 1 with an empty list", 1, 97, 0, chance_then_mild},
         {"method 2: the swap draw, then method 1's", 2, 100, 2,
-         [](Random& twin, ColorState& c) { twin.integer_inclusive(0, 3), draw_offsets({c, twin}, 128); }},
+         [](Random& twin, ColorState& c) {
+             twin.integer_inclusive(0, 3), draw_offsets({c, twin}, 128);
+         }},
         {"method 2 with an empty list", 2, 60, 0,
          [&](Random& twin, ColorState& c) { twin.integer_inclusive(0, 3), chance_then_mild(twin, c); }},
     };
@@ -178,9 +183,9 @@ TEST(FileColorData, RecordsAreCopiesWrittenBackKindByKindTheLaterWriteStanding) 
 }
 
 TEST(FileColorData, MatrixChangesOnlyItsVertexColours) {
-    auto data = std::make_shared<Bytes>(Bytes{0xAA, 0x00, 0x02, 0xBB,                     // count 2
-                                              0x80 | 1 << 2, 0x00, 0x11, 0x22,           // red 8, alpha 255; D = 2
-                                              0x00, 0x01, 0x33, 0x44,                     // blue 8, alpha 0
+    auto data = std::make_shared<Bytes>(Bytes{0xAA, 0x00, 0x02, 0xBB,           // count 2
+                                              0x80 | 1 << 2, 0x00, 0x11, 0x22,  // red 8, alpha 255; D = 2
+                                              0x00, 0x01, 0x33, 0x44,           // blue 8, alpha 0
                                               0xEE});
     const Bytes original = *data;
     FileColorData targets("matrix.dat", data);
@@ -198,7 +203,8 @@ TEST(FileColorData, RecordsOutsideTheFileAreRefused) {
     FileColorData targets("short.dat", counting_file(20));
     EXPECT_THROW(targets.add_four_two_four_eight(3), Error);  // 18 bytes from 3 pass 20
     EXPECT_THROW(targets.add_cf_one(UINT32_MAX), Error);
-    auto table = std::make_shared<Bytes>(Bytes{0, 0, 3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});  // 3 entries of D 3 need 19
+    auto table =
+        std::make_shared<Bytes>(Bytes{0, 0, 3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});  // 3 entries of D 3 need 19
     FileColorData matrix("matrix.dat", table);
     EXPECT_THROW(matrix.add_matrix(0, 3), Error);
     EXPECT_NO_THROW(matrix.add_matrix(0, 2) /* 3 entries of 4 bytes fit in 16 */);
@@ -215,7 +221,8 @@ TEST(TextureColor, CmprBlocksKeepTheirOrderAndIndexes) {
         Random random;
         random.seed(seed);
         ColorState colors = state(1, {100, -60, 200}, 100);  // new wide offsets after every block
-        randomize_texture_color(targets, 0, static_cast<std::uint32_t>(data->size()), TextureFormat::CMPR, {colors, random});
+        randomize_texture_color(targets, 0, static_cast<std::uint32_t>(data->size()), TextureFormat::CMPR,
+                                {colors, random});
         EXPECT_LE(read_be16(*data, 0), read_be16(*data, 2));
         EXPECT_GE(read_be16(*data, 8), read_be16(*data, 10));
         EXPECT_EQ((Bytes{(*data)[4], (*data)[5], (*data)[6], (*data)[7]}), (Bytes{1, 2, 3, 4}));

@@ -36,11 +36,25 @@ const std::vector<std::string> kStage{"offsets 50", "swap", "invert"};
 const ExpectedGroup kExpected[] = {
     {"GmTtAll.usd", kMethod75, {{"CMPR", {30, 15360}}}, {{"ZeroSeven", 6}, {"FourTwoFourEight", 34}}, 0, true},
     {"GmTitle.usd", {}, {}, {{"ZeroSeven", 10}, {"FourTwoFourEight", 12}}, 0, true},
-    {"MnMaAll.usd", kMethod75, {{"RGB5A3", {4, 128}}}, {{"ZeroSeven", 78}, {"FourTwoFourEight", 274}, {"Matrix", 1}}, 0, true},
+    {"MnMaAll.usd",
+     kMethod75,
+     {{"RGB5A3", {4, 128}}},
+     {{"ZeroSeven", 78}, {"FourTwoFourEight", 274}, {"Matrix", 1}},
+     0,
+     true},
     {"MnSlChr.usd", kMethod75, {{"RGB5A3", {2, 64}}}, {{"ZeroSeven", 3}, {"FourTwoFourEight", 401}}, 0, true},
-    {"MnSlMap.usd", {"offsets 75"}, {{"CMPR", {1, 8192}}, {"RGB5A3", {1, 32}}}, {{"ZeroSeven", 4}, {"FourTwoFourEight", 63}}, 0, true},
-    {"EfCaData.dat", kMethod128, {{"CMPR", {2, 2560}}, {"RGB5A3", {6, 30208}}},
-     {{"CF2Color", 39}, {"ZeroSeven", 13}, {"FourTwoFourEight", 3}}, 0, true},
+    {"MnSlMap.usd",
+     {"offsets 75"},
+     {{"CMPR", {1, 8192}}, {"RGB5A3", {1, 32}}},
+     {{"ZeroSeven", 4}, {"FourTwoFourEight", 63}},
+     0,
+     true},
+    {"EfCaData.dat",
+     kMethod128,
+     {{"CMPR", {2, 2560}}, {"RGB5A3", {6, 30208}}},
+     {{"CF2Color", 39}, {"ZeroSeven", 13}, {"FourTwoFourEight", 3}},
+     0,
+     true},
     {"PlDr.dat", kMethod128, {}, {{"FourTwoFourEight", 1}}, 0, true},
     {"PlFx.dat", kMethod128, {}, {{"FourTwoFourEight", 1}, {"Matrix", 6}}, 0, true},
     {"PlFc.dat", kMethod128, {}, {{"FourTwoFourEight", 1}, {"Matrix", 5}}, 0, true},
@@ -49,14 +63,26 @@ const ExpectedGroup kExpected[] = {
     {"PlPk.dat", kMethod128, {}, {{"ZeroSeven", 7}}, 0, true},
     {"PlPc.dat", kMethod128, {}, {{"ZeroSeven", 7}}, 0, true},
     {"EfPkData.dat", kMethod128, {}, {{"ZeroSeven", 7}, {"FourTwoFourEight", 1}, {"CF2Color", 12}}, 0, true},
-    {"GrSt.dat", {"method 0", "offsets 50", "invert", "swap"},
-     {{"RGB5A3", {6, 34496}}, {"CMPR", {52, 533056}}, {"RGB565", {2, 640}}}, {}, 94656, false},
+    {"GrSt.dat",
+     {"method 0", "offsets 50", "invert", "swap"},
+     {{"RGB5A3", {6, 34496}}, {"CMPR", {52, 533056}}, {"RGB565", {2, 640}}},
+     {},
+     94656,
+     false},
     {"GrPs.usd", kStage, {{"CMPR", {6, 62976}}, {"RGB565", {13, 5696}}, {"RGB5A3", {1, 320}}}, {}, 119424, true},
-    {"GrOp.dat", kStage, {{"RGB5A3", {25, 25606}}, {"RGB565", {8, 230}}, {"RGBA8", {1, 524288}}, {"CMPR", {4, 2048}}}, {},
-     167680, false},
+    {"GrOp.dat",
+     kStage,
+     {{"RGB5A3", {25, 25606}}, {"RGB565", {8, 230}}, {"RGBA8", {1, 524288}}, {"CMPR", {4, 2048}}},
+     {},
+     167680,
+     false},
     {"GrIz.dat", kStage, {{"CMPR", {37, 213760}}, {"RGB5A3", {12, 9468}}, {"RGBA8", {2, 131072}}}, {}, 102912, false},
     {"GrNBa.dat", kStage, {{"CMPR", {11, 15616}}, {"RGB565", {6, 150528}}, {"RGB5A3", {1, 32768}}}, {}, 160704, false},
-    {"GrNLa.dat", kStage, {{"CMPR", {3, 49152}}, {"RGBA8", {1, 65536}}}, {{"ZeroSeven", 54}, {"FourTwoFourEight", 81}}, 164832,
+    {"GrNLa.dat",
+     kStage,
+     {{"CMPR", {3, 49152}}, {"RGBA8", {1, 65536}}},
+     {{"ZeroSeven", 54}, {"FourTwoFourEight", 81}},
+     164832,
      true},
 };
 
@@ -149,17 +175,18 @@ TEST(SampleColorCatalogue, HoldsEveryKnownOffsetInOrder) {
             }
         }
     }
-    EXPECT_EQ(offsets_of(groups[9], RecordKind::CF1Color), (std::vector<std::uint32_t>{750, 756, 804, 811, 1326, 1334}));
+    EXPECT_EQ(offsets_of(groups[9], RecordKind::CF1Color),
+              (std::vector<std::uint32_t>{750, 756, 804, 811, 1326, 1334}));
 
     struct Texture {
         TextureFormat format;
         std::uint32_t size;
         std::uint32_t offset;
     };
-    const Texture effects[] = {{TextureFormat::CMPR, 2048, 77056},   {TextureFormat::CMPR, 512, 79104},
-                               {TextureFormat::RGB5A3, 8192, 68864}, {TextureFormat::RGB5A3, 4096, 79616},
+    const Texture effects[] = {{TextureFormat::CMPR, 2048, 77056},    {TextureFormat::CMPR, 512, 79104},
+                               {TextureFormat::RGB5A3, 8192, 68864},  {TextureFormat::RGB5A3, 4096, 79616},
                                {TextureFormat::RGB5A3, 16384, 83712}, {TextureFormat::RGB5A3, 512, 65280},
-                               {TextureFormat::RGB5A3, 512, 65792}, {TextureFormat::RGB5A3, 512, 66304}};
+                               {TextureFormat::RGB5A3, 512, 65792},   {TextureFormat::RGB5A3, 512, 66304}};
     ASSERT_EQ(groups[5].textures.size(), std::size(effects));
     for (std::size_t i = 0; i < std::size(effects); ++i) {
         EXPECT_EQ(groups[5].textures[i].format, effects[i].format) << i;
@@ -178,14 +205,19 @@ TEST(SampleColorCatalogue, ListsTheRepeatedTargetsAsOftenAsTheRealOne) {
     EXPECT_EQ(count(menu, 1065532), 2);
     EXPECT_EQ(count(menu, 1236128), 3);
     std::map<std::uint32_t, int> menu_pairs;
-    for (const std::uint32_t offset : offsets_of(catalogue.groups[2], RecordKind::FourTwoFourEight)) ++menu_pairs[offset];
-    EXPECT_EQ(std::count_if(menu_pairs.begin(), menu_pairs.end(), [](const auto& entry) { return entry.second == 2; }), 14);
-    EXPECT_EQ(std::count_if(menu_pairs.begin(), menu_pairs.end(), [](const auto& entry) { return entry.second > 2; }), 0);
+    for (const std::uint32_t offset : offsets_of(catalogue.groups[2], RecordKind::FourTwoFourEight))
+        ++menu_pairs[offset];
+    EXPECT_EQ(std::count_if(menu_pairs.begin(), menu_pairs.end(), [](const auto& entry) { return entry.second == 2; }),
+              14);
+    EXPECT_EQ(std::count_if(menu_pairs.begin(), menu_pairs.end(), [](const auto& entry) { return entry.second > 2; }),
+              0);
     EXPECT_EQ(count(offsets_of(catalogue.groups[10], RecordKind::FourTwoFourEight), 121048), 2);
 
     const auto& stage = catalogue.groups[14].textures;
     EXPECT_EQ(std::count_if(stage.begin(), stage.end(),
-                            [](const TextureTarget& t) { return t.offset == 577312 && t.size == 8192 && t.format == TextureFormat::CMPR; }),
+                            [](const TextureTarget& t) {
+                                return t.offset == 577312 && t.size == 8192 && t.format == TextureFormat::CMPR;
+                            }),
               2);
     const auto& dream_land = catalogue.groups[16].textures;
     EXPECT_TRUE(std::any_of(dream_land.begin(), dream_land.end(), [](const TextureTarget& t) {

@@ -30,7 +30,7 @@ TEST(TexturePicture, CmprBlocksDecodeByTheirOrderIntoTheirQuarterOfTheTile) {
 }
 
 TEST(TexturePicture, SixteenBitTilesFillRowsOfTiles) {
-    Bytes texels(4 * 32, 0);  // four 4 x 4 tiles: two columns, two rows
+    Bytes texels(4 * 32, 0);                                 // four 4 x 4 tiles: two columns, two rows
     texels[3 * 32 + 30] = 0xFF, texels[3 * 32 + 31] = 0xFF;  // last texel of the last tile
     const TexturePicture picture = decode_texture_picture(texels, TextureFormat::RGB5A3);
     ASSERT_EQ(picture.width, 8u);

@@ -32,7 +32,8 @@ constexpr RecordRun kG2Records[] = {{ZeroSeven, 10}, {FourTwoFourEight, 12}};
 constexpr TextureRun kG3Textures[] = {{RGB5A3, 4, 128}};
 constexpr std::uint32_t kG3ZeroSevens[] = {440624, 440624, 440624, 440624, 1065532, 1065532, 1236128, 1236128, 1236128};
 constexpr std::uint32_t kG3Matrix[] = {764160};
-constexpr RecordRun kG3Records[] = {{ZeroSeven, 78, kG3ZeroSevens}, {FourTwoFourEight, 274, {}, 14}, {Matrix, 1, kG3Matrix, 0, 3}};
+constexpr RecordRun kG3Records[] = {
+    {ZeroSeven, 78, kG3ZeroSevens}, {FourTwoFourEight, 274, {}, 14}, {Matrix, 1, kG3Matrix, 0, 3}};
 // 4: MnSlChr.usd
 constexpr TextureRun kG4Textures[] = {{RGB5A3, 2, 64}};
 constexpr RecordRun kG4Records[] = {{ZeroSeven, 3}, {FourTwoFourEight, 401}};
@@ -41,7 +42,8 @@ constexpr TextureRun kG5Textures[] = {{CMPR, 1, 8192}, {RGB5A3, 1, 32}};
 constexpr RecordRun kG5Records[] = {{ZeroSeven, 4}, {FourTwoFourEight, 63}};
 // 6: EfCaData.dat
 constexpr FixedTexture kG6Cmpr[] = {{77056, 2048}, {79104, 512}};
-constexpr FixedTexture kG6Rgb5a3[] = {{68864, 8192}, {79616, 4096}, {83712, 16384}, {65280, 512}, {65792, 512}, {66304, 512}};
+constexpr FixedTexture kG6Rgb5a3[] = {{68864, 8192}, {79616, 4096}, {83712, 16384},
+                                      {65280, 512},  {65792, 512},  {66304, 512}};
 constexpr TextureRun kG6Textures[] = {{CMPR, 2, 2560, kG6Cmpr}, {RGB5A3, 6, 30208, kG6Rgb5a3}};
 constexpr RecordRun kG6Records[] = {{CF2Color, 39}, {ZeroSeven, 13}, {FourTwoFourEight, 3}};
 // 7: PlDr.dat

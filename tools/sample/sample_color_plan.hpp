@@ -28,7 +28,7 @@ struct TextureRun {
 
 struct RecordRun {
     RecordKind kind;
-    std::uint32_t count;                       // listings, repeats included
+    std::uint32_t count;                        // listings, repeats included
     std::span<const std::uint32_t> fixed = {};  // listed first, repeats included
     std::uint32_t repeated = 0;                 // of the chosen offsets, this many are listed twice
     std::uint32_t dimension = 3;                // Matrix only

@@ -72,7 +72,9 @@ private:
 void size_matrices(Layout& layout) {
     std::map<std::string, std::vector<std::uint32_t>> known;
     for (const GroupPlan& group : sample_color_groups()) {
-        for (const RecordRun& run : group.records) known[std::string(group.file)].insert(known[std::string(group.file)].end(), run.fixed.begin(), run.fixed.end());
+        for (const RecordRun& run : group.records)
+            known[std::string(group.file)].insert(known[std::string(group.file)].end(), run.fixed.begin(),
+                                                  run.fixed.end());
     }
     for (const GroupPlan& group : sample_color_groups()) {
         for (const RecordRun& run : group.records) {
@@ -82,7 +84,8 @@ void size_matrices(Layout& layout) {
                 std::uint32_t room = UINT32_MAX;
                 for (const std::uint32_t other : offsets)
                     if (other > offset) room = std::min(room, other - offset);
-                const std::uint32_t fits = (std::min<std::uint32_t>(room, 1 << 16) - Matrix::kHeaderSize) / (Matrix::kColorSize + run.dimension);
+                const std::uint32_t fits = (std::min<std::uint32_t>(room, 1 << 16) - Matrix::kHeaderSize) /
+                                           (Matrix::kColorSize + run.dimension);
                 layout.matrix_entries[{std::string(group.file), offset}] = std::min(kMaxMatrixEntries, fits);
             }
         }
@@ -101,7 +104,8 @@ void claim_known(Layout& layout, Placer& placer) {
             for (const FixedTexture& texture : run.fixed) placer.claim(file, texture.offset, texture.size);
         if (group.select_offset != 0) placer.claim(std::string(kSelectFile), group.select_offset, kSelectSize);
         for (const RecordRun& run : group.records)
-            for (const std::uint32_t offset : run.fixed) placer.claim(file, offset, record_size(layout, file, run, offset));
+            for (const std::uint32_t offset : run.fixed)
+                placer.claim(file, offset, record_size(layout, file, run, offset));
     }
 }
 
@@ -129,10 +133,13 @@ ColorGroup place_group(const GroupPlan& plan, Placer& placer) {
     ColorGroup group{file, {}, {}, {}, {}, plan.randomize_all};
     for (const std::string_view token : plan.start) group.start.push_back(read_start_draw(std::string(token)));
     for (const TextureRun& run : plan.textures) {
-        for (const FixedTexture& texture : run.fixed) group.textures.push_back({file, texture.offset, texture.size, run.format});
-        for (const std::uint32_t size : chosen_sizes(run)) group.textures.push_back({file, placer.place(file, size), size, run.format});
+        for (const FixedTexture& texture : run.fixed)
+            group.textures.push_back({file, texture.offset, texture.size, run.format});
+        for (const std::uint32_t size : chosen_sizes(run))
+            group.textures.push_back({file, placer.place(file, size), size, run.format});
     }
-    if (plan.select_offset != 0) group.select_texture = TextureTarget{std::string(kSelectFile), plan.select_offset, kSelectSize, kSelectFormat};
+    if (plan.select_offset != 0)
+        group.select_texture = TextureTarget{std::string(kSelectFile), plan.select_offset, kSelectSize, kSelectFormat};
     for (const RecordRun& run : plan.records) {
         for (const std::uint32_t offset : run.fixed) group.records.push_back({run.kind, offset, run.dimension});
         const std::uint32_t distinct = run.count - static_cast<std::uint32_t>(run.fixed.size()) - run.repeated;
@@ -242,7 +249,8 @@ std::vector<ColorTargetPiece> color_target_pieces(std::string_view name, std::ui
             const std::uint32_t size = record.kind == RecordKind::Matrix
                                            ? Matrix::table_length(scratch, record.offset, record.dimension)
                                            : record_length(record.kind);
-            pieces.push_back({record.offset, Bytes(scratch.begin() + record.offset, scratch.begin() + record.offset + size)});
+            pieces.push_back(
+                {record.offset, Bytes(scratch.begin() + record.offset, scratch.begin() + record.offset + size)});
         }
     }
     return pieces;

@@ -35,7 +35,8 @@ struct Picture {
         const std::int64_t dy = std::int64_t{y} - height / 2;
         const std::int64_t radius = std::min(width, height) / 3;
         if (dx * dx + dy * dy < radius * radius) return {255 - red, 255 - green, 255 - blue, 96};
-        return {std::min<std::int64_t>(red, 255), std::min<std::int64_t>(green, 255), std::min<std::int64_t>(blue, 255), 255};
+        return {std::min<std::int64_t>(red, 255), std::min<std::int64_t>(green, 255), std::min<std::int64_t>(blue, 255),
+                255};
     }
 };
 

@@ -5,9 +5,10 @@
 #include "texture_preview.hpp"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes PNG pictures of the largest CMPR, RGB5A3 and RGBA8 texture of the colour catalogue, "
-                 "as the source has it and as the output image has it. Run it in the working folder.",
-                 "pebblestorm-texture-preview"};
+    CLI::App app{
+        "Writes PNG pictures of the largest CMPR, RGB5A3 and RGBA8 texture of the colour catalogue, "
+        "as the source has it and as the output image has it. Run it in the working folder.",
+        "pebblestorm-texture-preview"};
     std::string source, output, folder;
     app.add_option("SOURCE", source, "the source image")->required();
     app.add_option("OUTPUT", output, "an image the program wrote from it")->required();

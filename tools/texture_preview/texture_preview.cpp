@@ -52,7 +52,8 @@ TexturePicture enlarged(const TexturePicture& picture, std::uint32_t scale) {
     return big;
 }
 
-std::filesystem::path write_picture(const Bytes& file, const TextureTarget& texture, const std::filesystem::path& path) {
+std::filesystem::path write_picture(const Bytes& file, const TextureTarget& texture,
+                                    const std::filesystem::path& path) {
     check_range(file.size(), texture.offset, texture.size, texture.file + " texture");
     const TexturePicture picture =
         decode_texture_picture(std::span(file).subspan(texture.offset, texture.size), texture.format);
@@ -77,7 +78,8 @@ std::vector<std::filesystem::path> write_texture_previews(const std::filesystem:
         const std::string stem = std::filesystem::path(texture->file).stem().string() + "-" +
                                  std::to_string(texture->offset) + "-" + std::string(texture_format_name(format));
         written.push_back(write_picture(source_file(source, texture->file), *texture, folder / (stem + "-source.png")));
-        written.push_back(write_picture(*output.required_file_data(texture->file), *texture, folder / (stem + "-output.png")));
+        written.push_back(
+            write_picture(*output.required_file_data(texture->file), *texture, folder / (stem + "-output.png")));
     }
     return written;
 }

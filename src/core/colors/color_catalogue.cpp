@@ -36,7 +36,9 @@ struct StartToken {
 
 // "method 0" is its own token; "offsets" takes a range after a space.
 constexpr StartToken START_TOKENS[] = {
-    {"method", StartDrawKind::Method}, {"method 0", StartDrawKind::MethodZero}, {"swap", StartDrawKind::Swap},
+    {"method", StartDrawKind::Method},
+    {"method 0", StartDrawKind::MethodZero},
+    {"swap", StartDrawKind::Swap},
     {"invert", StartDrawKind::Invert},
 };
 constexpr std::string_view kOffsetsWord = "offsets ";
@@ -121,7 +123,8 @@ RecordTarget record_target(const Json& entry, const std::string& where) {
     if (entry.contains("dimension")) {
         target.dimension = offset_of(entry["dimension"], at + " dimension");
         if (target.kind != RecordKind::Matrix) throw Error(at + " has a dimension but is not a Matrix");
-        if (target.dimension != 2 && target.dimension != 3) throw Error(at + " has dimension " + std::to_string(target.dimension) + ", not 2 or 3");
+        if (target.dimension != 2 && target.dimension != 3)
+            throw Error(at + " has dimension " + std::to_string(target.dimension) + ", not 2 or 3");
     }
     return target;
 }
@@ -136,7 +139,8 @@ void for_each_entry(const Json& group, std::string_view key, const std::string& 
 
 ColorGroup read_group(const Json& json, std::size_t index) {
     ColorGroup group;
-    group.file = text_of(member(json, "file", "group " + std::to_string(index + 1)), "group " + std::to_string(index + 1) + " file");
+    group.file = text_of(member(json, "file", "group " + std::to_string(index + 1)),
+                         "group " + std::to_string(index + 1) + " file");
     const std::string where = group_label(index, group);
     for_each_entry(json, "start", where, [&](const Json& token) {
         with_context(where, [&] { group.start.push_back(read_start_draw(text_of(token, "start draw"))); });
@@ -146,10 +150,12 @@ ColorGroup read_group(const Json& json, std::size_t index) {
     });
     if (json.contains("select_texture")) {
         const Json& select = json["select_texture"];
-        group.select_texture = texture_target(select, text_of(member(select, "file", where + ": select texture"), where + ": select texture file"),
-                                              where + ": select texture");
+        group.select_texture = texture_target(
+            select, text_of(member(select, "file", where + ": select texture"), where + ": select texture file"),
+            where + ": select texture");
     }
-    for_each_entry(json, "records", where, [&](const Json& entry) { group.records.push_back(record_target(entry, where + ": record")); });
+    for_each_entry(json, "records", where,
+                   [&](const Json& entry) { group.records.push_back(record_target(entry, where + ": record")); });
     if (json.contains("randomize_all")) {
         if (!json["randomize_all"].is_boolean()) throw Error(where + ": \"randomize_all\" is not true or false");
         group.randomize_all = json["randomize_all"].get<bool>();
@@ -157,10 +163,11 @@ ColorGroup read_group(const Json& json, std::size_t index) {
     return group;
 }
 
-void check_inside(std::span<const std::uint8_t> file, std::uint64_t offset, std::uint64_t size, const std::string& what) {
+void check_inside(std::span<const std::uint8_t> file, std::uint64_t offset, std::uint64_t size,
+                  const std::string& what) {
     if (offset > file.size() || size > file.size() - offset) {
-        throw Error(what + " at " + std::to_string(offset) + " (" + std::to_string(size) + " bytes) lies outside the file (" +
-                    std::to_string(file.size()) + " bytes)");
+        throw Error(what + " at " + std::to_string(offset) + " (" + std::to_string(size) +
+                    " bytes) lies outside the file (" + std::to_string(file.size()) + " bytes)");
     }
 }
 
@@ -181,10 +188,12 @@ void check_record(const RecordTarget& record, std::span<const std::uint8_t> file
     if (record.kind == RecordKind::Matrix) {
         check_inside(file, record.offset, Matrix::kHeaderSize, "Matrix header");
         const std::uint32_t count = read_be16(file, record.offset + Matrix::kCountOffset);
-        check_inside(file, record.offset, Matrix::kHeaderSize + std::uint64_t{count} * (Matrix::kColorSize + record.dimension),
+        check_inside(file, record.offset,
+                     Matrix::kHeaderSize + std::uint64_t{count} * (Matrix::kColorSize + record.dimension),
                      "Matrix entry table of " + std::to_string(count) + " entries");
     } else {
-        check_inside(file, record.offset, *fixed_record_length(record.kind), std::string(record_kind_name(record.kind)) + " record");
+        check_inside(file, record.offset, *fixed_record_length(record.kind),
+                     std::string(record_kind_name(record.kind)) + " record");
     }
 }
 

@@ -39,7 +39,9 @@ void make_start_draws(const ColorGroup& group, ColorContext context) {
     ColorState& state = context.state;
     for (const StartDraw& draw : group.start) {
         switch (draw.kind) {
-            case StartDrawKind::Method: state.global_method_select = context.random.integer_inclusive(0, global_num_methods); break;
+            case StartDrawKind::Method:
+                state.global_method_select = context.random.integer_inclusive(0, global_num_methods);
+                break;
             case StartDrawKind::MethodZero: state.global_method_select = 0; break;
             case StartDrawKind::Offsets: draw_offsets(context, draw.range); break;
             case StartDrawKind::Swap: state.global_swap_select = context.random.integer_inclusive(0, 3); break;

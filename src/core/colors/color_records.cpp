@@ -31,15 +31,16 @@ ColorRecord::ColorRecord(const ColorRecordLayout& layout, std::span<const std::u
 std::vector<RGBA> ColorRecord::colors() const {
     std::vector<RGBA> colors;
     for (const ColorBytes& at : layout_->colors) {
-        colors.push_back({read_channel(bytes_, at.red), read_channel(bytes_, at.green), read_channel(bytes_, at.blue), 255});
+        colors.push_back(
+            {read_channel(bytes_, at.red), read_channel(bytes_, at.green), read_channel(bytes_, at.blue), 255});
     }
     return colors;
 }
 
 void ColorRecord::set_colors(std::span<const RGBA> colors) {
     if (colors.size() != layout_->colors.size()) {
-        throw Error(std::string(layout_->name) + " record holds " + std::to_string(layout_->colors.size()) + " colours, not " +
-                    std::to_string(colors.size()));
+        throw Error(std::string(layout_->name) + " record holds " + std::to_string(layout_->colors.size()) +
+                    " colours, not " + std::to_string(colors.size()));
     }
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const ColorBytes& at = layout_->colors[i];

@@ -7,8 +7,8 @@ namespace pebble {
 namespace {
 
 constexpr std::int64_t kChannelMax = 255;
-constexpr std::int64_t kWildOffset = 128;   // new offsets when the fun value is at its top
-constexpr std::int64_t kMildOffset = 10;    // new offsets when the chance succeeds
+constexpr std::int64_t kWildOffset = 128;  // new offsets when the fun value is at its top
+constexpr std::int64_t kMildOffset = 10;   // new offsets when the chance succeeds
 constexpr std::int64_t kTopFunValue = 100;
 
 // The non-negative remainder of `value` by 255.
@@ -71,7 +71,8 @@ void randomize_colors(std::span<RGBA> colors, ColorContext context) {
     if (method == 2) swap_colors(colors, context);
     if (context.state.global_fun_value == kTopFunValue && method != 0) {
         draw_offsets(context, kWildOffset);
-    } else if (context.random.percent_chance(static_cast<double>(context.state.global_fun_value) / 8.0) && method != 0) {
+    } else if (context.random.percent_chance(static_cast<double>(context.state.global_fun_value) / 8.0) &&
+               method != 0) {
         draw_offsets(context, kMildOffset);
     }
 }

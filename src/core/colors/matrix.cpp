@@ -28,13 +28,15 @@ std::uint32_t Matrix::count() const { return read_be16(bytes_, kCountOffset); }
 
 std::vector<RGBA> Matrix::vertex_colors() const {
     std::vector<RGBA> colors;
-    for (std::uint32_t i = 0; i < count(); ++i) colors.push_back(decode_vertex_color(read_be16(bytes_, entry_offset(i))));
+    for (std::uint32_t i = 0; i < count(); ++i)
+        colors.push_back(decode_vertex_color(read_be16(bytes_, entry_offset(i))));
     return colors;
 }
 
 void Matrix::set_vertex_colors(std::span<const RGBA> colors) {
     if (colors.size() != count()) {
-        throw Error("Matrix holds " + std::to_string(count()) + " vertex colours, not " + std::to_string(colors.size()));
+        throw Error("Matrix holds " + std::to_string(count()) + " vertex colours, not " +
+                    std::to_string(colors.size()));
     }
     for (std::uint32_t i = 0; i < count(); ++i) write_be16(bytes_, entry_offset(i), encode_vertex_color(colors[i]));
 }

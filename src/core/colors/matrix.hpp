@@ -19,10 +19,12 @@ public:
     static constexpr std::uint32_t kColorSize = 2;
 
     // The whole table's length at `offset`; Error when its header or entries leave the file.
-    static std::uint32_t table_length(std::span<const std::uint8_t> file, std::uint32_t offset, std::uint32_t dimension);
+    static std::uint32_t table_length(std::span<const std::uint8_t> file, std::uint32_t offset,
+                                      std::uint32_t dimension);
 
     // Copies the table at `offset`; refuses (Error) a table outside `file` or a dimension not 2 or 3.
-    Matrix(std::span<const std::uint8_t> file, std::uint32_t offset, std::uint32_t dimension = 3, std::string label = {});
+    Matrix(std::span<const std::uint8_t> file, std::uint32_t offset, std::uint32_t dimension = 3,
+           std::string label = {});
 
     std::vector<RGBA> vertex_colors() const;
     void set_vertex_colors(std::span<const RGBA> colors);

@@ -7,7 +7,8 @@ RGBA decode_rgb565(std::uint16_t texel) {
 }
 
 std::uint16_t encode_rgb565(const RGBA& color) {
-    return static_cast<std::uint16_t>((color.red / 8 & 0x1F) << 11 | (color.green / 4 & 0x3F) << 5 | (color.blue / 8 & 0x1F));
+    return static_cast<std::uint16_t>((color.red / 8 & 0x1F) << 11 | (color.green / 4 & 0x3F) << 5 |
+                                      (color.blue / 8 & 0x1F));
 }
 
 }  // namespace pebble

@@ -49,7 +49,8 @@ std::array<RGBA, 4> cmpr_palette(std::uint16_t c0, std::uint16_t c1) {
     const RGBA a = decode_rgb565(c0), b = decode_rgb565(c1);
     const auto mix = [&](std::int64_t wa, std::int64_t wb) {
         const std::int64_t sum = wa + wb;
-        return RGBA{(wa * a.red + wb * b.red) / sum, (wa * a.green + wb * b.green) / sum, (wa * a.blue + wb * b.blue) / sum, 255};
+        return RGBA{(wa * a.red + wb * b.red) / sum, (wa * a.green + wb * b.green) / sum,
+                    (wa * a.blue + wb * b.blue) / sum, 255};
     };
     if (c0 > c1) return {a, b, mix(2, 1), mix(1, 2)};
     return {a, b, mix(1, 1), RGBA{0, 0, 0, 0}};
@@ -74,7 +75,8 @@ TexturePicture decode_texture_picture(std::span<const std::uint8_t> bytes, Textu
             case TextureFormat::RGB5A3:
                 for (std::uint32_t k = 0; k < kBlockPixels * kBlockPixels; ++k) {
                     const std::uint16_t texel = read_be16(data, 2 * std::size_t{k});
-                    canvas.put(tile, k % 4, k / 4, format == TextureFormat::RGB565 ? decode_rgb565(texel) : decode_rgb5a3(texel));
+                    canvas.put(tile, k % 4, k / 4,
+                               format == TextureFormat::RGB565 ? decode_rgb565(texel) : decode_rgb5a3(texel));
                 }
                 break;
             case TextureFormat::RGBA8: {
