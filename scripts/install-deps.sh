@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev
+  libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libpng-dev
   qt6-base-dev libgl-dev fonts-open-sans
   xdelta3 time
   python3 wit binutils-powerpc-linux-gnu

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "run/file_table_reader.hpp"
 #include "run/refusal.hpp"
 #include "run/sample_run.hpp"
@@ -67,6 +69,24 @@ BadInput broken_intense_song(const std::string& name, const std::function<void(c
             },
             run_on("melee.iso", "out.iso")};
 }
+
+// The sample's colour catalogue changed by `edit`, which gives the message after "Data/colors.json: ".
+BadInput bad_catalogue(const std::string& name,
+                       const std::function<std::string(const SampleRun&, nlohmann::ordered_json&)>& edit) {
+    return {"colour catalogue: " + name,
+            [=](const SampleRun& sample) {
+                const Bytes text = read_whole_file(sample / "Data/colors.json");
+                nlohmann::ordered_json catalogue = nlohmann::ordered_json::parse(text.begin(), text.end());
+                const std::string message = edit(sample, catalogue);
+                const std::string changed = catalogue.dump(1);
+                write_whole_file(sample / "Data/colors.json", Bytes(changed.begin(), changed.end()));
+                return "Data/colors.json: " + message;
+            },
+            run_on("melee.iso", "out.iso")};
+}
+
+// Size of the stage the kit installs: the targets of group 16 lie in it.
+std::uint64_t kit_stage_size(const SampleRun& sample) { return fs::file_size(sample / "Data/GrPs-patched.usd"); }
 
 const std::string kCodeRule = "\" may only hold 1 to 64 letters, digits, '_' or '-'";
 
@@ -223,6 +243,69 @@ std::vector<BadInput> bad_inputs() {
                             "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
         broken_intense_song("intense song a folder", [](const fs::path& path) { fs::create_directory(path); },
                             "the song music/chiptuneintense/chip_b.hps is a folder, not a regular file"),
+        missing_data_file("Data/colors.json", "the colour targets of the recoloured files"),
+        {"colour catalogue: not JSON",
+         [](const SampleRun& sample) {
+             write_whole_file(sample / "Data/colors.json", Bytes{'{', '"'});
+             return std::string("Data/colors.json: not valid JSON");
+         },
+         run_on("melee.iso", "out.iso")},
+        bad_catalogue("unknown format",
+                      [](const SampleRun&, nlohmann::ordered_json& json) {
+                          json["groups"][0]["textures"][1]["format"] = "I8";
+                          return std::string("group 1 (GmTtAll.usd): texture at 89216 has unknown format \"I8\" "
+                                             "(known: CMPR, RGB5A3, RGB565, RGBA8)");
+                      }),
+        bad_catalogue("unknown record kind",
+                      [](const SampleRun&, nlohmann::ordered_json& json) {
+                          json["groups"][9]["records"][13]["kind"] = "CF3Color";
+                          return std::string("group 10 (EfFxData.dat): record at 750 has unknown kind \"CF3Color\" "
+                                             "(known: CF1Color, CF2Color, ZeroSeven, FourTwoFourEight, Matrix)");
+                      }),
+        bad_catalogue("unknown start token",
+                      [](const SampleRun&, nlohmann::ordered_json& json) {
+                          json["groups"][14]["start"][2] = "inverse";
+                          return std::string("group 15 (GrSt.dat): unknown start draw \"inverse\" "
+                                             "(known: method, method 0, offsets N, swap, invert)");
+                      }),
+        bad_catalogue("file missing from the image",
+                      [](const SampleRun&, nlohmann::ordered_json& json) {
+                          json["groups"][6]["file"] = "PlXx.dat";
+                          return std::string("group 7 (PlXx.dat): the image has no file PlXx.dat");
+                      }),
+        bad_catalogue("texture past the end of an installed file",
+                      [](const SampleRun& sample, nlohmann::ordered_json& json) {
+                          const std::uint64_t size = kit_stage_size(sample);
+                          json["groups"][15]["textures"][2]["offset"] = size - 8;
+                          const std::uint64_t texture = json["groups"][15]["textures"][2]["size"];
+                          return "group 16 (GrPs.usd): GrPs.usd: CMPR texture at " + std::to_string(size - 8) + " (" +
+                                 std::to_string(texture) + " bytes) lies outside the file (" + std::to_string(size) + " bytes)";
+                      }),
+        bad_catalogue("record past the end of its file",
+                      [](const SampleRun& sample, nlohmann::ordered_json& json) {
+                          const std::uint64_t size = kit_stage_size(sample);
+                          json["groups"][15]["records"].push_back({{"kind", "ZeroSeven"}, {"offset", size - 5}});
+                          return "group 16 (GrPs.usd): GrPs.usd: ZeroSeven record at " + std::to_string(size - 5) +
+                                 " (12 bytes) lies outside the file (" + std::to_string(size) + " bytes)";
+                      }),
+        bad_catalogue("Matrix entry table past the end of its file",
+                      [](const SampleRun& sample, nlohmann::ordered_json& json) {
+                          const std::uint64_t size = kit_stage_size(sample);
+                          Bytes stage = read_whole_file(sample / "Data/GrPs-patched.usd");
+                          write_be32(stage, size - 4, 0x00001000);  // 16 entries of 4 bytes after the header
+                          write_whole_file(sample / "Data/GrPs-patched.usd", stage);
+                          json["groups"][15]["records"].push_back({{"kind", "Matrix"}, {"offset", size - 4}, {"dimension", 2}});
+                          return "group 16 (GrPs.usd): GrPs.usd: Matrix entry table of 16 entries at " +
+                                 std::to_string(size - 4) + " (68 bytes) lies outside the file (" + std::to_string(size) +
+                                 " bytes)";
+                      }),
+        bad_catalogue("select texture outside its file",
+                      [](const SampleRun& sample, nlohmann::ordered_json& json) {
+                          json["groups"][19]["select_texture"]["offset"] = 4294967295u;
+                          const std::uint32_t size = read_file_table(sample.read("melee.iso")).file("MnSlMap.usd").size;
+                          return "group 20 (GrNLa.dat): MnSlMap.usd: RGB565 texture at 4294967295 (512 bytes) "
+                                 "lies outside the file (" + std::to_string(size) + " bytes)";
+                      }),
         {"fighter archive without an ftData node",
          [](const SampleRun& sample) {
              write_bad_archive(sample, "PlMr.dat", [](Bytes& archive) {

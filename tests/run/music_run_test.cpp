@@ -1,6 +1,8 @@
 // The command on the sample with music folders, read back by wit and by the file table.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -72,6 +74,12 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
     const FileTable output_table = read_file_table(output);
     for (const char* kit : {"opening.bnr", "GmTtAll.usd", "MnSlChr.usd", "GrPs.usd", "MvHowto.mth", "MvOmake15.mth"})
         replaced.insert(kit);
+    // The colour step changes the files of its catalogue.
+    const auto catalogue = nlohmann::ordered_json::parse(sample.read("Data/colors.json"));
+    for (const auto& group : catalogue["groups"]) {
+        replaced.insert(group["file"].get<std::string>());
+        if (group.contains("select_texture")) replaced.insert(group["select_texture"]["file"].get<std::string>());
+    }
     std::map<std::string, std::int64_t> growth;
     for (const TableFile& file : output_table.files) growth[file.path] = std::int64_t{file.size} - source_table.file(file.path).size;
     std::size_t moved = 0;

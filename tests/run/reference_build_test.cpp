@@ -45,6 +45,8 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         {1, "xyz", "CODE", true},  // "inis2_01.hps" first draws the song of "inis1_01.hps" and draws again
         {0, "abc", "", true, remove_chiptune, "Path not found! music/chiptune\nMUSIC ERROR???\n"},
         {0, "abc", "", true, empty_chiptune, "MUSIC ERROR???\n"},
+        // The colour state's fun value is 100 for this seed: new offsets after every colour call.
+        {0, "35", ""},
     };
     for (const ReferenceCase& test : cases) {
         SCOPED_TRACE("variant " + std::to_string(test.variant) + ", seed \"" + test.seed + "\", build code \"" +

@@ -90,15 +90,22 @@ TEST(WitReading, ExtractsTheTitleBannerExecutableAndInstalledFiles) {
     EXPECT_TRUE(sample.read("extracted/sys/main.dol") == executable) << "sys/main.dol differs";
 
     const std::pair<const char*, const char*> installed[] = {
-        {"files/GmTtAll.usd", "Textures/Title Screen/GmTtAll-pebble.usd"},
-        {"files/MnSlChr.usd", "Textures/CSS/MnSlChr-rando.usd"},
-        {"files/GrPs.usd", "Data/GrPs-patched.usd"},
         {"files/MvHowto.mth", "Data/blank.mth"},
         {"files/MvOmake15.mth", "Data/blank.mth"},
     };
     for (const auto& [in_image, beside] : installed) {
         SCOPED_TRACE(in_image);
         EXPECT_EQ(sample.read(std::filesystem::path("extracted") / in_image), sample.read(beside));
+    }
+    // These are recoloured after they are installed; the colour tests compare them outside their targets.
+    const std::pair<const char*, const char*> recoloured[] = {
+        {"files/GmTtAll.usd", "Textures/Title Screen/GmTtAll-pebble.usd"},
+        {"files/MnSlChr.usd", "Textures/CSS/MnSlChr-rando.usd"},
+        {"files/GrPs.usd", "Data/GrPs-patched.usd"},
+    };
+    for (const auto& [in_image, beside] : recoloured) {
+        SCOPED_TRACE(in_image);
+        EXPECT_EQ(sample.read(std::filesystem::path("extracted") / in_image).size(), sample.read(beside).size());
     }
 }
 

@@ -136,7 +136,7 @@ Bytes subaction_name(std::string_view code, std::uint32_t index) {
 
 }  // namespace
 
-Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant) {
+Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant, std::span<const ColorTargetPiece> colors) {
     const RosterEntry* fighter = find_roster_entry_by_archive(archive_name);
     if (fighter == nullptr) throw Error("no roster fighter uses the archive " + std::string(archive_name));
     SampleRandom random(archive_name, variant);
@@ -148,6 +148,8 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant) {
     for (const ArticleBlock& article : fighter->articles) block.claim(article.offset, article.size);
     for (const ProjectileSlot& slot : fighter->projectiles)
         block.claim(slot.file_offset - kArchiveHeaderSize, kHitboxRecordSize);
+    for (const ColorTargetPiece& piece : colors)
+        block.claim(piece.offset - kArchiveHeaderSize, static_cast<std::uint32_t>(piece.bytes.size()));
 
     const std::uint32_t share_joint = block.place_bytes(joint_block(random));
     const std::uint32_t header = block.place(kFighterHeaderSize);
@@ -191,6 +193,8 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant) {
                     attribute_block(random, fighter->articles[k].size, tables.article_attributes[k]));
     for (const ProjectileSlot& slot : fighter->projectiles)
         block.write(slot.file_offset - kArchiveHeaderSize, hitbox_record(random));
+
+    for (const ColorTargetPiece& piece : colors) block.write(piece.offset - kArchiveHeaderSize, piece.bytes);
 
     std::vector<std::uint32_t> relocations;
     for (std::uint32_t word = 0; word < kFighterHeaderSize; word += 4) relocations.push_back(header + word);

@@ -10,6 +10,8 @@
 #include "fighters/roster.hpp"
 #include "gamecube_image.hpp"
 #include "sample_music.hpp"
+#include "run/data_files.hpp"
+#include "sample_colors.hpp"
 #include "sample_random.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
@@ -97,6 +99,13 @@ Bytes common_constants(std::uint32_t size, std::uint32_t variant) {
     return std::move(*data);
 }
 
+// An image file with its colour targets, unless a kit file replaces it before colours are made.
+Bytes image_color_file(const NamedFile& file, std::uint32_t variant) {
+    Bytes filler = stand_in(file.name, file.size, variant);
+    const bool replaced = std::ranges::find(kReplacements, file.name, &Replacement::image_file) != std::end(kReplacements);
+    return replaced ? filler : with_color_targets(file.name, std::move(filler), variant);
+}
+
 ImagePlan sample_plan(const SampleOptions& options) {
     ImagePlan plan;
     plan.title = "Pebblestorm synthetic sample disc";
@@ -105,12 +114,13 @@ ImagePlan sample_plan(const SampleOptions& options) {
     plan.variant = options.variant;
     plan.pad_to = options.pad_to;
     for (const RosterEntry& fighter : ROSTER) {
-        plan.files.push_back({std::string(fighter.archive), fighter_archive(fighter.archive, options.variant)});
+        plan.files.push_back({std::string(fighter.archive),
+                              fighter_archive(fighter.archive, options.variant, color_target_pieces(fighter.archive, options.variant))});
     }
     for (const NamedFile& file : kRootFiles) {
         plan.files.push_back({std::string(file.name), file.name == PlCo::FILE_NAME
                                                           ? common_constants(file.size, options.variant)
-                                                          : stand_in(file.name, file.size, options.variant)});
+                                                          : image_color_file(file, options.variant)});
     }
     SampleRandom sizes("sizes", options.variant);
     for (const std::string_view song : kSongs) {
@@ -139,6 +149,14 @@ ImagePlan sample_plan(const SampleOptions& options) {
     return plan;
 }
 
+// A kit file that replaces the image's `image_file`: the colour targets lie in it.
+Bytes kit_color_file(std::string_view image_file, std::uint32_t size, std::uint32_t variant) {
+    const auto replacement = std::ranges::find(kReplacements, image_file, &Replacement::image_file);
+    if (replacement == std::end(kReplacements)) throw Error("no kit file replaces " + std::string(image_file));
+    const std::string name = std::filesystem::path(replacement->with.path).filename().string();
+    return with_color_targets(image_file, stand_in(name, size, variant), variant);
+}
+
 void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::filesystem::create_directories(path.parent_path());
     write_whole_file(path, bytes);
@@ -154,9 +172,11 @@ void write_working_folder(const std::filesystem::path& folder, const SampleOptio
     std::filesystem::create_directories(folder);
     write_sample_image(folder / kSampleImage, options);
     write_file(folder / "Data/patched.dol", executable("patched.dol", options.variant));
-    write_file(folder / "Textures/Title Screen/GmTtAll-pebble.usd", stand_in("GmTtAll-pebble.usd", 13312, options.variant));
-    write_file(folder / "Textures/CSS/MnSlChr-rando.usd", stand_in("MnSlChr-rando.usd", 11264, options.variant));
-    write_file(folder / "Data/GrPs-patched.usd", stand_in("GrPs-patched.usd", 12800, options.variant));
+    write_file(folder / "Textures/Title Screen/GmTtAll-pebble.usd", kit_color_file("GmTtAll.usd", 13312, options.variant));
+    write_file(folder / "Textures/CSS/MnSlChr-rando.usd", kit_color_file("MnSlChr.usd", 11264, options.variant));
+    write_file(folder / "Data/GrPs-patched.usd", kit_color_file("GrPs.usd", 12800, options.variant));
+    const std::string catalogue = sample_color_catalogue_json();
+    write_file(folder / kColorCatalogue.path, std::span(reinterpret_cast<const std::uint8_t*>(catalogue.data()), catalogue.size()));
     const std::filesystem::path shipped(PEBBLE_SHIPPED_DATA_DIR);
     if (!std::filesystem::is_directory(shipped)) throw Error("the program's Data folder is missing: " + shipped.string());
     for (const auto& entry : std::filesystem::directory_iterator(shipped)) {

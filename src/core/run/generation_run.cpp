@@ -1,5 +1,6 @@
 #include "run/generation_run.hpp"
 
+#include "colors/color_mod.hpp"
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
 #include "engine/application.hpp"
@@ -13,6 +14,7 @@
 #include "run/run_paths.hpp"
 #include "util/file_io.hpp"
 #include "util/error.hpp"
+#include "util/file_io.hpp"
 
 namespace pebble {
 
@@ -54,9 +56,28 @@ void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
 void GenerationRun::open_image() {
     disc_ = std::make_unique<DiscImage>(request_.source, messages_);
-    // Gecko addresses are checked against the executable before the output file exists.
+    // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
+    check_color_catalogue();
     output_ = std::make_unique<OutputFile>(output_path());
+}
+
+// The colour targets are checked against the files as the colour step will see them: the
+// replacement files for the names that are replaced before it, the source's files otherwise.
+void GenerationRun::check_color_catalogue() {
+    for (const Replacement& replacement : kReplacements) require(replacement.with);
+    const std::filesystem::path path = require(kColorCatalogue);
+    color_catalogue_ = read_color_catalogue(path);
+    pebble::check_color_catalogue(color_catalogue_, path.string(), [&](std::string_view name) -> SharedBytes {
+        MeleeFile* file = disc_->fst().find_file(name);
+        if (!file) return nullptr;
+        for (const Replacement& replacement : kReplacements) {
+            if (disc_->fst().find_file(replacement.image_file) == file) {
+                return std::make_shared<Bytes>(read_whole_file(require(replacement.with)));
+            }
+        }
+        return disc_->file_data(*file);
+    });
 }
 
 void GenerationRun::load_fighters() { fighters_ = pebble::load_fighters(*disc_, events_, messages_); }
@@ -96,7 +117,7 @@ void GenerationRun::install_replacements() {
 }
 
 // Colours come from a freshly seeded generator, whatever was drawn before.
-void GenerationRun::recolor() { random_.seed(request_.seed); }
+void GenerationRun::recolor() { color_mod(request_.seed, color_catalogue_, *disc_, {colors_, random_}); }
 
 void GenerationRun::replace_music() { MusicReplacer(*disc_, random_, messages_, used_songs_).custom_music(); }
 

@@ -8,6 +8,7 @@
 
 #include "disc/disc_image.hpp"
 #include "archive/pl_common.hpp"
+#include "colors/color_catalogue.hpp"
 #include "disc/output_file.hpp"
 #include "engine/flag.hpp"
 #include "events/event_registry.hpp"
@@ -46,6 +47,7 @@ public:
 private:
     void seed_generator();
     void open_image();
+    void check_color_catalogue();
     void load_fighters();
     void open_common_constants();
     void init_color_state();
@@ -75,6 +77,7 @@ private:
     ColorState colors_;
     FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it
     std::vector<std::string> used_songs_;  // names of the songs the music step has placed
+    ColorCatalogue color_catalogue_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
 };
 

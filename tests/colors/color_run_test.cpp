@@ -1,0 +1,139 @@
+// The colour step of whole runs on the sample: what changes, where, and from which draws.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "colors/color_catalogue.hpp"
+#include "colors/matrix.hpp"
+#include "run/data_files.hpp"
+#include "run/file_table_reader.hpp"
+#include "run/sample_run.hpp"
+
+namespace pebble::test {
+namespace {
+
+struct Range {
+    std::uint64_t begin;
+    std::uint64_t end;
+};
+
+std::size_t record_length(const RecordTarget& record, const std::string& file) {
+    if (const auto length = fixed_record_length(record.kind)) return *length;
+    return Matrix::table_length(Bytes(file.begin(), file.end()), record.offset, record.dimension);
+}
+
+// Every file the catalogue recolours, with its source bytes as the colour step finds them: the
+// kit's file for the ones installed before it, the source image's otherwise.
+std::map<std::string, std::string> source_files(const SampleRun& sample, const ColorCatalogue& catalogue) {
+    const std::string image = sample.read("melee.iso");
+    const FileTable table = read_file_table(image);
+    std::map<std::string, std::string> files;
+    const auto add = [&](const std::string& name) {
+        if (files.count(name)) return;
+        std::string bytes = file_bytes(image, table.file(name));
+        for (const Replacement& replacement : kReplacements)
+            if (replacement.image_file == name) bytes = sample.read(std::string(replacement.with.path));
+        files[name] = bytes;
+    };
+    for (const ColorGroup& group : catalogue.groups) {
+        add(group.file);
+        if (group.select_texture) add(group.select_texture->file);
+    }
+    return files;
+}
+
+// The byte ranges of each file that the catalogue names.
+std::map<std::string, std::vector<Range>> target_ranges(const ColorCatalogue& catalogue,
+                                                        const std::map<std::string, std::string>& sources) {
+    std::map<std::string, std::vector<Range>> ranges;
+    for (const ColorGroup& group : catalogue.groups) {
+        for (const TextureTarget& texture : group.textures)
+            ranges[texture.file].push_back({texture.offset, std::uint64_t{texture.offset} + texture.size});
+        if (const auto& select = group.select_texture)
+            ranges[select->file].push_back({select->offset, std::uint64_t{select->offset} + select->size});
+        for (const RecordTarget& record : group.records)
+            ranges[group.file].push_back(
+                {record.offset, record.offset + record_length(record, sources.at(group.file))});
+    }
+    return ranges;
+}
+
+bool inside(const std::vector<Range>& ranges, std::uint64_t at) {
+    for (const Range& range : ranges)
+        if (range.begin <= at && at < range.end) return true;
+    return false;
+}
+
+// The bytes of every target of every file, in catalogue order.
+std::string target_bytes(const std::string& image, const std::map<std::string, std::vector<Range>>& ranges) {
+    const FileTable table = read_file_table(image);
+    std::string all;
+    for (const auto& [name, list] : ranges) {
+        const std::string file = file_bytes(image, table.file(name));
+        for (const Range& range : list) all += file.substr(range.begin, range.end - range.begin);
+    }
+    return all;
+}
+
+TEST(ColorRun, EveryTargetFileChangesOnlyInsideItsTargets) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "colours", ""}).exit_code, 0);
+    const ProgramResult wit = sample.run({"wit", "extract", "-q", "--pmode", "none", "out.iso", "extracted"});
+    ASSERT_EQ(wit.exit_code, 0) << wit;
+
+    const ColorCatalogue catalogue = read_color_catalogue(sample / "Data/colors.json");
+    const auto sources = source_files(sample, catalogue);
+    const auto ranges = target_ranges(catalogue, sources);
+    ASSERT_EQ(sources.size(), 20u);
+    for (const auto& [name, before] : sources) {
+        SCOPED_TRACE(name);
+        const std::string after = sample.read("extracted/files/" + name);
+        ASSERT_EQ(after.size(), before.size());
+        std::size_t changed = 0;
+        for (std::size_t at = 0; at < after.size(); ++at) {
+            if (after[at] == before[at]) continue;
+            ++changed;
+            ASSERT_TRUE(inside(ranges.at(name), at)) << "byte " << at << " changed outside every target";
+        }
+        EXPECT_GT(changed, 0u);
+    }
+}
+
+TEST(ColorRun, TheSeedAloneDecidesTheColours) {
+    const SampleRun sample;
+    const std::string commands = "/random_hitboxes/ /random_throws/ /random_attributes/ /random_global/";
+    for (const auto& [image, seed, command] :
+         {std::tuple{"plain.iso", "pebble", std::string()}, std::tuple{"commands.iso", "pebble", commands},
+          std::tuple{"other.iso", "storm", commands}}) {
+        const ProgramResult run = sample.cli({"melee.iso", image, seed, command});
+        ASSERT_EQ(run.exit_code, 0) << run;
+    }
+    const ColorCatalogue catalogue = read_color_catalogue(sample / "Data/colors.json");
+    const auto ranges = target_ranges(catalogue, source_files(sample, catalogue));
+    const std::string plain = target_bytes(sample.read("plain.iso"), ranges);
+    EXPECT_TRUE(plain == target_bytes(sample.read("commands.iso"), ranges));
+    EXPECT_FALSE(plain == target_bytes(sample.read("other.iso"), ranges));
+}
+
+TEST(ColorRun, PicturesShowEachFormatBeforeAndAfter) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "pictures", ""}).exit_code, 0);
+    const ProgramResult preview = sample.run({PEBBLE_TEXTURE_PREVIEW_PATH, "melee.iso", "out.iso", "pictures"});
+    ASSERT_EQ(preview.exit_code, 0) << preview;
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    for (const char* texture : {"GrNLa-64-CMPR", "GrNBa-166208-RGB5A3", "GrOp-25920-RGBA8"}) {
+        SCOPED_TRACE(texture);
+        const std::string before = sample.read(std::string("pictures/") + texture + "-source.png");
+        const std::string after = sample.read(std::string("pictures/") + texture + "-output.png");
+        EXPECT_EQ(before.substr(0, 8), signature);
+        EXPECT_EQ(after.substr(0, 8), signature);
+        EXPECT_NE(before, after);
+    }
+    EXPECT_EQ(sample.run({PEBBLE_TEXTURE_PREVIEW_PATH, "melee.iso", "missing.iso", "pictures"}).exit_code, 1);
+}
+
+}  // namespace
+}  // namespace pebble::test
