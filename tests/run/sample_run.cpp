@@ -6,7 +6,9 @@
 
 namespace pebble::test {
 
-SampleRun::SampleRun(std::uint32_t variant) { sample::write_working_folder(folder(), {variant, 0}); }
+SampleRun::SampleRun(std::uint32_t variant) : SampleRun(sample::SampleOptions{variant, 0}) {}
+
+SampleRun::SampleRun(const sample::SampleOptions& options) { sample::write_working_folder(folder(), options); }
 
 ProgramResult SampleRun::cli(const std::vector<std::string>& arguments) const {
     std::vector<std::string> command{PEBBLE_CLI_PATH};
