@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run/file_table_reader.hpp"
+#include "run/folder_snapshot.hpp"
 #include "run/sample_run.hpp"
 #include "sample_disc.hpp"
 #include "util/bytes.hpp"
@@ -23,35 +24,11 @@ namespace fs = std::filesystem;
 const std::string kEarlierOutput = "an earlier output";
 const std::string kUsage = "usage: pebblestorm [--log] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n";
 
-// Everything in the folder: each path with its content ("<folder>", or "-> target" for a link).
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string path = fs::relative(entry.path(), folder).string();
-        if (entry.is_symlink()) {
-            files[path] = "-> " + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_directory()) {
-            files[path] = "<folder>";
-        } else {
-            files[path] = read_bytes(entry.path());
-        }
-    }
-    return files;
-}
-
-void expect_same_files(std::map<std::string, std::string> before, std::map<std::string, std::string> after) {
+void expect_same_files(FolderSnapshot before, FolderSnapshot after) {
     // The run writes the seed's banner beside the program before the steps that may fail after it.
     before.erase("Data/opening.bnr");
     after.erase("Data/opening.bnr");
-    for (const auto& [path, content] : after) {
-        const auto old = before.find(path);
-        if (old == before.end()) {
-            ADD_FAILURE() << "the run left " << path;
-        } else {
-            EXPECT_TRUE(old->second == content) << "the run changed " << path;
-        }
-    }
-    for (const auto& entry : before) EXPECT_TRUE(after.count(entry.first)) << "the run removed " << entry.first;
+    expect_unchanged(before, after);
 }
 
 // Runs the command with `arguments` and expects it to refuse with `message`, changing nothing:

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -58,9 +59,19 @@ DolphinVerdict dolphin_verify(const std::filesystem::path& image, const std::fil
 
 ProgramResult dolphin_convert(const std::string& format, const std::filesystem::path& in,
                               const std::filesystem::path& out, const std::filesystem::path& work) {
-    return run_program({dolphin_tool()->string(), "convert", "-u", user_folder(work).string(), "-f", format, "-i",
-                        std::filesystem::absolute(in).string(), "-o", std::filesystem::absolute(out).string()},
-                       work);
+    std::vector<std::string> command{dolphin_tool()->string(), "convert", "-u", user_folder(work).string(), "-f",
+                                     format, "-i", std::filesystem::absolute(in).string(), "-o",
+                                     std::filesystem::absolute(out).string()};
+    // Block sizes Dolphin accepts (WIA only multiples of 2 MiB); WIA is left uncompressed, which is quick.
+    const std::map<std::string, std::vector<std::string>> settings{
+        {"gcz", {"-b", "32768"}},
+        {"wia", {"-b", "2097152", "-c", "none"}},
+        {"rvz", {"-b", "131072", "-c", "zstd", "-l", "5"}},
+    };
+    if (const auto found = settings.find(format); found != settings.end()) {
+        command.insert(command.end(), found->second.begin(), found->second.end());
+    }
+    return run_program(command, work);
 }
 
 std::ostream& operator<<(std::ostream& out, const DolphinVerdict& verdict) {

@@ -2,6 +2,7 @@
 
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
+#include "disc/source_check.hpp"
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
 #include "report/generation_log.hpp"
@@ -45,7 +46,7 @@ void GenerationRun::run() {
 void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
 void GenerationRun::open_image() {
-    disc_ = std::make_unique<DiscImage>(request_.source, messages_);
+    disc_ = open_clean_source(request_.source, messages_);
     output_ = std::make_unique<OutputFile>(output_path(), disc_->source());
 }
 
