@@ -2,6 +2,7 @@
 // a working output of is refused with one message that says what it is and what to do.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -74,9 +75,9 @@ std::string by_the_maker(const std::string& source, const std::string& format, c
 }
 
 // `source` made by Dolphin's converter from the sample; `in` and `out` as the message quotes them.
-SourceKind compressed_by_dolphin(const std::string& format, const std::string& described, const std::string& source,
-                                 const std::string& in, const std::string& out) {
-    return {described + " image " + source, source,
+SourceKind compressed_by_dolphin(const std::string& name, const std::string& format, const std::string& described,
+                                 const std::string& source, const std::string& in, const std::string& out) {
+    return {name, source,
             [=](const SampleRun& sample) {
                 const ProgramResult convert = dolphin_convert(format, sample / "melee.iso", sample / source, sample.folder());
                 ASSERT_EQ(convert.exit_code, 0) << convert;
@@ -119,11 +120,11 @@ std::vector<SourceKind> source_kinds() {
              kChooseClean},
         {"CISO image", "compact.ciso", [](const SampleRun& s) { write_ciso(s, "compact.ciso"); },
          by_the_maker("compact.ciso", "CISO (compact ISO)", "Dolphin's converter cannot tell a CISO image's full length")},
-        compressed_by_dolphin("gcz", "GCZ (compressed)", "compressed.gcz", "compressed.gcz", "compressed.iso"),
-        compressed_by_dolphin("wia", "WIA (compressed)", "compressed.wia", "compressed.wia", "compressed.iso"),
+        compressed_by_dolphin("GCZ image", "gcz", "GCZ (compressed)", "compressed.gcz", "compressed.gcz", "compressed.iso"),
+        compressed_by_dolphin("WIA image", "wia", "WIA (compressed)", "compressed.wia", "compressed.wia", "compressed.iso"),
         // The suggested command neither overwrites the source nor breaks at a space.
-        compressed_by_dolphin("rvz", "RVZ (compressed)", "my game's.iso", "'my game'\\''s.iso'",
-                              "'my game'\\''s-plain.iso'"),
+        compressed_by_dolphin("RVZ image named like a plain one", "rvz", "RVZ (compressed)", "my game's.iso",
+                              "'my game'\\''s.iso'", "'my game'\\''s-plain.iso'"),
         {"NKit image", "melee.nkit.iso",
          [](const SampleRun& s) { write_changed(s, "melee.iso", "melee.nkit.iso", put_text(0x200, "NKIT")); },
          by_the_maker("melee.nkit.iso", "NKit (trimmed)", "Dolphin's converter keeps an NKit image trimmed")},
@@ -185,28 +186,34 @@ void expect_suggested_conversion_restores(const SampleRun& sample, const std::st
     EXPECT_TRUE(plain == clean) << first_difference(plain, clean);
 }
 
-TEST(SourceCheck, EveryKindOfWrongSourceIsRefusedBeforeAnythingIsWritten) {
-    for (const SourceKind& kind : source_kinds()) {
-        SCOPED_TRACE(kind.name);
-        if (kind.needs_dolphin && !dolphin_tool()) {
-            std::cout << "[ skipped  ] " << kind.name << ": dolphin-tool is not installed\n";
-            continue;
-        }
-        const SampleRun sample;
-        kind.prepare(sample);
-        write_whole_file(sample / "out.iso", Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'});
-        const FolderSnapshot before = snapshot(sample.folder());
-        const ProgramResult run = sample.cli({kind.source, "out.iso", "seed", "/random_hitboxes/"});
-        EXPECT_EQ(run.exit_code, 1) << run;
-        EXPECT_EQ(run.err, "error: " + kind.message + "\n");
-        EXPECT_EQ(run.out, "");
-        // Not even the seed's banner beside the program is written.
-        expect_unchanged(before, snapshot(sample.folder()));
-        if (kind.message.find(kConvertWithDolphin) != std::string::npos && dolphin_tool()) {
-            expect_suggested_conversion_restores(sample, kind.message);
-        }
+void PrintTo(const SourceKind& kind, std::ostream* out) { *out << kind.name; }
+
+class WrongSource : public testing::TestWithParam<SourceKind> {};
+
+TEST_P(WrongSource, IsRefusedBeforeAnythingIsWritten) {
+    const SourceKind& kind = GetParam();
+    if (kind.needs_dolphin) SKIP_WITHOUT_DOLPHIN_TOOL();
+    const SampleRun sample;
+    kind.prepare(sample);
+    write_whole_file(sample / "out.iso", Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'});
+    const FolderSnapshot before = snapshot(sample.folder());
+    const ProgramResult run = sample.cli({kind.source, "out.iso", "seed", "/random_hitboxes/"});
+    EXPECT_EQ(run.exit_code, 1) << run;
+    EXPECT_EQ(run.err, "error: " + kind.message + "\n");
+    EXPECT_EQ(run.out, "");
+    // Not even the seed's banner beside the program is written.
+    expect_unchanged(before, snapshot(sample.folder()));
+    if (kind.message.find(kConvertWithDolphin) != std::string::npos) {
+        expect_suggested_conversion_restores(sample, kind.message);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WrongSource, testing::ValuesIn(source_kinds()),
+                         [](const testing::TestParamInfo<SourceKind>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST(SourceCheck, TheCleanSampleAndItsRestoredCopyPass) {
     SKIP_WITHOUT_DOLPHIN_TOOL();
