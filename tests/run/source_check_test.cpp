@@ -42,6 +42,7 @@ std::function<void(Bytes&)> put_text(std::size_t at, const std::string& text) {
 void write_ciso(const SampleRun& sample, const std::string& to) {
     constexpr std::size_t kBlock = 0x8000;
     const Bytes image = read_whole_file(sample / "melee.iso");
+    ASSERT_EQ(image.size() % kBlock, 0u) << "the sample ends on a whole block";
     Bytes ciso(kBlock, 0);
     put_text(0, "CISO")(ciso);
     ciso[5] = 0x80;  // block size 0x8000, little-endian
