@@ -37,7 +37,7 @@ constexpr Container kContainers[] = {
     {"GCZ (compressed)", 0, {0x01, 0xC0, 0x0B, 0xB1}, ""},  // the little-endian word 0xB10BC001
     {"WIA (compressed)", 0, {'W', 'I', 'A', 0x01}, ""},
     {"RVZ (compressed)", 0, {'R', 'V', 'Z', 0x01}, ""},
-    // NKit marks its images in an unused part of the disc header, so the GameCube magic word stays.
+    // NKit marks its images in the unused tail of the header's title field; the magic word stays.
     {"NKit (trimmed)", 0x200, {'N', 'K', 'I', 'T'}, "Dolphin's converter keeps an NKit image trimmed"},
 };
 
