@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-open-sans
   xdelta3 time
   python3 wit binutils-powerpc-linux-gnu
+  dolphin-emu
 )
 
 missing=()

@@ -1,7 +1,6 @@
 #include "run/refusal.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -12,37 +11,10 @@ namespace pebble::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Larger files (sparse test files of gigabytes) are compared by size and time of change.
-constexpr std::uintmax_t kLargestCompared = 64 << 20;
-
-}  // namespace
-
 const std::string kEarlierOutput = "an earlier output";
 const std::string kUsage = "usage: pebblestorm [--log] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n";
 
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string path = fs::relative(entry.path(), folder).string();
-        struct stat info {};
-        ::lstat(entry.path().c_str(), &info);
-        if (entry.is_symlink()) {
-            files[path] = "-> " + fs::read_symlink(entry.path()).string();
-        } else if (!entry.is_regular_file()) {
-            files[path] = "<" + std::string(kind_of(info.st_mode)) + ">";
-        } else if (entry.file_size() > kLargestCompared) {
-            files[path] = "<" + std::to_string(info.st_size) + " bytes, changed " + std::to_string(info.st_mtim.tv_sec) +
-                          "." + std::to_string(info.st_mtim.tv_nsec) + ">";
-        } else {
-            files[path] = "=" + read_bytes(entry.path());
-        }
-    }
-    return files;
-}
-
-void expect_same_files(std::map<std::string, std::string> before, std::map<std::string, std::string> after) {
+void expect_same_files(FolderSnapshot before, FolderSnapshot after) {
     // The run writes the seed's banner beside the program before the steps that may fail after
     // it; anything but a regular file there is refused before that, and must stay.
     const auto banner = before.find("Data/opening.bnr");
@@ -50,15 +22,7 @@ void expect_same_files(std::map<std::string, std::string> before, std::map<std::
         before.erase("Data/opening.bnr");
         after.erase("Data/opening.bnr");
     }
-    for (const auto& [path, content] : after) {
-        const auto old = before.find(path);
-        if (old == before.end()) {
-            ADD_FAILURE() << "the run left " << path;
-        } else {
-            EXPECT_TRUE(old->second == content) << "the run changed " << path;
-        }
-    }
-    for (const auto& entry : before) EXPECT_TRUE(after.count(entry.first)) << "the run removed " << entry.first;
+    expect_unchanged(before, after);
 }
 
 void expect_refused(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& message,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "run/folder_snapshot.hpp"
 #include "run/sample_run.hpp"
 #include "util/bytes.hpp"
 
@@ -14,14 +15,9 @@ namespace pebble::test {
 extern const std::string kEarlierOutput;
 extern const std::string kUsage;
 
-// Everything in the folder: each path with what is there. A regular file gives "=" and its
-// content (its size and time of change when it is too large to read), a link "-> target", any
-// other kind its name in angle brackets. Nothing is opened but regular files (a FIFO would block).
-std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
-
 // Both snapshots hold the same files with the same content; a banner the run wrote (as a
 // regular file) beside the program does not count.
-void expect_same_files(std::map<std::string, std::string> before, std::map<std::string, std::string> after);
+void expect_same_files(FolderSnapshot before, FolderSnapshot after);
 
 // Runs the command with `arguments` and expects it to refuse with `message`, changing nothing:
 // not the source, not an earlier output (in both places an output can go, unless the case put

@@ -6,9 +6,9 @@
 
 namespace pebble::test {
 
-SampleRun::SampleRun(std::uint32_t variant, bool music) {
-    sample::write_working_folder(folder(), {variant, 0, music});
-}
+SampleRun::SampleRun(std::uint32_t variant, bool music) : SampleRun(sample::SampleOptions{variant, 0, music}) {}
+
+SampleRun::SampleRun(const sample::SampleOptions& options) { sample::write_working_folder(folder(), options); }
 
 ProgramResult SampleRun::cli(const std::vector<std::string>& arguments) const {
     std::vector<std::string> command{PEBBLE_CLI_PATH};

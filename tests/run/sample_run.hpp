@@ -8,6 +8,7 @@
 
 #include "support/temp_folder.hpp"
 #include "run/program.hpp"
+#include "sample_disc.hpp"
 
 namespace pebble::test {
 
@@ -16,6 +17,7 @@ namespace pebble::test {
 class SampleRun {
 public:
     explicit SampleRun(std::uint32_t variant = 0, bool music = false);
+    explicit SampleRun(const sample::SampleOptions& options);
 
     const std::filesystem::path& folder() const { return temp_.path(); }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return temp_ / name; }

@@ -15,6 +15,7 @@ constexpr std::uint32_t kApploaderOffset = 0x2440;
 constexpr std::uint32_t kDolOffset = 0x1E800;
 constexpr std::uint32_t kEntrySize = 12;
 constexpr std::uint64_t kFirstFileAlignment = 0x8000;
+constexpr std::uint32_t kRegionWord = 0x458;  // in the disc's second header
 
 std::uint64_t align(std::uint64_t value, std::uint64_t to) { return (value + to - 1) / to * to; }
 
@@ -86,6 +87,7 @@ Bytes build_system_area(const ImagePlan& plan, std::uint32_t table_offset, std::
     write_be32(area, DiscImage::kFstOffsetWord, table_offset);
     write_be32(area, DiscImage::kFstSizeWord, table_size);
     write_be32(area, 0x42C, table_size);
+    write_be32(area, kRegionWord, plan.region);
     put_text(area, kApploaderOffset, "2026/12/15");
     write_be32(area, kApploaderOffset + 0x10, 0x81200000);  // entry point
     write_be32(area, kApploaderOffset + 0x14, 0x100);       // code size

@@ -18,6 +18,7 @@ struct ImageFile {
 struct ImagePlan {
     std::string game_id = "GALE01";
     std::uint8_t disc_version = 2;
+    std::uint32_t region = 1;       // 1: North America; emulators check it against the game id
     std::string title;
     Bytes dol;                      // the executable
     std::uint32_t dol_region = 0;   // bytes from the executable's start to the file table

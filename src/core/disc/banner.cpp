@@ -10,20 +10,15 @@
 namespace pebble {
 namespace {
 
-constexpr std::uint64_t kTitleOffset = 0x20;
-constexpr std::size_t kTitleSize = 992;
-constexpr std::size_t kLongTitleOffset = 0x1860;
-constexpr std::size_t kLongTitleSize = 64;
-
 bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
 void set_game_name(DiscImage& disc, std::string_view title) {
-    if (title.size() > kTitleSize) throw Error("the game title is longer than the header's 992-byte title field");
-    Bytes field(kTitleSize, 0);
+    if (title.size() > kGameTitleSize) throw Error("the game title is longer than the header's 992-byte title field");
+    Bytes field(kGameTitleSize, 0);
     std::copy(title.begin(), title.end(), field.begin());
-    disc.seek_and_write(kTitleOffset, std::move(field));
+    disc.seek_and_write(kGameTitleOffset, std::move(field));
 }
 
 std::string banner_line(std::string_view seed_text) {

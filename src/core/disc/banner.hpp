@@ -11,7 +11,13 @@ namespace pebble {
 class DiscImage;
 
 inline constexpr std::string_view kGameTitle = "Pebblestorm v1.0 by Quenwick";
+// The header's game-title field.
+inline constexpr std::uint64_t kGameTitleOffset = 0x20;
+inline constexpr std::size_t kGameTitleSize = 992;
 inline constexpr std::string_view kBannerSuffix = " - Pebblestorm v1.0";
+// The banner's long-title field, where the seed's line goes.
+inline constexpr std::size_t kLongTitleOffset = 0x1860;
+inline constexpr std::size_t kLongTitleSize = 64;
 
 // Writes `title` into the header's title field (0x20 to 0x3FF), zero-filled.
 void set_game_name(DiscImage& disc, std::string_view title);

@@ -3,6 +3,7 @@
 #include "colors/color_mod.hpp"
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
+#include "disc/source_check.hpp"
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
 #include "events/frame_speed_injection.hpp"
@@ -55,7 +56,7 @@ void GenerationRun::run() {
 void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
 void GenerationRun::open_image() {
-    disc_ = std::make_unique<DiscImage>(request_.source, messages_);
+    disc_ = open_clean_source(request_.source, messages_);
     // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "disc/disc_image.hpp"
+#include "util/message_sink.hpp"
+
+namespace pebble {
+
+// Opens the source image of a run after making sure it is what every patch of the run is made
+// for: a plain, clean image of the game's North American release, version 1.02. Anything else
+// (a compressed or trimmed image, another game, region or revision, an image this program
+// already wrote) is refused with a message that says what the image is and what to do, before
+// anything is written.
+std::unique_ptr<DiscImage> open_clean_source(const std::filesystem::path& source, MessageSink messages);
+
+}  // namespace pebble
