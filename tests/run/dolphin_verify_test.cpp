@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"standard_expansions",
                    "/random_hitboxes/ /random_throws/ /random_attributes/ /random_special_attributes/ /random_global/", ""},
         OutputCase{"build_code_mode", "", "CODE"},
-        OutputCase{"other_sample_variant", "/random_hitboxes/ /random_attributes/", "", {3, 0}}),
+        OutputCase{"other_sample_variant", "/random_hitboxes/ /random_attributes/", "", {3, 0}},
+        // Frame-speed copies grow most fighter archives, so every file behind them moves.
+        OutputCase{"grown_fighter_archives",
+                   "|normalize| |shuffle_hitboxes_balanced 25| |random_sfx 25| |random_gfx 25| |animation_smash 1.5|",
+                   ""},
+        // Songs longer and shorter than the tracks they replace.
+        OutputCase{"music_of_other_lengths", "", "", {0, 0, true}}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
