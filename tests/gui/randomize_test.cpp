@@ -58,6 +58,24 @@ private slots:
         QCOMPARE(test.window->current_screen(), &test.main());
     }
 
+    // What a new user gets without touching a tick: the catalogue's default flags and the
+    // default shuffle setting must make a working image.
+    void default_ticks_randomize_to_the_result_screen() {
+        WindowUnderTest test;
+        MainScreen& main = test.main();
+        main.iso_field()->setText("melee.iso");
+        main.output_field()->setText("out");
+        QVERIFY(QDir().mkpath("out"));
+        const std::string commands = main.command_string();
+        QVERIFY2(commands.find("random_sfx") != std::string::npos, commands.c_str());
+        QVERIFY2(commands.find("shuffle_hitboxes_balanced 25") != std::string::npos, commands.c_str());
+        test.window->start_randomizer();
+        QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
+        QCOMPARE(test.prompts.errors, QStringList());
+        QCOMPARE(test.window->current_screen(), &test.window->result_screen());
+        QVERIFY(QFile::exists("out/" + test.window->last_seed() + " - Pebblestorm v1.0.iso"));
+    }
+
     void typed_seed_names_the_file_and_options_are_saved() {
         WindowUnderTest test;
         prepare_plain_run(test);
