@@ -108,11 +108,26 @@ instruction_count() {
   callgrind_annotate "$work/callgrind.out" 2>/dev/null >"$work/annotate.txt"
   awk '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "  total        %15d instructions\n", $1 }' "$work/annotate.txt"
   echo "  top five functions:"
-  awk '/ file:function/ { on = 1; next } on && NF && n < 5 { n++; print "   " $0 }' "$work/annotate.txt" | cut -c1-160
+  awk '/ file:function/ { on = 1; next } on && NF && !/^-/ && n < 5 { n++; sub(/[^ ]*\/src\//, "src/"); print "   " $0 }' \
+    "$work/annotate.txt" | cut -c1-150
 }
 
 # blocks_used FOLDER: the file system's used 1K blocks.
 blocks_used() { df --output=used -k "$1" | tail -1 | tr -d ' '; }
+
+# xfs_measure LABEL COMMAND...: the command's time in the current folder and the blocks it newly
+# allocated (counted after its writes reach the disc); its output is removed after.
+xfs_measure() {
+  local label=$1 before
+  shift
+  : >"$work/xfs_time.txt"
+  before=$(blocks_used .)
+  timed "$work/xfs_time.txt" "$@"
+  sync
+  printf '  %-22s %7.3f s wall, %8d KB newly allocated\n' "$label" "$(cut -d' ' -f1 "$work/xfs_time.txt")" \
+    $(($(blocks_used .) - before))
+  rm -f out.iso copy.iso
+}
 
 reflink_part() {
   printf '\nXFS with reflink (loop-mounted)\n'
@@ -130,19 +145,15 @@ reflink_part() {
   mounted="$work/xfs"
   cp -r "$work/full/." "$work/xfs/"
   rm -f "$work/xfs/out.iso" "$work/xfs/copy.iso"
+  # Written back before timing: sharing blocks that still wait to be written waits for them.
+  sync
   cd "$work/xfs"
-  local before
-  : >"$work/xfs_run.txt"
-  : >"$work/xfs_cp.txt"
-  before=$(blocks_used .)
-  timed "$work/xfs_cp.txt" cp --reflink=always melee.iso copy.iso
-  printf '  cp --reflink            %.3f s wall, %6d KB newly allocated\n' \
-    "$(cut -d' ' -f1 "$work/xfs_cp.txt")" $(($(blocks_used .) - before))
-  rm -f copy.iso
-  before=$(blocks_used .)
-  timed "$work/xfs_run.txt" "$pebblestorm" melee.iso out.iso bench "$standard"
-  printf '  run, standard flags     %.3f s wall, %6d KB newly allocated (image %d KB)\n' \
-    "$(cut -d' ' -f1 "$work/xfs_run.txt")" $(($(blocks_used .) - before)) $(($(stat -c %s out.iso) / 1024))
+  xfs_measure "cp --reflink" cp --reflink=always melee.iso copy.iso
+  xfs_measure "run, standard flags" "$pebblestorm" melee.iso out.iso bench "$standard"
+  # Without songs no file moves, so everything unchanged keeps its place within a block.
+  mv music ../music.off
+  xfs_measure "run, no music" "$pebblestorm" melee.iso out.iso bench "$standard"
+  mv ../music.off music
   cd "$work"
   umount "$work/xfs"
   mounted=""

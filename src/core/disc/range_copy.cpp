@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "disc/opened_file.hpp"
 #include "util/bytes.hpp"
+#include "util/error.hpp"
 #include "util/partial_file.hpp"
 
 namespace pebble {
@@ -47,13 +49,18 @@ void RangeCopier::copy_unshared(const OpenedFile& source, std::uint64_t offset, 
     plain_copy(source, offset, length);
 }
 
+// A file on another file system (EXDEV) is copied the next way; any other refusal means the
+// output's file system lacks the way altogether.
 std::uint64_t RangeCopier::clone(const OpenedFile& source, std::uint64_t offset, std::uint64_t length,
                                  std::uint64_t at) {
     const int out = out_.descriptor();
     const file_clone_range range{source.descriptor(), offset, length, at};
-    if (::ioctl(out, FICLONERANGE, &range) != 0 || ::lseek(out, static_cast<off_t>(at + length), SEEK_SET) < 0) {
-        method_ = CopyMethod::kernel;
+    if (::ioctl(out, FICLONERANGE, &range) != 0) {
+        if (errno != EXDEV) method_ = CopyMethod::kernel;
         return 0;
+    }
+    if (::lseek(out, static_cast<off_t>(at + length), SEEK_SET) < 0) {
+        throw Error("cannot write the output image " + out_.path().string() + ": " + std::strerror(errno));
     }
     return length;
 }
@@ -64,7 +71,7 @@ std::uint64_t RangeCopier::kernel_copy(const OpenedFile& source, std::uint64_t o
     while (left > 0) {
         const ssize_t done = ::copy_file_range(source.descriptor(), &from, out_.descriptor(), nullptr, left, 0);
         if (done < 0 && errno == EINTR) continue;
-        if (done < 0) method_ = CopyMethod::plain;
+        if (done < 0 && errno != EXDEV) method_ = CopyMethod::plain;
         if (done <= 0) break;
         left -= static_cast<std::uint64_t>(done);
     }
