@@ -7,7 +7,9 @@
 #     processor time (user + system), and the run's peak memory, each beside its target.
 #  2. The instruction count of one run on the small sample (callgrind), with the top five functions.
 #  3. On a loop-mounted XFS with reflink: the run's time and the blocks it newly allocates, beside
-#     `cp --reflink`'s. Skipped with a message where XFS cannot be made or mounted.
+#     `cp --reflink`'s. Only ranges that keep their place within a block can be shared; the grown
+#     executable moves every later file of the sample by a few bytes, so most of the image is
+#     copied. Skipped with a message where XFS cannot be made or mounted.
 # Exits non-zero when a target of part 1 is missed. Installs valgrind and xfsprogs when they are
 # missing and it may. BUILD_DIR picks the build (default build); BENCH_DIR where the images go
 # (/tmp; about 3 GB while it runs, removed at the end).
@@ -150,10 +152,6 @@ reflink_part() {
   cd "$work/xfs"
   xfs_measure "cp --reflink" cp --reflink=always melee.iso copy.iso
   xfs_measure "run, standard flags" "$pebblestorm" melee.iso out.iso bench "$standard"
-  # Without songs no file moves, so everything unchanged keeps its place within a block.
-  mv music ../music.off
-  xfs_measure "run, no music" "$pebblestorm" melee.iso out.iso bench "$standard"
-  mv ../music.off music
   cd "$work"
   umount "$work/xfs"
   mounted=""
