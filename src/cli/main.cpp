@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -76,6 +77,15 @@ int main(int argc, char** argv) {
     request.commands = positionals[3];
     request.log = log;
     if (positionals.size() == 5) request.build_code = positionals[4];
+    // For tests and benchmarks: forces a slower way of copying the unchanged parts of the image.
+    if (const char* method = std::getenv("PEBBLE_COPY_METHOD")) {
+        const auto forced = pebble::copy_method_named(method);
+        if (!forced) {
+            std::cerr << "error: PEBBLE_COPY_METHOD is \"" << method << "\", not clone, kernel or plain\n";
+            return kUsageExit;
+        }
+        request.copy_method = *forced;
+    }
 
     try {
         pebble::GenerationRun run(request, [](const std::string& line) { std::cout << line << '\n'; });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -65,6 +66,31 @@ TEST(OutputFile, CommitReplacesTheOutputWithTheStreamedLayout) {
     EXPECT_EQ(read_whole_file(folder / "bystander.bin"), kEarlierOutput);
     EXPECT_EQ(names_in(folder.path()),
               (std::set<std::string>{"bystander.bin", "out.iso", "out.iso.partial", "source.iso"}));
+}
+
+// Ranges that keep their place within a block (cloned where the file system shares blocks), ones
+// that do not, a file beside the program, buffers and zeros: every way gives the layout's bytes.
+TEST(OutputFile, EveryCopyMethodWritesTheSameBytes) {
+    test::TempFolder folder;
+    constexpr std::uint64_t kBlock = 0x10000;  // at least any file system's block
+    const Bytes source_bytes = test::counting(8 * kBlock + 0x123, 5);
+    write_whole_file(folder / "source.iso", source_bytes);
+    write_whole_file(folder / "beside.bin", test::counting(3 * kBlock + 7, 0x77));
+    const SourceImage source(folder / "source.iso");
+    ImageLayout layout(source);
+    layout.copy_from_source(2 * kBlock, 4 * kBlock, 2 * kBlock + 0x55);    // shifted by whole blocks
+    layout.copy_from_source(4 * kBlock + 0x55, 0x31, kBlock);              // shifted off the blocks
+    layout.write(5 * kBlock + 0x55, Bytes(0x20, 0xAA));
+    layout.write_file(6 * kBlock, std::make_shared<const OpenedFile>(folder / "beside.bin", "the file"));
+    layout.fill_zeros(source_bytes.size() + 0x40, 0x10000);
+    const Bytes expected = layout.read(0, layout.length());
+    for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        OutputFile output(folder / "out.iso", method);
+        output.write(layout, source);
+        output.commit();
+        EXPECT_EQ(read_whole_file(folder / "out.iso"), expected);
+    }
 }
 
 }  // namespace

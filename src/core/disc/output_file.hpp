@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "disc/copy_method.hpp"
 #include "disc/image_layout.hpp"
 #include "util/partial_file.hpp"
 
@@ -14,7 +15,7 @@ class SourceImage;
 // stays as it was; a run that fails removes the partial file (destructor).
 class OutputFile {
 public:
-    explicit OutputFile(const std::filesystem::path& output);
+    explicit OutputFile(const std::filesystem::path& output, CopyMethod method = CopyMethod::clone);
 
     const std::filesystem::path& path() const { return file_.path(); }
     // The finished image before `commit`, under the output's own file name.
@@ -27,6 +28,7 @@ public:
 
 private:
     PartialFile file_;
+    CopyMethod method_;
 };
 
 }  // namespace pebble

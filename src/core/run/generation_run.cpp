@@ -60,7 +60,7 @@ void GenerationRun::open_image() {
     // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();
-    output_ = std::make_unique<OutputFile>(output_path());
+    output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method);
 }
 
 // The colour targets are checked against the files as the colour step will see them: the

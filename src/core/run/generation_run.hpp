@@ -29,6 +29,7 @@ struct GenerationRequest {
     std::string seed;
     bool log = false;
     std::string build_code;  // not empty: build-code mode
+    CopyMethod copy_method = CopyMethod::clone;  // the first way tried for unchanged ranges
 };
 
 // One generation run: owns everything it reads or changes, from the random generator to the
