@@ -257,11 +257,10 @@ void MainScreen::load_custom_flags() {
     add_rows(custom_list_, custom_editor_->catalogue(), false, &custom_flags_);
     if (custom_flags_.empty()) max_width_ = kEmptyCustomListWidth;
     custom_list_->set_list_width(max_width_);
-    set_tab_order();
     update_flagset();
 }
 
-void MainScreen::set_tab_order() {
+std::vector<QWidget*> MainScreen::tab_order() const {
     std::vector<QWidget*> order = header_order_;
     order.push_back(tabs_->tabBar());
     const auto add_rows_of = [&](const FlagList* list) {
@@ -276,7 +275,26 @@ void MainScreen::set_tab_order() {
     add_rows_of(custom_list_);
     for (QPushButton* editor_button : custom_editor_->findChildren<QPushButton*>()) order.push_back(editor_button);
     order.insert(order.end(), bottom_order_.begin(), bottom_order_.end());
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    return order;
+}
+
+// Tab from anything on the screen walks tab_order(), round from the last stop to the first, past
+// what the current tab hides or what is switched off.
+bool MainScreen::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> order = tab_order();
+    const auto at = std::find(order.begin(), order.end(), QApplication::focusWidget());
+    if (at == order.end()) return QWidget::focusNextPrevChild(next);
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t index = at - order.begin();
+    for (std::ptrdiff_t step = 1; step < count; ++step) {
+        index = (index + (next ? 1 : count - 1)) % count;
+        QWidget* candidate = order[static_cast<std::size_t>(index)];
+        if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void MainScreen::randomize_from_keyboard() {
@@ -319,23 +337,29 @@ void MainScreen::copy_to_clipboard() { copied_->copy(without_line_breaks(flagset
 void MainScreen::paste_from_clipboard() {
     const QString text = QApplication::clipboard()->text();
     const FlagsetReading reading = read_flagset(text.toStdString());
-    if (reading.items.empty()) {
+    std::vector<std::string> known;
+    for (const GUIFlag* row : all_flags_) known.push_back(row->item_name());
+    QString unknown;
+    std::size_t unknown_count = 0;
+    for (const std::string& item : unknown_items(reading, known)) {
+        ++unknown_count;
+        if (item.find_first_not_of(" \t") == std::string::npos) continue;  // blank items name nothing
+        unknown += (unknown.isEmpty() ? "/" : ", /") + QString::fromStdString(item) + "/";
+    }
+    const QString not_here = unknown.isEmpty() ? QString() : " No flag here is called " + unknown + ".";
+    if (unknown_count == reading.items.size()) {
         prompts_.show_information(this, "Paste Flagset",
-                                  "The clipboard holds no flagset (items such as /seed abc/ between slashes), "
-                                  "so nothing was changed.");
+                                  "The clipboard holds no flagset (items such as /random_hitboxes/ between "
+                                  "slashes), so nothing was changed." + not_here);
         return;
     }
     flagset_box_->setPlainText(text);
     update_gui();
-    std::vector<std::string> known;
-    for (const GUIFlag* row : all_flags_) known.push_back(row->item_name());
-    const std::vector<std::string> unknown = unknown_items(reading, known);
-    if (unknown.empty()) return;
-    QString names;
-    for (const std::string& item : unknown) names += (names.isEmpty() ? "/" : ", /") + QString::fromStdString(item) + "/";
-    prompts_.show_information(this, "Paste Flagset",
-                              "The flagset was applied, but no flag here is called " + names +
-                                  ", so it was left out. A custom flag must be added on the Custom Flags tab first.");
+    if (!unknown.isEmpty()) {
+        prompts_.show_information(this, "Paste Flagset",
+                                  "The flagset was applied without the items no flag here knows." + not_here +
+                                      " A custom flag must be added on the Custom Flags tab first.");
+    }
 }
 
 void MainScreen::browse_file() {

@@ -89,6 +89,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* build_header(const MainScreenStart& start);
@@ -99,7 +100,7 @@ private:
     void add_rows(FlagList* list, const Catalogue& catalogue, bool ticked, std::vector<GUIFlag*>* kept);
     void scroll_lists(int units);
     // Tab goes through the screen as it reads: header, tabs and their rows, flagset, buttons, boxes.
-    void set_tab_order();
+    std::vector<QWidget*> tab_order() const;
     void randomize_from_keyboard();
     ShuffleSetting shuffle() const;
 
