@@ -128,6 +128,40 @@ private slots:
         QVERIFY(says_empty);
     }
 
+    void add_refuses_commands_that_cannot_run_and_notes_ones_that_select_nothing() {
+        WindowUnderTest test;
+        CustomFlagEditor& editor = test.main().custom_editor();
+        QPointer<AddFlagWindow> kept_open = add_through_window(editor, "Fiery", "", "", "|hitbox_damage fire|");
+        QVERIFY(kept_open);  // the user can fix the commands in place
+        QCOMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The flag's commands cannot run: ") &&
+                     test.prompts.errors[0].contains("|hitbox_damage fire|"),
+                 qPrintable(test.prompts.errors[0]));
+        QVERIFY(Catalogue::read(kCustomFile).flags().empty());
+        kept_open->close();
+
+        QVERIFY(!add_through_window(editor, "Words", "", "", "hitbox_damage 120%"));
+        QCOMPARE(names_in(Catalogue::read(kCustomFile)), QStringList{"Words"});
+        QCOMPARE(test.prompts.information.size(), 1);
+        QVERIFY(test.prompts.information[0].contains("select nothing"));
+        QCOMPARE(test.prompts.errors.size(), 1);
+    }
+
+    void import_refuses_a_catalogue_with_a_flag_that_cannot_run() {
+        WindowUnderTest test;
+        CustomFlagEditor& editor = test.main().custom_editor();
+        const QString mixed = QDir::current().filePath("mixed.json");
+        write_file(mixed, R"({"Good": {"Commands": "|hitbox_size 110%:110%|", "Description": "", "Credit": ""},
+                              "Bad": {"Commands": "|hitbox_damage fire|", "Description": "", "Credit": ""}})");
+        test.prompts.files = {mixed};
+        test.prompts.answers = {true};
+        editor.import_custom_json();
+        QVERIFY(Catalogue::read(kCustomFile).flags().empty());
+        QCOMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: Nothing was imported: the commands of the flag \"Bad\""),
+                 qPrintable(test.prompts.errors[0]));
+    }
+
     void import_asks_first_and_refuses_broken_catalogues() {
         WindowUnderTest test;
         CustomFlagEditor& editor = test.main().custom_editor();
