@@ -17,17 +17,11 @@
 
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
+using pebble::test::button_named;
 
 namespace {
 
 constexpr int kRunTimeoutMs = 300000;
-
-QPushButton* button_named(const QWidget& screen, const QString& text) {
-    for (QPushButton* button : screen.findChildren<QPushButton*>()) {
-        if (button->text() == text) return button;
-    }
-    return nullptr;
-}
 
 QCheckBox* check_box_named(const QWidget& screen, const QString& text) {
     for (QCheckBox* box : screen.findChildren<QCheckBox*>()) {

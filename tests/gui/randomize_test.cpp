@@ -15,6 +15,7 @@
 
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
+using pebble::test::button_named;
 
 namespace {
 
@@ -29,13 +30,6 @@ void prepare_plain_run(WindowUnderTest& test) {
     main.output_field()->setText("out");
     QVERIFY(QDir().mkpath("out"));
     QCOMPARE(main.command_string(), std::string());
-}
-
-QPushButton* button_named(const QWidget& screen, const QString& text) {
-    for (QPushButton* button : screen.findChildren<QPushButton*>()) {
-        if (button->text() == text) return button;
-    }
-    return nullptr;
 }
 
 void write_file(const QString& path, const QByteArray& bytes) {
