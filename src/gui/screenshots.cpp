@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QTabWidget>
 #include <iostream>
@@ -93,6 +95,17 @@ int main(int argc, char** argv) {
 
         main.custom_editor().open_add_flag_window();
         save(main.custom_editor().add_window(), folder, "add-flag-window");
+        // The editor refusing a flag whose commands cannot run: the add window stays, and the
+        // message it gave is drawn as the dialog the user sees.
+        main.custom_editor().add_window()->name_field()->setText("Fiery Hits");
+        main.custom_editor().add_window()->commands_box()->setPlainText("|hitbox_damage fire|");
+        main.custom_editor().add_window()->add_flag();
+        if (prompts.errors.isEmpty()) throw pebble::Error("the editor accepted a flag that cannot run");
+        const QString refusal = prompts.errors.takeLast();
+        const qsizetype colon = refusal.indexOf(": ");
+        QMessageBox box(QMessageBox::Critical, refusal.left(colon), refusal.mid(colon + 2));
+        box.show();
+        save(&box, folder, "add-flag-refused");
         main.custom_editor().add_window()->close();
         main.custom_editor().open_remove_flags_window();
         save(main.custom_editor().remove_window(), folder, "remove-flags-window");

@@ -78,15 +78,15 @@ private slots:
         QCOMPARE(*saved.find("Big Hits"), (CatalogueFlag{"Big Hits", "|hitbox_damage 300%:300%|", "Harder", "you"}));
         QCOMPARE(custom_row_names(test.main()), (QStringList{"Big Hits", "Tiny"}));
 
-        QVERIFY(!add_through_window(editor, "Joined", "", "Two\nlines", "|a 1|\n|b 2|"));
-        QCOMPARE(*Catalogue::read(kCustomFile).find("Joined"), (CatalogueFlag{"Joined", "|a 1||b 2|", "Twolines", ""}));
+        QVERIFY(!add_through_window(editor, "Joined", "", "Two\nlines", "|hitbox_size 90%:90%|\n|hitbox_damage 90%:90%|"));
+        QCOMPARE(*Catalogue::read(kCustomFile).find("Joined"), (CatalogueFlag{"Joined", "|hitbox_size 90%:90%||hitbox_damage 90%:90%|", "Twolines", ""}));
         QVERIFY(test.prompts.errors.isEmpty());
     }
 
     void add_refuses_an_empty_name_or_empty_commands() {
         WindowUnderTest test;
         CustomFlagEditor& editor = test.main().custom_editor();
-        QVERIFY(add_through_window(editor, "", "", "", "|a 1|"));
+        QVERIFY(add_through_window(editor, "", "", "", "|hitbox_size 110%:110%|"));
         QVERIFY(add_through_window(editor, "Blank", "", "", "\n\n"));
         QCOMPARE(test.prompts.errors, (QStringList{"Invalid: Flag name field cannot be empty.",
                                                    "Invalid: Flag commands field cannot be empty."}));
@@ -96,19 +96,19 @@ private slots:
     void reload_unticks_custom_rows() {
         WindowUnderTest test;
         MainScreen& main = test.main();
-        QVERIFY(main.custom_editor().add_flag({"First", "|a 1|", "", ""}));
+        QVERIFY(main.custom_editor().add_flag({"First", "|hitbox_size 110%:110%|", "", ""}));
         main.all_flags().back()->set_ticked(true);
         main.update_flagset();
         QVERIFY(main.flagset_text().contains("/first/"));
-        QVERIFY(main.custom_editor().add_flag({"Second", "|b 1|", "", ""}));
+        QVERIFY(main.custom_editor().add_flag({"Second", "|hitbox_damage 110%:110%|", "", ""}));
         QVERIFY(!main.flagset_text().contains("/first/"));
     }
 
     void remove_reopens_the_list_until_it_is_empty() {
         WindowUnderTest test;
         CustomFlagEditor& editor = test.main().custom_editor();
-        QVERIFY(editor.add_flag({"One", "|a 1|", "", ""}));
-        QVERIFY(editor.add_flag({"Two", "|b 1|", "", ""}));
+        QVERIFY(editor.add_flag({"One", "|hitbox_size 110%:110%|", "", ""}));
+        QVERIFY(editor.add_flag({"Two", "|hitbox_damage 110%:110%|", "", ""}));
         editor.open_remove_flags_window();
         QCOMPARE(editor.remove_window()->rows().size(), std::size_t(2));
 
@@ -128,15 +128,49 @@ private slots:
         QVERIFY(says_empty);
     }
 
+    void add_refuses_commands_that_cannot_run_and_notes_ones_that_select_nothing() {
+        WindowUnderTest test;
+        CustomFlagEditor& editor = test.main().custom_editor();
+        QPointer<AddFlagWindow> kept_open = add_through_window(editor, "Fiery", "", "", "|hitbox_damage fire|");
+        QVERIFY(kept_open);  // the user can fix the commands in place
+        QCOMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The flag's commands cannot run: ") &&
+                     test.prompts.errors[0].contains("|hitbox_damage fire|"),
+                 qPrintable(test.prompts.errors[0]));
+        QVERIFY(Catalogue::read(kCustomFile).flags().empty());
+        kept_open->close();
+
+        QVERIFY(!add_through_window(editor, "Words", "", "", "hitbox_damage 120%"));
+        QCOMPARE(names_in(Catalogue::read(kCustomFile)), QStringList{"Words"});
+        QCOMPARE(test.prompts.information.size(), 1);
+        QVERIFY(test.prompts.information[0].contains("select nothing"));
+        QCOMPARE(test.prompts.errors.size(), 1);
+    }
+
+    void import_refuses_a_catalogue_with_a_flag_that_cannot_run() {
+        WindowUnderTest test;
+        CustomFlagEditor& editor = test.main().custom_editor();
+        const QString mixed = QDir::current().filePath("mixed.json");
+        write_file(mixed, R"({"Good": {"Commands": "|hitbox_size 110%:110%|", "Description": "", "Credit": ""},
+                              "Bad": {"Commands": "|hitbox_damage fire|", "Description": "", "Credit": ""}})");
+        test.prompts.files = {mixed};
+        test.prompts.answers = {true};
+        editor.import_custom_json();
+        QVERIFY(Catalogue::read(kCustomFile).flags().empty());
+        QCOMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: Nothing was imported: the commands of the flag \"Bad\""),
+                 qPrintable(test.prompts.errors[0]));
+    }
+
     void import_asks_first_and_refuses_broken_catalogues() {
         WindowUnderTest test;
         CustomFlagEditor& editor = test.main().custom_editor();
-        QVERIFY(editor.add_flag({"Mine", "|a 1|", "", ""}));
+        QVERIFY(editor.add_flag({"Mine", "|hitbox_size 110%:110%|", "", ""}));
         const QString good = QDir::current().filePath("good.json");
         const QString broken = QDir::current().filePath("broken.json");
-        write_file(good, R"({"Zeta": {"Commands": "|z 1|", "Description": "z", "Credit": "c"},
-                             "Alpha": {"Commands": "|a 2|", "Description": "a", "Credit": "c"}})");
-        write_file(broken, R"({"Half": {"Commands": "|z 1|", "Description": "z"}})");
+        write_file(good, R"({"Zeta": {"Commands": "|attribute_jump 110%:130%|", "Description": "z", "Credit": "c"},
+                             "Alpha": {"Commands": "|hitbox_smash_damage 120%:140%|", "Description": "a", "Credit": "c"}})");
+        write_file(broken, R"({"Half": {"Commands": "|attribute_jump 110%:130%|", "Description": "z"}})");
 
         editor.import_custom_json();  // the dialog is cancelled: no question either
         test.prompts.files = {good};
@@ -162,7 +196,7 @@ private slots:
     void export_writes_the_catalogue_and_says_where() {
         WindowUnderTest test;
         CustomFlagEditor& editor = test.main().custom_editor();
-        QVERIFY(editor.add_flag({"Mine", "|a 1|", "Does a", "me"}));
+        QVERIFY(editor.add_flag({"Mine", "|hitbox_size 110%:110%|", "Does a", "me"}));
         editor.export_custom_json();  // cancelled
         const QString folder = QDir::current().filePath("shared");
         QVERIFY(QDir().mkpath(folder));
@@ -170,14 +204,14 @@ private slots:
         editor.export_custom_json();
         QCOMPARE(test.prompts.information, QStringList{"Export Flags: Exported successfully to: " + folder + "/export.json"});
         QCOMPARE(pebble::test::read_text((folder + "/export.json").toStdString()),
-                 QString("{\n    \"Mine\": {\n        \"Commands\": \"|a 1|\",\n        \"Description\": \"Does a\",\n"
+                 QString("{\n    \"Mine\": {\n        \"Commands\": \"|hitbox_size 110%:110%|\",\n        \"Description\": \"Does a\",\n"
                          "        \"Credit\": \"me\"\n    }\n}"));
     }
 
     void wheel_over_a_list_scrolls_whole_notches() {
         WindowUnderTest test;
         MainScreen& main = test.main();
-        for (int i = 0; i < 30; ++i) QVERIFY(main.custom_editor().add_flag({"Flag " + std::to_string(i), "|a 1|", "", ""}));
+        for (int i = 0; i < 30; ++i) QVERIFY(main.custom_editor().add_flag({"Flag " + std::to_string(i), "|hitbox_size 110%:110%|", "", ""}));
         main.tabs()->setCurrentIndex(4);
         QApplication::processEvents();
         QScrollBar* bar = main.custom_list()->verticalScrollBar();

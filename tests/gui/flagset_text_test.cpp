@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(main.flagset_text(), "/seed abc/ " + kStartText);
     }
 
-    void paste_sets_the_window_and_drops_unknown_items() {
+    void paste_sets_the_window_and_names_unknown_items() {
         WindowUnderTest test;
         MainScreen& main = test.main();
         paste(main, "/shuffle_unbalanced 150//chaos_turnips/ /no_such_flag/\n/seed pebbles/ /random_hitboxes/");
@@ -145,6 +145,35 @@ private slots:
         QCOMPARE(main.seed(), QString("pebbles"));
         QCOMPARE(main.flagset_text(),
                  QString("/seed pebbles/ /random_hitboxes/ /chaos_turnips/ /shuffle_unbalanced 100/"));
+        QCOMPARE(test.prompts.information.size(), 1);
+        QVERIFY2(test.prompts.information[0].startsWith("Paste Flagset: The flagset was applied") &&
+                     test.prompts.information[0].contains("/no_such_flag/") &&
+                     !test.prompts.information[0].contains("chaos_turnips"),
+                 qPrintable(test.prompts.information[0]));
+    }
+
+    void paste_of_text_with_no_item_changes_nothing_and_says_so_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty clipboard") << "";
+        QTest::newRow("a web address") << "https://example.org/flags/random_hitboxes";
+        QTest::newRow("a sentence") << "random hitboxes please";
+        QTest::newRow("only unknown items") << "/no_such_flag/ /another/";
+    }
+    void paste_of_text_with_no_item_changes_nothing_and_says_so() {
+        QFETCH(QString, text);
+        WindowUnderTest test;
+        MainScreen& main = test.main();
+        main.seed_field()->setText("kept");
+        main.update_flagset();
+        const QString before = main.flagset_text();
+        const QStringList ticked_before = ticked_names(main);
+        paste(main, text);
+        QCOMPARE(main.flagset_text(), before);
+        QCOMPARE(ticked_names(main), ticked_before);
+        QCOMPARE(main.seed(), QString("kept"));
+        QCOMPARE(test.prompts.information.size(), 1);
+        QVERIFY(test.prompts.information[0].contains("holds no flagset"));
+        QCOMPARE(test.prompts.information[0].contains("/no_such_flag/, /another/"), text.contains("no_such_flag"));
     }
 
     void an_item_ticks_every_row_of_its_name_in_any_tab() {
@@ -161,6 +190,9 @@ private slots:
         test.main().flagset_box()->setPlainText("/a/\n/b/\r\n");
         test.main().copy_to_clipboard();
         QCOMPARE(QApplication::clipboard()->text(), QString("/a//b/"));
+        const auto notes = test.main().findChildren<QLabel*>();
+        QVERIFY(std::any_of(notes.begin(), notes.end(),
+                            [](const QLabel* note) { return note->text() == "Copied" && note->isVisible(); }));
     }
 
     void browse_fills_the_fields_unless_cancelled() {

@@ -1,6 +1,9 @@
 // Randomize: a real generation on the sample disc behind the generating screen, the result
 // screen, the options file, and the runs that must not start or must not count as a success.
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QtTest>
 
@@ -12,6 +15,7 @@
 
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
+using pebble::test::button_named;
 
 namespace {
 
@@ -26,6 +30,17 @@ void prepare_plain_run(WindowUnderTest& test) {
     main.output_field()->setText("out");
     QVERIFY(QDir().mkpath("out"));
     QCOMPARE(main.command_string(), std::string());
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool run_ended(const WindowUnderTest& test) {
@@ -52,6 +67,10 @@ private slots:
         QVERIFY(test.main().seed().isEmpty());
         QCOMPARE(test.window->result_screen().path_text(), QString("Path: out"));
         QCOMPARE(test.window->result_screen().flagset_text(), QString());
+        // The drawn seed is on the screen to share, though the flagset text carries none.
+        QCOMPARE(test.window->result_screen().seed_text(), "Seed: " + seed);
+        button_named(test.window->result_screen(), "Copy &Seed")->click();
+        QCOMPARE(QApplication::clipboard()->text(), seed);
         QVERIFY(!test.window->result_screen().online_rows_shown());
 
         test.window->generate_again();
@@ -122,6 +141,74 @@ private slots:
         QCOMPARE(test.prompts.errors.size(), 1);
         QVERIFY2(test.prompts.errors[0].startsWith("Generation failed: ") &&
                      test.prompts.errors[0].contains("no-such-disc.iso"),
+                 qPrintable(test.prompts.errors[0]));
+    }
+
+    void a_failing_flag_is_named_with_its_tab_before_the_detail() {
+        // A hand-edited catalogue can hold a flag the editor would have refused.
+        WindowUnderTest test;
+        write_file("Data/custom.json",
+                   R"({"Fiery Hits": {"Commands": "|hitbox_damage fire|", "Description": "d", "Credit": "c"}})");
+        test.window = std::make_unique<PebblestormWindow>(WindowFiles::read(), test.prompts, pebble::Random());
+        prepare_plain_run(test);
+        test.main().all_flags().back()->set_ticked(true);
+        test.window->start_randomizer();
+        QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
+        QCOMPARE(test.prompts.errors.size(), 1);
+        const QString& error = test.prompts.errors[0];
+        QVERIFY2(error.startsWith("Generation failed: The flag \"Fiery Hits\" (Custom Flags tab) cannot be applied") &&
+                     error.contains("Details: ") && error.contains("|hitbox_damage fire|"),
+                 qPrintable(error));
+    }
+
+    void a_source_that_is_no_disc_is_explained_plainly() {
+        WindowUnderTest test;
+        prepare_plain_run(test);
+        write_file("notes.iso", QByteArray(4096, 'x'));
+        test.main().iso_field()->setText("notes.iso");
+        test.window->start_randomizer();
+        QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
+        QCOMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith(
+                     "Generation failed: The file chosen as ISO Path is not a GameCube disc image."),
+                 qPrintable(test.prompts.errors[0]));
+    }
+
+    void an_existing_image_is_replaced_only_when_the_user_says_so() {
+        WindowUnderTest test;
+        prepare_plain_run(test);
+        test.main().seed_field()->setText("abc");
+        const QString image = "out/abc - Pebblestorm v1.0.iso";
+        write_file(image, "an earlier image");
+
+        test.prompts.answers = {false};  // Cancel
+        test.window->start_randomizer();
+        QCOMPARE(test.prompts.questions.size(), 1);
+        QVERIFY(test.prompts.questions[0].startsWith("Replace: \"out/abc - Pebblestorm v1.0.iso\" already exists"));
+        QCOMPARE(test.window->current_screen(), &test.main());
+        QCOMPARE(read_bytes(image), QByteArray("an earlier image"));
+
+        test.prompts.answers = {true};  // Replace
+        test.window->start_randomizer();
+        QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
+        QCOMPARE(test.prompts.errors, QStringList());
+        QVERIFY(read_bytes(image).size() > 1000);
+    }
+
+    void open_folder_that_cannot_open_says_where_the_folder_is() {
+        WindowUnderTest test;
+        ResultScreen& result = test.window->result_screen();
+        result.prepare("out", "", false);
+        QList<QUrl> opened;
+        result.set_folder_opener([&](const QUrl& url) {
+            opened << url;
+            return false;
+        });
+        button_named(result, "Open Folder")->click();
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("out")});
+        QCOMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith("Open Folder: ") &&
+                     test.prompts.errors[0].endsWith(QDir("out").absolutePath()),
                  qPrintable(test.prompts.errors[0]));
     }
 };

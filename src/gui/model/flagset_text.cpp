@@ -80,4 +80,13 @@ FlagsetReading read_flagset(std::string_view text) {
     return reading;
 }
 
+std::vector<std::string> unknown_items(const FlagsetReading& reading, const std::vector<std::string>& known) {
+    std::vector<std::string> unknown;
+    for (const std::string& item : reading.items) {
+        const bool setting = contains(item, kSeedWord) || contains(item, kBalancedWord) || contains(item, kUnbalancedWord);
+        if (!setting && std::find(known.begin(), known.end(), item) == known.end()) unknown.push_back(item);
+    }
+    return unknown;
+}
+
 }  // namespace pebble::gui

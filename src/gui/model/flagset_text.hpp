@@ -47,4 +47,7 @@ struct FlagsetReading {
 
 FlagsetReading read_flagset(std::string_view text);
 
+// The items of the reading that name no row of `known`, the seed or the shuffle, in text order.
+std::vector<std::string> unknown_items(const FlagsetReading& reading, const std::vector<std::string>& known);
+
 }  // namespace pebble::gui

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "model/flag_check.hpp"
 #include "util/error.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/prompts.hpp"
@@ -37,10 +38,28 @@ RemoveFlagsWindow* CustomFlagEditor::remove_window() const { return remove_windo
 void CustomFlagEditor::import_custom_json() {
     const auto chosen = prompts_.choose_file(this, "Select custom.json", "JSON (*.json)");
     if (!chosen || !prompts_.ask_yes_no(this, "Overwriting", texts::kImportQuestion)) return;
+    Catalogue imported;
     try {
-        replace_catalogue(Catalogue::read(chosen->toStdString()), "Import Flags");
+        imported = Catalogue::read(chosen->toStdString());
     } catch (const Error& error) {
         prompts_.show_error(this, "Import Flags", QString("Nothing was imported: ") + error.what());
+        return;
+    }
+    QStringList empty_flags;
+    for (const CatalogueFlag& flag : imported.flags()) {
+        const FlagCheck check = check_flag_commands(flag.commands);
+        if (check.problem) {
+            prompts_.show_error(this, "Invalid",
+                                "Nothing was imported: the commands of the flag \"" + QString::fromStdString(flag.name) +
+                                    "\" cannot run: " + QString::fromStdString(*check.problem));
+            return;
+        }
+        if (check.selects_nothing) empty_flags << "\"" + QString::fromStdString(flag.name) + "\"";
+    }
+    if (replace_catalogue(std::move(imported), "Import Flags") && !empty_flags.isEmpty()) {
+        prompts_.show_information(this, "Import Flags",
+                                  "Imported. These flags select no command, so ticking them changes nothing: " +
+                                      empty_flags.join(", "));
     }
 }
 
@@ -69,10 +88,23 @@ void CustomFlagEditor::open_remove_flags_window() {
     remove_window_->show();
 }
 
+// The flag is checked as a run would check it, so one that cannot run is refused here and not
+// at Randomize.
 bool CustomFlagEditor::add_flag(const CatalogueFlag& flag) {
+    const FlagCheck check = check_flag_commands(flag.commands);
+    if (check.problem) {
+        prompts_.show_error(this, "Invalid", "The flag's commands cannot run: " + QString::fromStdString(*check.problem));
+        return false;
+    }
     Catalogue changed = custom_dict_;
     changed.add_or_replace(flag);
-    return replace_catalogue(std::move(changed), "Add Flag");
+    if (!replace_catalogue(std::move(changed), "Add Flag")) return false;
+    if (check.selects_nothing) {
+        prompts_.show_information(this, "Add Flag",
+                                  "The flag was saved, but its commands select nothing, so ticking it changes "
+                                  "nothing. Write each command between bars, such as |hitbox_damage 120%|.");
+    }
+    return true;
 }
 
 bool CustomFlagEditor::remove_flag(const std::string& name) {

@@ -14,6 +14,7 @@ FlagList::FlagList(QWidget* parent) : QScrollArea(parent), rows_(new QWidget), l
     setWidget(rows_);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // Tab goes to the rows' boxes, never to the invisible list itself
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(kUnitPixels);

@@ -29,6 +29,7 @@ GUIFlag::GUIFlag(const CatalogueFlag& flag, bool ticked, QWidget* parent)
     layout->addWidget(label_, 1, Qt::AlignLeft);
     set_highlight(false);
     connect(checkbox_, &QCheckBox::toggled, this, &GUIFlag::toggled);
+    checkbox_->installEventFilter(this);
 }
 
 bool GUIFlag::ticked() const { return checkbox_->isChecked(); }
@@ -58,6 +59,18 @@ void GUIFlag::leaveEvent(QEvent* event) {
 void GUIFlag::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) checkbox_->toggle();
     QFrame::mouseReleaseEvent(event);
+}
+
+// A row reached by Tab lights up and shows its text as if pointed at, so focus is plain to see.
+bool GUIFlag::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == checkbox_ && event->type() == QEvent::FocusIn) {
+        set_highlight(true);
+        emit pointed_at(this);
+        emit focused(this);
+    } else if (watched == checkbox_ && event->type() == QEvent::FocusOut) {
+        set_highlight(false);
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void GUIFlag::set_highlight(bool on) {

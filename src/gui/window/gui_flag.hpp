@@ -21,17 +21,20 @@ public:
     const std::string& item_name() const { return item_name_; }
     bool ticked() const;
     void set_ticked(bool ticked);
+    QCheckBox* checkbox() const { return checkbox_; }
     // Description and credit, and the commands when they are asked for, as the info boxes show them.
     QString info_text(bool show_commands) const;
 
 signals:
     void toggled();
     void pointed_at(GUIFlag* row);
+    void focused(GUIFlag* row);
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void set_highlight(bool on);

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -20,6 +21,7 @@
 
 #include "model/command_string.hpp"
 #include "online/online_service.hpp"
+#include "window/copied_note.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/flag_list.hpp"
 #include "window/gui_flag.hpp"
@@ -92,15 +94,18 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
 
     flagset_box_ = new QPlainTextEdit(this);
     flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
+    flagset_box_->setTabChangesFocus(true);  // a flagset never holds a tab character
     flagset_box_->installEventFilter(this);
     layout->addWidget(flagset_box_, 4, 0, 1, 2);
 
-    auto* copy = button("Copy Flagset", 12, this);
-    auto* paste = button("Paste Flagset", 12, this);
-    auto* randomize = button("Randomize!", 10, this);
+    auto* copy = button("&Copy Flagset", 12, this);
+    auto* paste = button("&Paste Flagset", 12, this);
+    auto* randomize = button("&Randomize!", 10, this);
+    copied_ = new CopiedNote(this);
     auto* left = new QHBoxLayout;
     left->addWidget(copy);
     left->addWidget(paste);
+    left->addWidget(copied_);
     left->addStretch(1);
     layout->addLayout(left, 5, 0);
     layout->addWidget(randomize, 5, 1, Qt::AlignRight);
@@ -120,6 +125,7 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
         box->adjustSize();
         box->move(x, kBoxesY + 4);
     }
+    bottom_order_ = {flagset_box_, copy, paste, show_commands_box_, online_box_, log_box_, randomize};
 
     add_rows(standard_list_, catalogues_.standard, true, nullptr);
     add_rows(special_list_, catalogues_.special, false, nullptr);
@@ -158,6 +164,10 @@ QWidget* MainScreen::build_header(const MainScreenStart& start) {
     connect(browse_iso, &QPushButton::clicked, this, &MainScreen::browse_file);
     connect(browse_output, &QPushButton::clicked, this, &MainScreen::browse_folder);
     connect(seed_field_, &QLineEdit::editingFinished, this, &MainScreen::update_flagset);
+    for (QLineEdit* line : {iso_field_, output_field_, seed_field_}) {
+        connect(line, &QLineEdit::returnPressed, this, &MainScreen::randomize_from_keyboard);
+    }
+    header_order_ = {iso_field_, browse_iso, output_field_, browse_output, seed_field_};
     return header;
 }
 
@@ -166,6 +176,7 @@ QPlainTextEdit* MainScreen::new_infobox(int lines) {
     box->setReadOnly(true);
     box->setFrameShape(QFrame::NoFrame);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setFocusPolicy(Qt::NoFocus);  // only read: a Tab stop here would show no focus
     box->setMinimumHeight(height_of_lines(box, std::min(lines, 8)));
     box->setMaximumHeight(height_of_lines(box, lines));
     infoboxes_.push_back(box);
@@ -232,6 +243,7 @@ void MainScreen::add_rows(FlagList* list, const Catalogue& catalogue, bool ticke
         connect(row, &GUIFlag::toggled, this, &MainScreen::update_flagset);
         connect(row, &GUIFlag::pointed_at, this,
                 [this](GUIFlag* pointed) { update_infobox(pointed->info_text(show_commands())); });
+        connect(row, &GUIFlag::focused, list, [list](GUIFlag* focused) { list->ensureWidgetVisible(focused); });
     }
 }
 
@@ -246,6 +258,48 @@ void MainScreen::load_custom_flags() {
     if (custom_flags_.empty()) max_width_ = kEmptyCustomListWidth;
     custom_list_->set_list_width(max_width_);
     update_flagset();
+}
+
+std::vector<QWidget*> MainScreen::tab_order() const {
+    std::vector<QWidget*> order = header_order_;
+    order.push_back(tabs_->tabBar());
+    const auto add_rows_of = [&](const FlagList* list) {
+        for (GUIFlag* row : all_flags_) {
+            if (list->isAncestorOf(row)) order.push_back(row->checkbox());
+        }
+    };
+    add_rows_of(standard_list_);
+    order.insert(order.end(), {shuffle_menu_, shuffle_scale_});
+    add_rows_of(special_list_);
+    add_rows_of(gecko_list_);
+    add_rows_of(custom_list_);
+    for (QPushButton* editor_button : custom_editor_->findChildren<QPushButton*>()) order.push_back(editor_button);
+    order.insert(order.end(), bottom_order_.begin(), bottom_order_.end());
+    return order;
+}
+
+// Tab from anything on the screen walks tab_order(), round from the last stop to the first, past
+// what the current tab hides or what is switched off.
+bool MainScreen::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> order = tab_order();
+    const auto at = std::find(order.begin(), order.end(), QApplication::focusWidget());
+    if (at == order.end()) return QWidget::focusNextPrevChild(next);
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t index = at - order.begin();
+    for (std::ptrdiff_t step = 1; step < count; ++step) {
+        index = (index + (next ? 1 : count - 1)) % count;
+        QWidget* candidate = order[static_cast<std::size_t>(index)];
+        if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+void MainScreen::randomize_from_keyboard() {
+    update_flagset();
+    emit randomize_requested();
 }
 
 void MainScreen::update_infobox(const QString& text) {
@@ -276,15 +330,36 @@ void MainScreen::update_gui() {
     update_flagset();
 }
 
-void MainScreen::copy_to_clipboard() {
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(without_line_breaks(flagset_box_->toPlainText()));
-}
+void MainScreen::copy_to_clipboard() { copied_->copy(without_line_breaks(flagset_box_->toPlainText())); }
 
+// Text with no flagset item in it (a link, a stray sentence) would untick every row; it changes
+// nothing instead. Items no row knows are named once the known ones are applied.
 void MainScreen::paste_from_clipboard() {
-    flagset_box_->setPlainText(QApplication::clipboard()->text());
+    const QString text = QApplication::clipboard()->text();
+    const FlagsetReading reading = read_flagset(text.toStdString());
+    std::vector<std::string> known;
+    for (const GUIFlag* row : all_flags_) known.push_back(row->item_name());
+    QString unknown;
+    std::size_t unknown_count = 0;
+    for (const std::string& item : unknown_items(reading, known)) {
+        ++unknown_count;
+        if (item.find_first_not_of(" \t") == std::string::npos) continue;  // blank items name nothing
+        unknown += (unknown.isEmpty() ? "/" : ", /") + QString::fromStdString(item) + "/";
+    }
+    const QString not_here = unknown.isEmpty() ? QString() : " No flag here is called " + unknown + ".";
+    if (unknown_count == reading.items.size()) {
+        prompts_.show_information(this, "Paste Flagset",
+                                  "The clipboard holds no flagset (items such as /random_hitboxes/ between "
+                                  "slashes), so nothing was changed." + not_here);
+        return;
+    }
+    flagset_box_->setPlainText(text);
     update_gui();
+    if (!unknown.isEmpty()) {
+        prompts_.show_information(this, "Paste Flagset",
+                                  "The flagset was applied without the items no flag here knows." + not_here +
+                                      " A custom flag must be added on the Custom Flags tab first.");
+    }
 }
 
 void MainScreen::browse_file() {
@@ -303,6 +378,20 @@ std::string MainScreen::command_string() const {
         if (row->ticked()) ticked.push_back(row->flag().commands);
     }
     return build_command_string(ticked, shuffle());
+}
+
+std::vector<TickedFlag> MainScreen::ticked_flags() const {
+    std::vector<TickedFlag> ticked;
+    for (const GUIFlag* row : all_flags_) {
+        if (!row->ticked()) continue;
+        for (int tab = 0; tab < tabs_->count(); ++tab) {
+            if (tabs_->widget(tab)->isAncestorOf(row)) {
+                ticked.push_back({row->flag().name, tabs_->tabText(tab).toStdString(), row->flag().commands});
+            }
+        }
+    }
+    ticked.push_back({"Shuffle Percent", tabs_->tabText(1).toStdString(), build_command_string({}, shuffle())});
+    return ticked;
 }
 
 QString MainScreen::flagset_text() const { return flagset_box_->toPlainText(); }

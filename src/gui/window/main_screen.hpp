@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/catalogue.hpp"
+#include "model/failure_text.hpp"
 #include "model/flagset_text.hpp"
 
 class QCheckBox;
@@ -17,6 +18,7 @@ class QTabWidget;
 
 namespace pebble::gui {
 
+class CopiedNote;
 class CustomFlagEditor;
 class FlagList;
 class GUIFlag;
@@ -59,6 +61,8 @@ public:
 
     // The state a generation starts from.
     std::string command_string() const;
+    // The ticked rows and the shuffle, each with its tab, to name the one a failed run blames.
+    std::vector<TickedFlag> ticked_flags() const;
     QString flagset_text() const;
     QString seed() const;
     QString iso_path() const;
@@ -85,6 +89,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* build_header(const MainScreenStart& start);
@@ -94,6 +99,9 @@ private:
     QPlainTextEdit* new_infobox(int lines);
     void add_rows(FlagList* list, const Catalogue& catalogue, bool ticked, std::vector<GUIFlag*>* kept);
     void scroll_lists(int units);
+    // Tab goes through the screen as it reads: header, tabs and their rows, flagset, buttons, boxes.
+    std::vector<QWidget*> tab_order() const;
+    void randomize_from_keyboard();
     ShuffleSetting shuffle() const;
 
     FlagCatalogues catalogues_;
@@ -118,6 +126,9 @@ private:
     QCheckBox* show_commands_box_;
     QCheckBox* online_box_;
     QCheckBox* log_box_;
+    std::vector<QWidget*> header_order_;
+    std::vector<QWidget*> bottom_order_;
+    CopiedNote* copied_;
 };
 
 }  // namespace pebble::gui

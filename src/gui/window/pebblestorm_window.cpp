@@ -3,8 +3,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QStackedLayout>
+#include <QDir>
+#include <filesystem>
 #include <iterator>
 
+#include "model/failure_text.hpp"
 #include "model/output_name.hpp"
 #include "model/random_seed.hpp"
 #include "util/error.hpp"
@@ -55,6 +58,10 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
     connect(&poll_, &QTimer::timeout, this, &PebblestormWindow::check_thread_status);
     connect(main_screen_, &MainScreen::randomize_requested, this, &PebblestormWindow::start_randomizer);
     connect(result_screen_, &ResultScreen::generate_again, this, &PebblestormWindow::generate_again);
+    connect(result_screen_, &ResultScreen::folder_not_opened, this, [this](const QString& folder) {
+        prompts_.show_error(this, "Open Folder",
+                            "No file manager could open the folder. Your seed is in:\n" + QDir(folder).absolutePath());
+    });
 }
 
 QWidget* PebblestormWindow::current_screen() const { return screens_->currentWidget(); }
@@ -77,6 +84,13 @@ void PebblestormWindow::start_randomizer() {
         return;
     }
     if (seed_.isEmpty()) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
+    const std::string output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
+    std::error_code unreadable;
+    if (std::filesystem::exists(output, unreadable) &&
+        !prompts_.confirm(this, "Replace", "\"" + QString::fromStdString(output) + "\" already exists. Replace it?",
+                          "Replace")) {
+        return;
+    }
 
     options_.set_iso_path(main_screen_->iso_path().toStdString());
     options_.set_output_path(main_screen_->output_folder().toStdString());
@@ -93,7 +107,7 @@ void PebblestormWindow::start_randomizer() {
     GenerationRequest request;
     request.commands = commands;
     request.source = main_screen_->iso_path().toStdString();
-    request.output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
+    request.output = output;
     request.seed = seed_.toStdString();
     request.log = main_screen_->log();
     job_ = std::make_unique<GenerationJob>(std::move(request));
@@ -101,6 +115,8 @@ void PebblestormWindow::start_randomizer() {
     show_screen(generating_screen_);
     const bool online = main_screen_->online_seed();
     result_screen_->prepare(main_screen_->output_folder(), main_screen_->flagset_text(), online);
+    result_screen_->set_seed(seed_);
+    ticked_ = main_screen_->ticked_flags();
     if (online) {
         online_request_ = new OnlineSeedRequest(online_service_, seed_, QString::fromStdString(commands), this);
         connect(online_request_, &OnlineSeedRequest::finished, this, &PebblestormWindow::on_online_finished);
@@ -126,8 +142,7 @@ void PebblestormWindow::check_thread_status() {
     online_request_ = nullptr;
     if (failure) {
         show_screen(main_screen_);
-        prompts_.show_error(this, "Generation failed",
-                            "The seed could not be generated: " + QString::fromStdString(*failure));
+        prompts_.show_error(this, "Generation failed", QString::fromStdString(failure_text(*failure, ticked_)));
         return;
     }
     show_screen(result_screen_);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "model/failure_text.hpp"
 #include "model/generation_job.hpp"
 #include "online/online_service.hpp"
 #include "util/random.hpp"
@@ -59,6 +60,7 @@ private:
     QStackedLayout* screens_;
     QTimer poll_;
     QString seed_;
+    std::vector<TickedFlag> ticked_;  // the running seed's flags, to name the one that fails
     std::unique_ptr<GenerationJob> job_;
     QPointer<OnlineSeedRequest> online_request_;
 };

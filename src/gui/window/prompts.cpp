@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace pebble::gui {
 
@@ -17,6 +18,14 @@ std::optional<QString> DialogPrompts::choose_folder(QWidget* parent) {
 
 bool DialogPrompts::ask_yes_no(QWidget* parent, const QString& title, const QString& question) {
     return QMessageBox::question(parent, title, question) == QMessageBox::Yes;
+}
+
+bool DialogPrompts::confirm(QWidget* parent, const QString& title, const QString& question, const QString& action) {
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(action, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void DialogPrompts::show_error(QWidget* parent, const QString& title, const QString& message) {

@@ -10,7 +10,7 @@ namespace pebble::gui {
 
 // Prompts answered from a script instead of by a person, for runs nobody watches (tests, the
 // screenshot tool): dialogs take their answers from the queues (cancel or "no" when a queue is
-// empty) and every message box is recorded as "title: message".
+// empty) and every message box and question is recorded as "title: message".
 class RecordedPrompts : public Prompts {
 public:
     std::deque<QString> files;
@@ -18,14 +18,19 @@ public:
     std::deque<bool> answers;
     QStringList errors;
     QStringList information;
+    QStringList questions;
 
     std::optional<QString> choose_file(QWidget*, const QString&, const QString&) override { return take(files); }
     std::optional<QString> choose_folder(QWidget*) override { return take(folders); }
-    bool ask_yes_no(QWidget*, const QString&, const QString&) override {
+    bool ask_yes_no(QWidget*, const QString& title, const QString& question) override {
+        questions << title + ": " + question;
         if (answers.empty()) return false;
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+    bool confirm(QWidget* parent, const QString& title, const QString& question, const QString&) override {
+        return ask_yes_no(parent, title, question);
     }
     void show_error(QWidget*, const QString& title, const QString& message) override {
         errors << title + ": " + message;

@@ -1,7 +1,6 @@
 #include "window/result_screen.hpp"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/options.hpp"
+#include "window/copied_note.hpp"
 #include "window/fonts.hpp"
 #include "window/link_label.hpp"
 #include "window/widget_sizes.hpp"
@@ -52,16 +52,10 @@ QString without_line_breaks(QString text) {
     return text;
 }
 
-void put_on_clipboard(const QString& text) {
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
-}
-
 }  // namespace
 
 ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), open_folder_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 12, 30, 12);
     layout->setSpacing(6);
@@ -78,6 +72,18 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     path_row->addStretch(1);
     layout->addLayout(path_row);
 
+    auto* seed_row = centred_row();
+    seed_label_ = text_label("", 12, this);
+    seed_label_->setWordWrap(false);
+    seed_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* copy_seed = new QPushButton("Copy &Seed", this);
+    auto* seed_copied = new CopiedNote(this);
+    seed_row->addWidget(seed_label_);
+    seed_row->addWidget(copy_seed);
+    seed_row->addWidget(seed_copied);
+    seed_row->addStretch(1);
+    layout->addLayout(seed_row);
+
     online_text_ = text_label("Your seed is accessible online at the following link: ", 14, this);
     layout->addWidget(online_text_);
     link_row_ = new QWidget(this);
@@ -87,16 +93,20 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     link_label_ = new LinkLabel(link_row_);
     link_label_->setFont(open_sans(12));
     auto* copy_link = new QPushButton("Copy Link", link_row_);
+    auto* link_copied = new CopiedNote(link_row_);
     link_layout->addWidget(link_label_);
     link_layout->addWidget(copy_link);
+    link_layout->addWidget(link_copied);
     link_layout->addStretch(1);
     layout->addWidget(link_row_);
 
     auto* flagset_row = centred_row();
     auto* flagset_title = text_label("Flagset", 14, this);
-    auto* copy_flags = new QPushButton("Copy Flags", this);
+    auto* copy_flags = new QPushButton("Copy &Flags", this);
+    auto* flags_copied = new CopiedNote(this);
     flagset_row->addWidget(flagset_title);
     flagset_row->addWidget(copy_flags);
+    flagset_row->addWidget(flags_copied);
     flagset_row->addStretch(1);
     layout->addLayout(flagset_row);
     flagset_box_ = new QPlainTextEdit(this);
@@ -104,7 +114,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
     layout->addWidget(flagset_box_);
 
-    auto* again = new QPushButton("Generate Another Seed", this);
+    auto* again = new QPushButton("&Generate Another Seed", this);
     QFont again_font = again->font();
     again_font.setPointSize(14);
     again->setFont(again_font);
@@ -135,9 +145,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
 
     connect(open_folder, &QPushButton::clicked, this, &ResultScreen::open_specific_folder);
     connect(link_label_, &LinkLabel::clicked, this, [this] { open_link(share_link_); });
-    connect(copy_link, &QPushButton::clicked, this, [this] { put_on_clipboard(share_link_); });
+    connect(copy_link, &QPushButton::clicked, this, [this, link_copied] { link_copied->copy(share_link_); });
     connect(copy_flags, &QPushButton::clicked, this,
-            [this] { put_on_clipboard(without_line_breaks(flagset_box_->toPlainText())); });
+            [this, flags_copied] { flags_copied->copy(without_line_breaks(flagset_box_->toPlainText())); });
+    connect(copy_seed, &QPushButton::clicked, this, [this, seed_copied] { seed_copied->copy(seed_); });
     connect(again, &QPushButton::clicked, this, &ResultScreen::generate_again);
     connect(donation, &LinkLabel::clicked, this, [donation_address] { open_link(donation_address); });
 }
@@ -156,12 +167,21 @@ void ResultScreen::set_share_link(const QString& link) {
     link_label_->setText(link);
 }
 
+void ResultScreen::set_seed(const QString& seed) {
+    seed_ = seed;
+    seed_label_->setText("Seed: " + seed);
+}
+
 QString ResultScreen::path_text() const { return path_label_->text(); }
+QString ResultScreen::seed_text() const { return seed_label_->text(); }
 QString ResultScreen::flagset_text() const { return flagset_box_->toPlainText(); }
 bool ResultScreen::online_rows_shown() const { return !link_row_->isHidden(); }
 
-// The system's file browser opens it (xdg-open, Explorer or open); no shell is involved.
-void ResultScreen::open_specific_folder() { QDesktopServices::openUrl(QUrl::fromLocalFile(output_folder_)); }
+// The system's file browser opens it (xdg-open, Explorer or open); no shell is involved. Where
+// none is set up the user learns where the folder is instead.
+void ResultScreen::open_specific_folder() {
+    if (!open_folder_(QUrl::fromLocalFile(output_folder_))) emit folder_not_opened(output_folder_);
+}
 
 // Only web addresses are handed to the browser, whatever the options or the service say.
 void ResultScreen::open_link(const QString& url) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -22,10 +24,15 @@ public:
     // Shows a new run: its output folder and flagset text, the online rows when it went online.
     void prepare(const QString& output_folder, const QString& flagset_text, bool online);
     void set_share_link(const QString& link);
+    // The seed the run used, typed or drawn, so a player can share it.
+    void set_seed(const QString& seed);
+    // How Open Folder opens a folder; true when something opened it.
+    void set_folder_opener(std::function<bool(const QUrl&)> opener) { open_folder_ = std::move(opener); }
 
     QString path_text() const;
     QString share_link() const { return share_link_; }
     QString flagset_text() const;
+    QString seed_text() const;
     bool online_rows_shown() const;
 
     void open_specific_folder();
@@ -33,11 +40,16 @@ public:
 
 signals:
     void generate_again();
+    // Nothing could open the output folder; it names the folder.
+    void folder_not_opened(const QString& folder);
 
 private:
     QString output_folder_;
     QString share_link_;
+    QString seed_;
     QLabel* path_label_;
+    QLabel* seed_label_;
+    std::function<bool(const QUrl&)> open_folder_;
     QLabel* online_text_;
     QWidget* link_row_;
     LinkLabel* link_label_;

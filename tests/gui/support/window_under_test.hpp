@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPushButton>
 #include <memory>
 
 #include "support/working_folder.hpp"
@@ -25,5 +26,13 @@ struct WindowUnderTest {
     gui::RecordedPrompts prompts;
     std::unique_ptr<gui::PebblestormWindow> window;
 };
+
+// The button of the screen whose text (mnemonic marks included) is `text`, or null.
+inline QPushButton* button_named(const QWidget& screen, const QString& text) {
+    for (QPushButton* button : screen.findChildren<QPushButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
 
 }  // namespace pebble::test

@@ -1,0 +1,19 @@
+#include "model/flag_check.hpp"
+
+#include "engine/application.hpp"
+#include "engine/parser.hpp"
+#include "util/error.hpp"
+
+namespace pebble::gui {
+
+FlagCheck check_flag_commands(std::string_view commands) {
+    try {
+        const Flagset flagset = parse_flags(commands);
+        check_commands(flagset);
+        return {std::nullopt, flagset.flags.empty()};
+    } catch (const Error& error) {
+        return {error.what(), false};
+    }
+}
+
+}  // namespace pebble::gui
