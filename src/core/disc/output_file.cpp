@@ -35,8 +35,9 @@ void copy_range(PartialFile& out, const OpenedFile& source, std::uint64_t offset
 
 OutputFile::OutputFile(const std::filesystem::path& output) : file_(output, "the output image") {}
 
-void OutputFile::write(const ImageLayout& layout, const SourceImage& source) {
+void OutputFile::write(const ImageLayout& layout, const SourceImage& source, const PieceWritten& written) {
     static const Bytes zeros(1 << 16, 0);
+    std::uint64_t done = 0;
     layout.for_each_piece([&](const ImageLayout::Piece& piece) {
         switch (piece.kind) {
             case ImageLayout::Kind::memory:
@@ -56,6 +57,8 @@ void OutputFile::write(const ImageLayout& layout, const SourceImage& source) {
                 }
                 break;
         }
+        done += piece.length;
+        if (written) written(done, layout.length());
     });
     file_.close();
 }
