@@ -97,6 +97,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     auto* copy_flags = new QPushButton("Copy Flags", this);
     flagset_row->addWidget(flagset_title);
     flagset_row->addWidget(copy_flags);
+    seed_hash_label_ = text_label("", 12, this);
+    seed_hash_label_->setWordWrap(false);
+    seed_hash_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    flagset_row->addWidget(seed_hash_label_);
     flagset_row->addStretch(1);
     layout->addLayout(flagset_row);
     flagset_box_ = new QPlainTextEdit(this);
@@ -155,6 +159,10 @@ void ResultScreen::set_share_link(const QString& link) {
     share_link_ = link;
     link_label_->setText(link);
 }
+
+void ResultScreen::set_seed_hash(const QString& hash) { seed_hash_label_->setText("Seed hash: " + hash); }
+
+QString ResultScreen::seed_hash_text() const { return seed_hash_label_->text(); }
 
 QString ResultScreen::path_text() const { return path_label_->text(); }
 QString ResultScreen::flagset_text() const { return flagset_box_->toPlainText(); }

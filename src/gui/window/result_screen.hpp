@@ -22,10 +22,13 @@ public:
     // Shows a new run: its output folder and flagset text, the online rows when it went online.
     void prepare(const QString& output_folder, const QString& flagset_text, bool online);
     void set_share_link(const QString& link);
+    // The code players compare to know they made the same seed, shown beside the flagset.
+    void set_seed_hash(const QString& hash);
 
     QString path_text() const;
     QString share_link() const { return share_link_; }
     QString flagset_text() const;
+    QString seed_hash_text() const;
     bool online_rows_shown() const;
 
     void open_specific_folder();
@@ -42,6 +45,7 @@ private:
     QWidget* link_row_;
     LinkLabel* link_label_;
     QPlainTextEdit* flagset_box_;
+    QLabel* seed_hash_label_;
 };
 
 }  // namespace pebble::gui
