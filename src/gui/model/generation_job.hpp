@@ -17,6 +17,8 @@ public:
     explicit GenerationJob(GenerationRequest request);
     GenerationJob(const GenerationJob&) = delete;
     GenerationJob& operator=(const GenerationJob&) = delete;
+    // A job dropped while it runs (the window closes) stops its run rather than waiting for it.
+    ~GenerationJob() { cancel(); }
 
     bool finished() const;
     // After `finished`: the message of the error that ended the run, or nothing when it succeeded.
