@@ -1,8 +1,10 @@
 // pebblestorm SOURCE OUTPUT SEED COMMANDS [BUILDCODE]: one generation run without the window.
 // pebblestorm --explain COMMANDS: how a command string reads, without any image.
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,14 +13,32 @@
 #include <vector>
 
 #include "engine/explain.hpp"
+#include "progress_line.hpp"
 #include "run/generation_run.hpp"
 #include "util/error.hpp"
 
 namespace {
 
 constexpr int kUsageExit = 2;
+constexpr int kInterruptedExit = 130;  // what a shell reports for a program ended by Ctrl-C
 
-const char* const kUsage = "usage: pebblestorm [--log] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]";
+const char* const kUsage =
+    "usage: pebblestorm [--log] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]";
+
+// Set by Ctrl-C; the run reads it at its next step or piece and stops, leaving nothing behind.
+// A signal handler can reach nothing else, so this one flag is the process's own.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void on_interrupt(int) { interrupted.store(true); }
+
+void catch_interrupts() {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+}
 
 // Prints how the commands read; exit status 1 when a run would refuse them.
 int explain(const std::string& commands) {
@@ -48,6 +68,11 @@ int main(int argc, char** argv) {
                    "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
         ->excludes(arguments);
     app.add_flag("--log", log, "also write the generation log beside the image");
+    bool quiet = false;
+    bool progress = false;
+    CLI::Option* quiet_option = app.add_flag("--quiet", quiet, "never show the progress line");
+    app.add_flag("--progress", progress, "show the progress line on standard error even when it is not a terminal")
+        ->excludes(quiet_option);
     app.add_option("-C", folder, "change to DIR first; every path is relative to it");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
     try {
@@ -87,14 +112,30 @@ int main(int argc, char** argv) {
         request.copy_method = *forced;
     }
 
+    const bool show_progress = progress || (!quiet && ::isatty(STDERR_FILENO));
+    ProgressLine line(std::cerr);
+    pebble::ProgressSink sink;
+    if (show_progress) sink = [&line](const pebble::ProgressReport& report) { line.show(report); };
+    catch_interrupts();
     try {
-        pebble::GenerationRun run(request, [](const std::string& line) { std::cout << line << '\n'; });
+        pebble::GenerationRun run(
+            request,
+            [&line](const std::string& text) {
+                line.clear();
+                std::cout << text << '\n';
+            },
+            pebble::RunProgress(sink, &interrupted));
         run.run();
+        line.clear();
         std::cout << "Wrote " << run.output_path().string() << '\n';
-    } catch (const pebble::Error& error) {
-        std::cerr << "error: " << error.what() << '\n';
-        return 1;
+        std::cout << "Seed hash: " << run.seed_hash() << '\n';
     } catch (const std::exception& error) {
+        line.clear();
+        // Ctrl-C also reaches the delta tool, whose failure then only means the run was stopped.
+        if (interrupted.load()) {
+            std::cerr << "cancelled; nothing was written\n";
+            return kInterruptedExit;
+        }
         std::cerr << "error: " << error.what() << '\n';
         return 1;
     }

@@ -111,7 +111,8 @@ TEST(GenerationLog, TheCommandWritesALogThatPythonReadsAndWritesBackByteForByte)
     ASSERT_EQ(run.exit_code, 0) << run;
     const std::string log = sample.read("Logged Seed.json");
     const Json document = Json::parse(log);
-    ASSERT_EQ(document.size(), 32u);
+    ASSERT_EQ(document.size(), 33u);  // the fighters, then the seed hash
+    EXPECT_EQ((--document.end()).key(), "Seed Hash");
     EXPECT_EQ(document.begin().key(), "Bowser");
     EXPECT_EQ(document.contains("Mr. Game & Watch"), true);
 

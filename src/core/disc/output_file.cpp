@@ -11,7 +11,7 @@ namespace pebble {
 OutputFile::OutputFile(const std::filesystem::path& output, CopyMethod method)
     : file_(output, "the output image"), method_(method) {}
 
-void OutputFile::write(const ImageLayout& layout, const SourceImage& source) {
+void OutputFile::write(const ImageLayout& layout, const SourceImage& source, const PieceWritten& written) {
     static const Bytes zeros(1 << 16, 0);
     RangeCopier copier(file_, method_);
     std::uint64_t position = 0;
@@ -35,6 +35,7 @@ void OutputFile::write(const ImageLayout& layout, const SourceImage& source) {
                 break;
         }
         position += piece.length;
+        if (written) written(position, layout.length());
     }
     file_.close();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "disc/copy_method.hpp"
 #include "disc/image_layout.hpp"
@@ -21,8 +23,12 @@ public:
     // The finished image before `commit`, under the output's own file name.
     const std::filesystem::path& partial() const { return file_.partial(); }
 
+    // Called after each piece with the bytes written so far and the image's length; it may throw
+    // to stop the write (the partial file goes with the object).
+    using PieceWritten = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
     // Streams the finished image into the partial file and closes it.
-    void write(const ImageLayout& layout, const SourceImage& source);
+    void write(const ImageLayout& layout, const SourceImage& source, const PieceWritten& written = {});
     // Renames the written image over the output.
     void commit() { file_.commit(); }
 

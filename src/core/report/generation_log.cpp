@@ -118,9 +118,11 @@ Json log_document(const std::vector<Fighter>& fighters) {
     return log;
 }
 
-PartialFile make_log(const std::filesystem::path& image, const std::string& /*seed*/,
+PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash,
                      const std::vector<Fighter>& fighters) {
-    const std::string text = log_document(fighters).dump(4, ' ', true);
+    Json document = log_document(fighters);
+    document["Seed Hash"] = seed_hash;
+    const std::string text = document.dump(4, ' ', true);
     PartialFile log(log_path(image), "the log");
     log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     log.close();

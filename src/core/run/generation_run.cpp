@@ -11,6 +11,7 @@
 #include "music/custom_music.hpp"
 #include "music/song_folder.hpp"
 #include "report/generation_log.hpp"
+#include "report/seed_hash.hpp"
 #include "run/data_files.hpp"
 #include "run/run_paths.hpp"
 #include "util/file_io.hpp"
@@ -19,8 +20,10 @@
 
 namespace pebble {
 
-GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages)
-    : request_(std::move(request)), messages_(std::move(messages)) {}
+GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages, RunProgress progress)
+    : request_(std::move(request)), messages_(std::move(messages)), progress_(std::move(progress)) {}
+
+std::string GenerationRun::seed_hash() const { return pebble::seed_hash(request_.seed, request_.commands); }
 
 std::filesystem::path GenerationRun::output_path() const {
     return request_.build_code.empty() ? request_.output : std::filesystem::path(kBuildOutput);
@@ -36,7 +39,9 @@ void GenerationRun::run() {
     // run are refused before the output file exists.
     parse_commands();
     check_music_folder();
+    progress_.step(RunStage::opening, 0.0);
     open_image();
+    progress_.step(RunStage::fighters, 0.0);
     load_fighters();
     open_common_constants();
     init_color_state();
@@ -44,8 +49,11 @@ void GenerationRun::run() {
     expand_executable();
     write_title_and_banner();
     install_replacements();
+    progress_.step(RunStage::colours, 0.0);
     recolor();
+    progress_.step(RunStage::music, 0.0);
     replace_music();
+    progress_.step(RunStage::commands, 0.0);
     apply_commands();
     inject_frame_speeds();
     write_fighter_data();
@@ -131,7 +139,7 @@ void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
-void GenerationRun::write_log() { log_.emplace(make_log(output_path(), request_.seed, fighters_)); }
+void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash(), fighters_)); }
 
 void GenerationRun::build_image() {
     if (request_.build_code.empty()) {
@@ -140,10 +148,19 @@ void GenerationRun::build_image() {
         for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
     }
     disc_->build_iso();
-    output_->write(disc_->layout(), disc_->source());
+    progress_.step(RunStage::writing, 0.0);
+    output_->write(disc_->layout(), disc_->source(), [&](std::uint64_t done, std::uint64_t total) {
+        progress_.step(RunStage::writing, done, total);
+    });
     // The patch is made from the finished image before it takes its place, so a failed patch
-    // leaves an earlier output where it was.
-    if (!request_.build_code.empty()) make_xdelta(request_.build_code, output_->partial()).commit();
+    // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
+    std::optional<PartialFile> patch;
+    if (!request_.build_code.empty()) {
+        progress_.step(RunStage::patch, 0.0);
+        patch.emplace(make_xdelta(request_.build_code, output_->partial()));
+        progress_.step(RunStage::patch, 1.0);
+        patch->commit();
+    }
     output_->commit();
     if (log_) log_->commit();
 }

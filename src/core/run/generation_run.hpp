@@ -15,6 +15,7 @@
 #include "fighters/fighter.hpp"
 #include "gecko/free_space.hpp"
 #include "run/color_state.hpp"
+#include "run/run_progress.hpp"
 #include "util/message_sink.hpp"
 #include "util/partial_file.hpp"
 #include "util/random.hpp"
@@ -37,13 +38,16 @@ struct GenerationRequest {
 // request always gives the same bytes. Paths are relative to the working directory.
 class GenerationRun {
 public:
-    GenerationRun(GenerationRequest request, MessageSink messages);
+    // `progress` takes the run's reports and may ask it to stop (Cancelled, nothing left behind).
+    GenerationRun(GenerationRequest request, MessageSink messages, RunProgress progress = {});
 
     // Runs every step in order; throws Error on a hard failure, leaving no output behind.
     void run();
 
     // Where the image goes ("output.iso" in build-code mode).
     std::filesystem::path output_path() const;
+    // The code players compare to know they made the same seed.
+    std::string seed_hash() const;
 
 private:
     void seed_generator();
@@ -80,6 +84,7 @@ private:
     std::vector<std::string> used_songs_;  // names of the songs the music step has placed
     ColorCatalogue color_catalogue_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
+    RunProgress progress_;
 };
 
 // The whole run for a request.

@@ -8,10 +8,19 @@ namespace pebble::gui {
 
 namespace {
 
-std::optional<std::string> run_to_outcome(const GenerationRequest& request) {
+std::optional<std::string> run_to_outcome(const GenerationRequest& request, std::shared_ptr<GenerationJob::Shared> shared) {
+    const ProgressSink sink = [shared](const ProgressReport& report) {
+        shared->stage.store(report.stage);
+        shared->fraction.store(report.fraction);
+    };
     try {
-        generate_seed(request, [](const std::string& line) { std::cout << line << '\n'; });
+        GenerationRun(request, [](const std::string& line) { std::cout << line << '\n'; },
+                      RunProgress(sink, &shared->cancel))
+            .run();
         return std::nullopt;
+    } catch (const Cancelled& stopped) {
+        shared->cancelled.store(true);
+        return std::string(stopped.what());
     } catch (const std::exception& error) {
         return std::string(error.what());
     }
@@ -20,7 +29,8 @@ std::optional<std::string> run_to_outcome(const GenerationRequest& request) {
 }  // namespace
 
 GenerationJob::GenerationJob(GenerationRequest request)
-    : outcome_(std::async(std::launch::async, run_to_outcome, std::move(request))) {}
+    : shared_(std::make_shared<Shared>()),
+      outcome_(std::async(std::launch::async, run_to_outcome, std::move(request), shared_)) {}
 
 bool GenerationJob::finished() const {
     return taken_ || outcome_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -30,5 +40,11 @@ std::optional<std::string> GenerationJob::failure() {
     if (!taken_) taken_ = outcome_.get();
     return *taken_;
 }
+
+void GenerationJob::cancel() { shared_->cancel.store(true); }
+
+bool GenerationJob::cancelled() const { return shared_->cancelled.load(); }
+
+ProgressReport GenerationJob::progress() const { return {shared_->stage.load(), shared_->fraction.load()}; }
 
 }  // namespace pebble::gui

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,19 +10,36 @@
 
 namespace pebble::gui {
 
-// One generation run on its own thread. The window polls `finished` and never waits; the run's
-// soft-failure lines go to standard output as on the command line.
+// One generation run on its own thread. The window polls `finished` and `progress` and never
+// waits; the run's soft-failure lines go to standard output as on the command line.
 class GenerationJob {
 public:
     explicit GenerationJob(GenerationRequest request);
     GenerationJob(const GenerationJob&) = delete;
     GenerationJob& operator=(const GenerationJob&) = delete;
+    // A job dropped while it runs (the window closes) stops its run rather than waiting for it.
+    ~GenerationJob() { cancel(); }
 
     bool finished() const;
     // After `finished`: the message of the error that ended the run, or nothing when it succeeded.
     std::optional<std::string> failure();
+    // Asks the run to stop at its next step or piece; it then ends as cancelled, leaving nothing.
+    void cancel();
+    // After `finished`: whether the run ended because it was asked to stop.
+    bool cancelled() const;
+    // The latest report from the run.
+    ProgressReport progress() const;
+
+    // What the run's thread writes and the window reads; shared so it outlives either side.
+    struct Shared {
+        std::atomic<RunStage> stage{RunStage::opening};
+        std::atomic<double> fraction{0.0};
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> cancelled{false};
+    };
 
 private:
+    std::shared_ptr<Shared> shared_;
     std::future<std::optional<std::string>> outcome_;
     std::optional<std::optional<std::string>> taken_;
 };

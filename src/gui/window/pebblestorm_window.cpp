@@ -10,8 +10,10 @@
 #include "model/failure_text.hpp"
 #include "model/output_name.hpp"
 #include "model/random_seed.hpp"
+#include "report/seed_hash.hpp"
 #include "util/error.hpp"
 #include "window/fonts.hpp"
+#include "window/generating_screen.hpp"
 #include "window/main_screen.hpp"
 #include "window/prompts.hpp"
 #include "window/result_screen.hpp"
@@ -41,9 +43,7 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
     const MainScreenStart start{options_.iso_path(), options_.output_path(), options_.show_commands(),
                                 options_.online_seed(), options_.log()};
     main_screen_ = new MainScreen(std::move(files.catalogues), start, online_service_, kCustomCatalogueFile, prompts_, this);
-    generating_screen_ = new QLabel(texts::kGenerating, this);
-    generating_screen_->setFont(open_sans(16));
-    generating_screen_->setAlignment(Qt::AlignCenter);
+    generating_screen_ = new GeneratingScreen(this);
     const QString affirmation = choose(texts::kAffirmations, random_);
     const QString treat = choose(texts::kTreats, random_);
     result_screen_ = new ResultScreen(affirmation, treat, options_, this);
@@ -62,7 +62,10 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
         prompts_.show_error(this, "Open Folder",
                             "No file manager could open the folder. Your seed is in:\n" + QDir(folder).absolutePath());
     });
+    connect(generating_screen_, &GeneratingScreen::cancel_requested, this, &PebblestormWindow::cancel_run);
 }
+
+QWidget* PebblestormWindow::generating_screen() const { return generating_screen_; }
 
 QWidget* PebblestormWindow::current_screen() const { return screens_->currentWidget(); }
 
@@ -112,11 +115,13 @@ void PebblestormWindow::start_randomizer() {
     request.log = main_screen_->log();
     job_ = std::make_unique<GenerationJob>(std::move(request));
 
+    generating_screen_->reset();
     show_screen(generating_screen_);
     const bool online = main_screen_->online_seed();
     result_screen_->prepare(main_screen_->output_folder(), main_screen_->flagset_text(), online);
     result_screen_->set_seed(seed_);
     ticked_ = main_screen_->ticked_flags();
+    result_screen_->set_seed_hash(QString::fromStdString(seed_hash(seed_.toStdString(), commands)));
     if (online) {
         online_request_ = new OnlineSeedRequest(online_service_, seed_, QString::fromStdString(commands), this);
         connect(online_request_, &OnlineSeedRequest::finished, this, &PebblestormWindow::on_online_finished);
@@ -132,14 +137,24 @@ void PebblestormWindow::on_online_finished() {
     }
 }
 
+void PebblestormWindow::cancel_run() {
+    if (job_) job_->cancel();
+}
+
 void PebblestormWindow::check_thread_status() {
+    generating_screen_->show_progress(job_->progress());
     if (!job_->finished()) return;
     if (online_request_ && online_request_->outcome() == OnlineSeedRequest::Outcome::running) return;
     poll_.stop();
     const std::optional<std::string> failure = job_->failure();
+    const bool cancelled = job_->cancelled();
     job_.reset();
     if (online_request_) online_request_->deleteLater();
     online_request_ = nullptr;
+    if (cancelled) {  // the user's own choice: no message, back to where they started
+        show_screen(main_screen_);
+        return;
+    }
     if (failure) {
         show_screen(main_screen_);
         prompts_.show_error(this, "Generation failed", QString::fromStdString(failure_text(*failure, ticked_)));

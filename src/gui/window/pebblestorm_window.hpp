@@ -17,6 +17,7 @@ class QStackedLayout;
 
 namespace pebble::gui {
 
+class GeneratingScreen;
 class MainScreen;
 class Prompts;
 class ResultScreen;
@@ -38,7 +39,8 @@ public:
 
     MainScreen& main_screen() const { return *main_screen_; }
     ResultScreen& result_screen() const { return *result_screen_; }
-    QWidget* generating_screen() const { return generating_screen_; }
+    QWidget* generating_screen() const;
+    GeneratingScreen& generating() const { return *generating_screen_; }
     QWidget* current_screen() const;
     // The seed of the last run started, as used in the file name.
     const QString& last_seed() const { return seed_; }
@@ -46,6 +48,7 @@ public:
 private:
     void check_thread_status();
     void on_online_finished();
+    void cancel_run();
     void show_screen(QWidget* screen);
     // Why the run cannot start, or nothing.
     std::optional<QString> refusal(const QString& seed) const;
@@ -55,7 +58,7 @@ private:
     Random random_;
     OnlineService online_service_;
     MainScreen* main_screen_;
-    QLabel* generating_screen_;
+    GeneratingScreen* generating_screen_;
     ResultScreen* result_screen_;
     QStackedLayout* screens_;
     QTimer poll_;

@@ -107,6 +107,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     flagset_row->addWidget(flagset_title);
     flagset_row->addWidget(copy_flags);
     flagset_row->addWidget(flags_copied);
+    seed_hash_label_ = text_label("", 12, this);
+    seed_hash_label_->setWordWrap(false);
+    seed_hash_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    flagset_row->addWidget(seed_hash_label_);
     flagset_row->addStretch(1);
     layout->addLayout(flagset_row);
     flagset_box_ = new QPlainTextEdit(this);
@@ -171,6 +175,10 @@ void ResultScreen::set_seed(const QString& seed) {
     seed_ = seed;
     seed_label_->setText("Seed: " + seed);
 }
+
+void ResultScreen::set_seed_hash(const QString& hash) { seed_hash_label_->setText("Seed hash: " + hash); }
+
+QString ResultScreen::seed_hash_text() const { return seed_hash_label_->text(); }
 
 QString ResultScreen::path_text() const { return path_label_->text(); }
 QString ResultScreen::seed_text() const { return seed_label_->text(); }

@@ -28,11 +28,14 @@ public:
     void set_seed(const QString& seed);
     // How Open Folder opens a folder; true when something opened it.
     void set_folder_opener(std::function<bool(const QUrl&)> opener) { open_folder_ = std::move(opener); }
+    // The code players compare to know they made the same seed, shown beside the flagset.
+    void set_seed_hash(const QString& hash);
 
     QString path_text() const;
     QString share_link() const { return share_link_; }
     QString flagset_text() const;
     QString seed_text() const;
+    QString seed_hash_text() const;
     bool online_rows_shown() const;
 
     void open_specific_folder();
@@ -54,6 +57,7 @@ private:
     QWidget* link_row_;
     LinkLabel* link_label_;
     QPlainTextEdit* flagset_box_;
+    QLabel* seed_hash_label_;
 };
 
 }  // namespace pebble::gui

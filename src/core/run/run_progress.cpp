@@ -1,0 +1,25 @@
+#include "run/run_progress.hpp"
+
+#include <array>
+
+namespace pebble {
+namespace {
+
+constexpr std::array<std::string_view, 7> kStageNames{
+    "opening the image", "reading the fighters", "running the commands", "recolouring",
+    "placing the music", "writing the image",    "making the patch"};
+
+}  // namespace
+
+std::string_view stage_name(RunStage stage) { return kStageNames.at(static_cast<std::size_t>(stage)); }
+
+void RunProgress::step(RunStage stage, double fraction) const {
+    if (sink_) sink_({stage, fraction});
+    if (cancel_ && cancel_->load()) throw Cancelled();
+}
+
+void RunProgress::step(RunStage stage, std::uint64_t done, std::uint64_t total) const {
+    step(stage, total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total));
+}
+
+}  // namespace pebble
