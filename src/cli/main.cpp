@@ -1,5 +1,6 @@
 // pebblestorm SOURCE OUTPUT SEED COMMANDS [BUILDCODE]: one generation run without the window.
 // pebblestorm --explain COMMANDS: how a command string reads, without any image.
+// pebblestorm --flagset TEXT SOURCE OUTPUT: the run the window makes from its flagset text.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -10,14 +11,18 @@
 #include <vector>
 
 #include "engine/explain.hpp"
+#include "flagset/flagset_commands.hpp"
 #include "run/generation_run.hpp"
+#include "util/file_io.hpp"
 #include "util/error.hpp"
 
 namespace {
 
 constexpr int kUsageExit = 2;
 
-const char* const kUsage = "usage: pebblestorm [--log] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]";
+const char* const kUsage =
+    "usage: pebblestorm [--log] [--report] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
+    "       pebblestorm [--log] [--report] [-C DIR] (--flagset TEXT | --flagset-file FILE) SOURCE OUTPUT";
 
 // Prints how the commands read; exit status 1 when a run would refuse them.
 int explain(const std::string& commands) {
@@ -29,6 +34,18 @@ int explain(const std::string& commands) {
         std::cerr << "error: " << error.what() << '\n';
         return 1;
     }
+}
+
+// The seed and command string the window would build from the flagset text, read through the
+// catalogues in Data/.
+void apply_flagset(const std::string& text, pebble::GenerationRequest& request) {
+    const pebble::FlagsetCommands built = pebble::flagset_commands(text, pebble::FlagCatalogues::read());
+    if (!built.seed || built.seed->empty()) {
+        throw pebble::Error("the flagset text names no seed; add one as /seed TEXT/");
+    }
+    request.seed = *built.seed;
+    request.commands = built.commands;
+    request.flagset = text;
 }
 
 }  // namespace
@@ -47,6 +64,13 @@ int main(int argc, char** argv) {
                    "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
         ->excludes(arguments);
     app.add_flag("--log", log, "also write the generation log beside the image");
+    bool report = false;
+    app.add_flag("--report", report, "also write the spoiler page (HTML) beside the image");
+    std::string flagset;
+    std::string flagset_file;
+    CLI::Option* flagset_option =
+        app.add_option("--flagset", flagset, "take the seed and commands from the window's flagset TEXT");
+    app.add_option("--flagset-file", flagset_file, "take the flagset text from FILE")->excludes(flagset_option);
     app.add_option("-C", folder, "change to DIR first; every path is relative to it");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
     try {
@@ -63,8 +87,9 @@ int main(int argc, char** argv) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
         return 1;
     }
-    if (positionals.empty()) return 0;
-    if (positionals.size() < 4) {
+    const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
+    if (positionals.empty() && !from_flagset) return 0;
+    if (from_flagset ? positionals.size() != 2 : positionals.size() < 4) {
         std::cerr << kUsage << '\n';
         return kUsageExit;
     }
@@ -72,12 +97,20 @@ int main(int argc, char** argv) {
     pebble::GenerationRequest request;
     request.source = positionals[0];
     request.output = positionals[1];
-    request.seed = positionals[2];
-    request.commands = positionals[3];
     request.log = log;
-    if (positionals.size() == 5) request.build_code = positionals[4];
+    request.report = report;
+    if (!from_flagset) {
+        request.seed = positionals[2];
+        request.commands = positionals[3];
+        if (positionals.size() == 5) request.build_code = positionals[4];
+    }
 
     try {
+        if (app.count("--flagset-file")) {
+            const pebble::Bytes bytes = pebble::read_whole_file(flagset_file);
+            flagset.assign(bytes.begin(), bytes.end());
+        }
+        if (from_flagset) apply_flagset(flagset, request);
         pebble::GenerationRun run(request, [](const std::string& line) { std::cout << line << '\n'; });
         run.run();
         std::cout << "Wrote " << run.output_path().string() << '\n';

@@ -10,6 +10,7 @@
 #include "window/main_screen.hpp"
 #include "window/result_screen.hpp"
 
+using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
 

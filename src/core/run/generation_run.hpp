@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "disc/disc_image.hpp"
 #include "archive/pl_common.hpp"
 #include "colors/color_catalogue.hpp"
@@ -14,6 +16,7 @@
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
 #include "gecko/free_space.hpp"
+#include "music/custom_music.hpp"
 #include "run/color_state.hpp"
 #include "util/message_sink.hpp"
 #include "util/partial_file.hpp"
@@ -29,6 +32,8 @@ struct GenerationRequest {
     std::string seed;
     bool log = false;
     std::string build_code;  // not empty: build-code mode
+    bool report = false;     // also write the spoiler page
+    std::string flagset;     // the flagset text the page shows
 };
 
 // One generation run: owns everything it reads or changes, from the random generator to the
@@ -62,6 +67,7 @@ private:
     void inject_frame_speeds();
     void write_fighter_data();
     void write_log();
+    void write_report();
     void build_image();
     void check_paths() const;
 
@@ -79,6 +85,9 @@ private:
     std::vector<std::string> used_songs_;  // names of the songs the music step has placed
     ColorCatalogue color_catalogue_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
+    std::optional<PartialFile> report_;  // like the log
+    nlohmann::ordered_json source_values_;  // the fighters as loaded, for the spoiler page
+    std::vector<SongPlacement> songs_;
 };
 
 // The whole run for a request.

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "model/catalogue.hpp"
-#include "model/flagset_text.hpp"
+#include "flagset/catalogue.hpp"
+#include "flagset/flagset_commands.hpp"
+#include "flagset/flagset_text.hpp"
 
 class QCheckBox;
 class QComboBox;
@@ -23,14 +24,6 @@ class GUIFlag;
 class OnlineService;
 class Prompts;
 
-// The four catalogues the window lays out as flag rows.
-struct FlagCatalogues {
-    Catalogue standard;
-    Catalogue special;
-    Catalogue gecko;
-    Catalogue custom;
-};
-
 // What the header fields and the bottom boxes start from.
 struct MainScreenStart {
     std::string iso_path;
@@ -38,6 +31,7 @@ struct MainScreenStart {
     bool show_commands = false;
     bool online_seed = false;
     bool log = false;
+    bool report = false;
 };
 
 // The main screen: paths and seed, the five tabs of flags and shuffle settings, the flagset text
@@ -66,6 +60,7 @@ public:
     bool show_commands() const;
     bool online_seed() const;
     bool log() const;
+    bool report() const;
 
     // Every row in row order: Standard, Special, Gecko, then Custom.
     const std::vector<GUIFlag*>& all_flags() const { return all_flags_; }
@@ -118,6 +113,7 @@ private:
     QCheckBox* show_commands_box_;
     QCheckBox* online_box_;
     QCheckBox* log_box_;
+    QCheckBox* report_box_;
 };
 
 }  // namespace pebble::gui

@@ -36,7 +36,7 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
     setFixedSize(800, 600);
 
     const MainScreenStart start{options_.iso_path(), options_.output_path(), options_.show_commands(),
-                                options_.online_seed(), options_.log()};
+                                options_.online_seed(), options_.log(), options_.report()};
     main_screen_ = new MainScreen(std::move(files.catalogues), start, online_service_, kCustomCatalogueFile, prompts_, this);
     generating_screen_ = new QLabel(texts::kGenerating, this);
     generating_screen_->setFont(open_sans(16));
@@ -83,6 +83,7 @@ void PebblestormWindow::start_randomizer() {
     options_.set_online_seed(main_screen_->online_seed());
     options_.set_show_commands(main_screen_->show_commands());
     options_.set_log(main_screen_->log());
+    options_.set_report(main_screen_->report());
     try {
         options_.write(kOptionsFile);
     } catch (const Error& error) {
@@ -96,6 +97,8 @@ void PebblestormWindow::start_randomizer() {
     request.output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
     request.seed = seed_.toStdString();
     request.log = main_screen_->log();
+    request.report = main_screen_->report();
+    request.flagset = main_screen_->flagset_text().toStdString();
     job_ = std::make_unique<GenerationJob>(std::move(request));
 
     show_screen(generating_screen_);

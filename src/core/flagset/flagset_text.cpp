@@ -1,4 +1,4 @@
-#include "model/flagset_text.hpp"
+#include "flagset/flagset_text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "engine/parser.hpp"
 
-namespace pebble::gui {
+namespace pebble {
 
 namespace {
 
@@ -80,4 +80,4 @@ FlagsetReading read_flagset(std::string_view text) {
     return reading;
 }
 
-}  // namespace pebble::gui
+}  // namespace pebble

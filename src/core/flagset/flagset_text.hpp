@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pebble::gui {
+namespace pebble {
 
 // The hitbox shuffle as the Shuffle tab sets it; a percent of 0 means no shuffle.
 struct ShuffleSetting {
@@ -47,4 +47,4 @@ struct FlagsetReading {
 
 FlagsetReading read_flagset(std::string_view text);
 
-}  // namespace pebble::gui
+}  // namespace pebble
