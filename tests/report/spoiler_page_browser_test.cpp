@@ -57,6 +57,10 @@ TEST(SpoilerPageBrowser, FiltersWorkInTheRenderedPage) {
     const auto every = sections(all);
     ASSERT_EQ(every.size(), 32u);
     for (const auto& [name, hidden] : every) EXPECT_FALSE(hidden) << name << " is hidden without a filter";
+    static const std::regex picture(R"re(<img class="texture")re");
+    EXPECT_GE(std::distance(std::sregex_iterator(all.begin(), all.end(), picture), std::sregex_iterator()), 2)
+        << "texture pictures before and after";
+    EXPECT_NE(all.find("src=\"data:image/png;base64,iVBORw0KGgo"), std::string::npos);
 
     const std::string fox_only = rendered(sample, "fighter=Fox");
     for (const auto& [name, hidden] : sections(fox_only)) EXPECT_EQ(hidden, name != "Fox") << name;

@@ -46,7 +46,7 @@ TEST(SpoilerPage, HostileTextNeverBecomesMarkup) {
     Json fighters = Json::object();
     fighters[hostile] = fighter({{hostile, attribute(1)}}, {{hostile, move(hostile, 1, {{"hitbox0", {{"Damage", 1}}}})}});
     const std::string page =
-        spoiler_page({hostile, hostile, hostile, &fighters, &fighters, {{hostile, hostile}}});
+        spoiler_page({hostile, hostile, hostile, &fighters, &fighters, {{hostile, hostile}}, {}, {}});
     EXPECT_EQ(page.find("<script>alert"), std::string::npos);
     EXPECT_EQ(count_of(page, "<script"), 1u) << "only the page's own script";
     // Seed (title, heading, field), commands, flagset, fighter (menu, section, heading),
@@ -55,7 +55,7 @@ TEST(SpoilerPage, HostileTextNeverBecomesMarkup) {
     EXPECT_NE(page.find("data-name=\"" + escaped + "\""), std::string::npos);
 }
 
-TEST(SpoilerPage, EveryValueShowsTheSourcesBesideItAndChangesStandOut) {
+TEST(SpoilerPage, EveryValueShowsTheSourcesBesideItChangesStandOutAndPicturesAreInside) {
     const Json before = {{"Fox", fighter({{"Weight", attribute(100)}, {"Gravity", attribute(0.5)}},
                                          {{"Jab", move("Jab 1", 1, {{"hitbox0", {{"Damage", 10}, {"Angle", 361}}}})},
                                           {"Wait", move("Wait", 1)},
@@ -64,13 +64,19 @@ TEST(SpoilerPage, EveryValueShowsTheSourcesBesideItAndChangesStandOut) {
                                         {{"Jab", move("Jab 1", 1, {{"hitbox0", {{"Damage", 12}, {"Angle", 361}}}})},
                                          {"Wait", move("Wait", 1)},
                                          {"Walk", move("Walk", 1.5)}})}};
-    const std::string page = spoiler_page({"", "seed", "", &before, &after, {}});
+    const std::string page = spoiler_page({"", "seed", "", &before, &after, {{"menu01.hps", "calm.hps"}},
+                                           {{"group 1 at 0x20", {0x89, 'P', 'N', 'G'}}},
+                                           {{"group 1 at 0x20", {0x89, 'P', 'N'}}}});
     const std::pair<const char*, const char*> shown[] = {
         {"changed attribute", "<td>Weight</td><td class=\"v c\">110.0<i>100.0</i></td>"},
         {"same attribute", "<td>Gravity</td><td class=\"v\">0.5<i>0.5</i></td>"},
         {"changed hitbox field", "<td>hitbox0</td><td class=\"v c\">12<i>10</i></td><td class=\"v\">361<i>361</i></td>"},
         {"move with a changed speed", "Walk \u2014 Walk"},
         {"changed speed", "<td class=\"v c\">1.5<i>1.0</i></td>"},
+        {"song", "<tr><td>menu01.hps</td><td>calm.hps</td></tr>"},
+        {"texture before and after", "<tr><td>group 1 at 0x20</td><td><img class=\"texture\" alt=\"group 1 at 0x20\" "
+                                     "src=\"data:image/png;base64,iVBORw==\"></td><td><img class=\"texture\" "
+                                     "alt=\"group 1 at 0x20\" src=\"data:image/png;base64,iVBO\"></td></tr>"},
     };
     for (const auto& [what, markup] : shown) EXPECT_NE(page.find(markup), std::string::npos) << what;
     EXPECT_EQ(page.find("Wait \u2014"), std::string::npos) << "a move without hits and without changes is left out";

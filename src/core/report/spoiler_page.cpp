@@ -1,5 +1,7 @@
 #include "report/spoiler_page.hpp"
 
+#include <openssl/evp.h>
+
 #include "report/generation_log.hpp"
 #include "report/html_writer.hpp"
 
@@ -24,6 +26,8 @@ td.v i::after{content:")"}
 td.c{background:#ffd24d;font-weight:bold}
 .move{display:inline-block;vertical-align:top;margin:0 1em .8em 0}
 .move h4{margin:.3em 0}
+summary{font-size:1.3em;font-weight:bold;margin:.6em 0;cursor:pointer}
+img.texture{image-rendering:pixelated;min-width:96px;border:1px solid #ccc}
 [hidden]{display:none!important}
 </style>)css";
 
@@ -161,7 +165,8 @@ void run_header(HtmlWriter& page, const SpoilerContents& contents) {
 
 void songs_table(HtmlWriter& page, const std::vector<SongPlacement>& songs) {
     if (songs.empty()) return;
-    page.element("h2", "Music");
+    page.open("details");
+    page.element("summary", "Music: " + std::to_string(songs.size()) + " songs placed");
     page.open("table", {{"id", "songs"}});
     page.open("tr");
     page.element("th", "Game file");
@@ -174,6 +179,35 @@ void songs_table(HtmlWriter& page, const std::vector<SongPlacement>& songs) {
         page.close("tr");
     }
     page.close("table");
+    page.close("details");
+}
+
+// A picture inside the page, as a data address: opening the page fetches nothing.
+std::string png_address(const Bytes& png) {
+    std::string text(4 * ((png.size() + 2) / 3) + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), png.data(), static_cast<int>(png.size()));
+    text.resize(static_cast<std::size_t>(written));
+    return "data:image/png;base64," + text;
+}
+
+void textures_table(HtmlWriter& page, const std::vector<TextureShot>& before, const std::vector<TextureShot>& after) {
+    if (after.empty()) return;
+    page.open("details", {{"open", "open"}});
+    page.element("summary", "Recoloured textures, the first few of each colour group");
+    page.open("table", {{"id", "textures"}});
+    head_row(page, {"Texture", "Source", "New"});
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        page.open("tr");
+        page.element("td", after[i].label);
+        for (const TextureShot* shot : {i < before.size() ? &before[i] : nullptr, &after[i]}) {
+            page.open("td");
+            if (shot) page.open("img", {{"class", "texture"}, {"alt", shot->label}, {"src", png_address(shot->png)}});
+            page.close("td");
+        }
+        page.close("tr");
+    }
+    page.close("table");
+    page.close("details");
 }
 
 void controls(HtmlWriter& page, const Json& fighters) {
@@ -217,6 +251,7 @@ std::string spoiler_page(const SpoilerContents& contents) {
     page.trusted("</head><body>");
     run_header(page, contents);
     songs_table(page, contents.songs);
+    textures_table(page, contents.textures_before, contents.textures_after);
     controls(page, after);
     for (const auto& [name, entry] : after.items()) fighter_section(page, name, entry, member(contents.before, name));
     page.trusted(kScript);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "music/custom_music.hpp"
+#include "report/texture_pictures.hpp"
 #include "util/partial_file.hpp"
 
 namespace pebble {
@@ -20,6 +21,9 @@ struct SpoilerContents {
     const nlohmann::ordered_json* before = nullptr;
     const nlohmann::ordered_json* after = nullptr;
     std::vector<SongPlacement> songs;
+    // The same textures before and after the colour step, in the same order.
+    std::vector<TextureShot> textures_before;
+    std::vector<TextureShot> textures_after;
 };
 
 // The page beside an image: the log's name with ".html" in place of ".json".
@@ -27,7 +31,7 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image);
 
 // One self-contained HTML page (inline style and script, nothing fetched): the run's command
 // string, seed and flagset text, every fighter's attributes and moves with the source's value
-// beside the new one, and the songs placed.
+// beside the new one, the recoloured textures before and after, and the songs placed.
 std::string spoiler_page(const SpoilerContents& contents);
 
 // Writes the page beside `image`; it takes its place on `commit`, like the log.

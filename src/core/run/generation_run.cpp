@@ -123,7 +123,11 @@ void GenerationRun::install_replacements() {
 }
 
 // Colours come from a freshly seeded generator, whatever was drawn before.
-void GenerationRun::recolor() { color_mod(request_.seed, color_catalogue_, *disc_, {colors_, random_}); }
+void GenerationRun::recolor() {
+    if (request_.report) textures_before_ = texture_shots(color_catalogue_, *disc_);
+    color_mod(request_.seed, color_catalogue_, *disc_, {colors_, random_});
+    if (request_.report) textures_after_ = texture_shots(color_catalogue_, *disc_);
+}
 
 void GenerationRun::replace_music() {
     MusicReplacer music(*disc_, random_, messages_, used_songs_);
@@ -145,7 +149,8 @@ void GenerationRun::write_log() { log_.emplace(make_log(output_path(), request_.
 void GenerationRun::write_report() {
     const nlohmann::ordered_json final_values = log_document(fighters_);
     report_.emplace(make_spoiler_page(
-        output_path(), {request_.commands, request_.seed, request_.flagset, &source_values_, &final_values, songs_}));
+        output_path(), {request_.commands, request_.seed, request_.flagset, &source_values_, &final_values, songs_,
+                          textures_before_, textures_after_}));
 }
 
 void GenerationRun::build_image() {

@@ -17,6 +17,7 @@
 #include "fighters/fighter.hpp"
 #include "gecko/free_space.hpp"
 #include "music/custom_music.hpp"
+#include "report/texture_pictures.hpp"
 #include "run/color_state.hpp"
 #include "util/message_sink.hpp"
 #include "util/partial_file.hpp"
@@ -88,6 +89,8 @@ private:
     std::optional<PartialFile> report_;  // like the log
     nlohmann::ordered_json source_values_;  // the fighters as loaded, for the spoiler page
     std::vector<SongPlacement> songs_;
+    std::vector<TextureShot> textures_before_;  // the spoiler page's pictures
+    std::vector<TextureShot> textures_after_;
 };
 
 // The whole run for a request.
