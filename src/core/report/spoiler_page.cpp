@@ -16,7 +16,7 @@ body{font:14px/1.4 sans-serif;margin:1em 2em;color:#222;background:#fafafa}
 pre{white-space:pre-wrap;word-break:break-all;background:#eee;padding:.4em;margin:.2em 0}
 .controls{position:sticky;top:0;background:#fafafa;padding:.5em 0;border-bottom:1px solid #ccc}
 .controls label{margin-right:1.5em}
-section.fighter{margin:1em 0;border-top:2px solid #889}
+section.fighter{margin:1em 0;border-top:2px solid #889;content-visibility:auto;contain-intrinsic-size:auto 4000px}
 table{border-collapse:collapse;margin:.3em 0}
 td,th{border:1px solid #ccc;padding:1px 6px;text-align:left}
 td.v{font-family:monospace;text-align:right}
