@@ -45,7 +45,7 @@ constexpr int kBoxesY = 560;
 constexpr int kShowCommandsX = 250;
 constexpr int kOnlineX = 380;
 constexpr int kLogX = 540;
-constexpr int kReportX = 672;
+constexpr int kReportY = kBoxesY + 22;  // under the log box: the bottom line has no room left
 
 QString without_line_breaks(QString text) {
     text.remove('\n');
@@ -119,11 +119,12 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     log_box_->setChecked(start.log);
     report_box_ = new QCheckBox("Generate spoiler page", this);
     report_box_->setChecked(start.report);
-    for (auto [box, x] : {std::pair{show_commands_box_, kShowCommandsX}, {online_box_, kOnlineX}, {log_box_, kLogX},
-                          {report_box_, kReportX}}) {
+    for (auto [box, x] : {std::pair{show_commands_box_, kShowCommandsX}, {online_box_, kOnlineX}, {log_box_, kLogX}}) {
         box->adjustSize();
         box->move(x, kBoxesY + 4);
     }
+    report_box_->adjustSize();
+    report_box_->move(kLogX, kReportY);
 
     add_rows(standard_list_, catalogues_.standard, true, nullptr);
     add_rows(special_list_, catalogues_.special, false, nullptr);
