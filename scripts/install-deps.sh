@@ -10,6 +10,7 @@ packages=(
   xdelta3 time
   python3 wit binutils-powerpc-linux-gnu
   dolphin-emu
+  chromium
 )
 
 missing=()

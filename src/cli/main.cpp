@@ -1,5 +1,6 @@
 // pebblestorm SOURCE OUTPUT SEED COMMANDS [BUILDCODE]: one generation run without the window.
 // pebblestorm --explain COMMANDS: how a command string reads, without any image.
+// pebblestorm --flagset TEXT SOURCE OUTPUT: the run the window makes from its flagset text.
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "engine/explain.hpp"
+#include "flagset/flagset_commands.hpp"
 #include "progress_line.hpp"
 #include "run/generation_run.hpp"
+#include "util/file_io.hpp"
 #include "util/error.hpp"
 
 namespace {
@@ -23,7 +26,9 @@ constexpr int kUsageExit = 2;
 constexpr int kInterruptedExit = 130;  // what a shell reports for a program ended by Ctrl-C
 
 const char* const kUsage =
-    "usage: pebblestorm [--log] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]";
+    "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
+    "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
+    "SOURCE OUTPUT";
 
 // Set by Ctrl-C; the run reads it at its next step or piece and stops, leaving nothing behind.
 // A signal handler can reach nothing else, so this one flag is the process's own.
@@ -52,6 +57,18 @@ int explain(const std::string& commands) {
     }
 }
 
+// The seed and command string the window would build from the flagset text, read through the
+// catalogues in Data/.
+void apply_flagset(const std::string& text, pebble::GenerationRequest& request) {
+    const pebble::FlagsetCommands built = pebble::flagset_commands(text, pebble::FlagCatalogues::read());
+    if (!built.seed || built.seed->empty()) {
+        throw pebble::Error("the flagset text names no seed; add one as /seed TEXT/");
+    }
+    request.seed = *built.seed;
+    request.commands = built.commands;
+    request.flagset = text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +90,13 @@ int main(int argc, char** argv) {
     CLI::Option* quiet_option = app.add_flag("--quiet", quiet, "never show the progress line");
     app.add_flag("--progress", progress, "show the progress line on standard error even when it is not a terminal")
         ->excludes(quiet_option);
+    bool report = false;
+    app.add_flag("--report", report, "also write the spoiler page (HTML) beside the image");
+    std::string flagset;
+    std::string flagset_file;
+    CLI::Option* flagset_option =
+        app.add_option("--flagset", flagset, "take the seed and commands from the window's flagset TEXT");
+    app.add_option("--flagset-file", flagset_file, "take the flagset text from FILE")->excludes(flagset_option);
     app.add_option("-C", folder, "change to DIR first; every path is relative to it");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
     try {
@@ -89,8 +113,9 @@ int main(int argc, char** argv) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
         return 1;
     }
-    if (positionals.empty()) return 0;
-    if (positionals.size() < 4) {
+    const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
+    if (positionals.empty() && !from_flagset) return 0;
+    if (from_flagset ? positionals.size() != 2 : positionals.size() < 4) {
         std::cerr << kUsage << '\n';
         return kUsageExit;
     }
@@ -98,10 +123,13 @@ int main(int argc, char** argv) {
     pebble::GenerationRequest request;
     request.source = positionals[0];
     request.output = positionals[1];
-    request.seed = positionals[2];
-    request.commands = positionals[3];
     request.log = log;
-    if (positionals.size() == 5) request.build_code = positionals[4];
+    request.report = report;
+    if (!from_flagset) {
+        request.seed = positionals[2];
+        request.commands = positionals[3];
+        if (positionals.size() == 5) request.build_code = positionals[4];
+    }
     // For tests and benchmarks: forces a slower way of copying the unchanged parts of the image.
     if (const char* method = std::getenv("PEBBLE_COPY_METHOD")) {
         const auto forced = pebble::copy_method_named(method);
@@ -115,9 +143,14 @@ int main(int argc, char** argv) {
     const bool show_progress = progress || (!quiet && ::isatty(STDERR_FILENO));
     ProgressLine line(std::cerr);
     pebble::ProgressSink sink;
-    if (show_progress) sink = [&line](const pebble::ProgressReport& report) { line.show(report); };
+    if (show_progress) sink = [&line](const pebble::ProgressReport& stage) { line.show(stage); };
     catch_interrupts();
     try {
+        if (app.count("--flagset-file")) {
+            const pebble::Bytes bytes = pebble::read_whole_file(flagset_file);
+            flagset.assign(bytes.begin(), bytes.end());
+        }
+        if (from_flagset) apply_flagset(flagset, request);
         pebble::GenerationRun run(
             request,
             [&line](const std::string& text) {

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "model/catalogue.hpp"
+#include "flagset/catalogue.hpp"
 #include "support/window_under_test.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
@@ -19,6 +19,7 @@
 #include "window/main_screen.hpp"
 #include "window/remove_flags_window.hpp"
 
+using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
 

@@ -8,13 +8,14 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "model/command_string.hpp"
-#include "model/flagset_text.hpp"
+#include "flagset/command_string.hpp"
+#include "flagset/flagset_text.hpp"
 #include "support/window_under_test.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
 
+using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
 

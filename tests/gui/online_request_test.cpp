@@ -13,6 +13,7 @@
 #include "window/result_screen.hpp"
 #include "window/texts.hpp"
 
+using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::LocalHttpServer;
 using pebble::test::WindowUnderTest;

@@ -2,17 +2,21 @@
 // screen, the options file, and the runs that must not start or must not count as a success.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
 
 #include "model/options.hpp"
+#include "model/output_name.hpp"
 #include "support/window_under_test.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
 #include "window/result_screen.hpp"
 
+using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
 using pebble::test::button_named;
@@ -210,6 +214,30 @@ private slots:
         QVERIFY2(test.prompts.errors[0].startsWith("Open Folder: ") &&
                      test.prompts.errors[0].endsWith(QDir("out").absolutePath()),
                  qPrintable(test.prompts.errors[0]));
+    // The flagset text the window shows, given to the command line, makes the window's image.
+    void flagset_on_the_command_line_gives_the_windows_image() {
+        WindowUnderTest test;
+        prepare_plain_run(test);
+        MainScreen& main = test.main();
+        for (const std::size_t row : {std::size_t{1}, std::size_t{3}}) main.all_flags().at(row)->set_ticked(true);
+        main.shuffle_menu()->setCurrentIndex(1);
+        main.shuffle_scale()->setValue(35);
+        main.seed_field()->setText("Round Trip");
+        main.update_flagset();
+        const QString flagset = main.flagset_text();
+        QVERIFY(!main.command_string().empty());
+        test.window->start_randomizer();
+        QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
+        QCOMPARE(test.prompts.errors, QStringList());
+
+        QProcess cli;
+        cli.start(PEBBLE_CLI_PATH, {"--flagset", flagset, "melee.iso", "cli.iso"});
+        QVERIFY(cli.waitForFinished(kRunTimeoutMs));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QFile window_image(QString::fromStdString(output_image_path("out", "Round Trip")));
+        QFile cli_image("cli.iso");
+        QVERIFY(window_image.open(QIODevice::ReadOnly) && cli_image.open(QIODevice::ReadOnly));
+        QVERIFY2(window_image.readAll() == cli_image.readAll(), "the two images differ");
     }
 };
 

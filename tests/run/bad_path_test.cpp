@@ -38,6 +38,10 @@ std::vector<std::string> with_log(const std::string& source, const std::string& 
     return {"--log", source, output, "s", ""};
 }
 
+std::vector<std::string> with_report(const std::string& source, const std::string& output) {
+    return {"--report", source, output, "s", ""};
+}
+
 struct KitFile {
     std::string path;
     std::string purpose;
@@ -72,6 +76,24 @@ std::vector<BadInput> written_paths() {
              return std::string("the log out.json is a folder, not a regular file");
          },
          with_log("melee.iso", "out.iso")},
+        {"spoiler page is the source",
+         [](const SampleRun& sample) {
+             fs::rename(sample / "melee.iso", sample / "seed.html");
+             return std::string("the spoiler page seed.html is the source image itself; choose another path");
+         },
+         with_report("seed.html", "seed.iso")},
+        {"spoiler page is a link to a kit file",
+         [](const SampleRun& sample) {
+             fs::create_symlink("Data/patched.dol", sample / "out.html");
+             return std::string("the spoiler page out.html is the data file Data/patched.dol itself; choose another path");
+         },
+         with_report("melee.iso", "out.iso")},
+        {"spoiler page is a link to nowhere",
+         [](const SampleRun& sample) {
+             fs::create_symlink("missing.html", sample / "out.html");
+             return std::string("the spoiler page out.html is a symbolic link, not a regular file");
+         },
+         with_report("melee.iso", "out.iso")},
         {"banner file is a link to the source",
          [](const SampleRun& sample) {
              fs::create_symlink("../melee.iso", sample / "Data/opening.bnr");

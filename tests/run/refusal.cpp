@@ -12,7 +12,10 @@ namespace pebble::test {
 namespace fs = std::filesystem;
 
 const std::string kEarlierOutput = "an earlier output";
-const std::string kUsage = "usage: pebblestorm [--log] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n";
+const std::string kUsage =
+    "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
+    "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
+    "SOURCE OUTPUT\n";
 
 void expect_same_files(FolderSnapshot before, FolderSnapshot after) {
     // The run writes the seed's banner beside the program before the steps that may fail after

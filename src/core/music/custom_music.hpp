@@ -11,6 +11,12 @@
 
 namespace pebble {
 
+// A song the music step placed, under the name of the game's file it took the place of.
+struct SongPlacement {
+    std::string target;
+    std::string song;
+};
+
 // The music step of a run: replaces the game's tracks with songs drawn from the category folders
 // of "music". Everything it changes belongs to the run: the image, the generator and the names of
 // the songs placed so far (a name counts as used whichever folder it came from).
@@ -31,6 +37,9 @@ public:
     // Replaces `game_file` with the song at `path`.
     void specific_music(const std::filesystem::path& path, std::string_view game_file);
 
+    // Every song placed so far, in the order placed.
+    const std::vector<SongPlacement>& placements() const { return placements_; }
+
 private:
     bool is_used(const std::string& song) const;
 
@@ -38,6 +47,7 @@ private:
     Random& random_;
     MessageSink messages_;
     std::vector<std::string>& used_songs_;
+    std::vector<SongPlacement> placements_;
 };
 
 }  // namespace pebble

@@ -12,6 +12,7 @@
 #include "music/song_folder.hpp"
 #include "report/generation_log.hpp"
 #include "report/seed_hash.hpp"
+#include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
 #include "run/run_paths.hpp"
 #include "util/file_io.hpp"
@@ -58,6 +59,7 @@ void GenerationRun::run() {
     inject_frame_speeds();
     write_fighter_data();
     if (request_.log) write_log();
+    if (request_.report) write_report();
     build_image();
 }
 
@@ -89,7 +91,10 @@ void GenerationRun::check_color_catalogue() {
     });
 }
 
-void GenerationRun::load_fighters() { fighters_ = pebble::load_fighters(*disc_, events_, messages_); }
+void GenerationRun::load_fighters() {
+    fighters_ = pebble::load_fighters(*disc_, events_, messages_);
+    if (request_.report) source_values_ = log_document(fighters_);
+}
 
 void GenerationRun::init_color_state() {
     colors_ = ColorState{};
@@ -126,9 +131,17 @@ void GenerationRun::install_replacements() {
 }
 
 // Colours come from a freshly seeded generator, whatever was drawn before.
-void GenerationRun::recolor() { color_mod(request_.seed, color_catalogue_, *disc_, {colors_, random_}); }
+void GenerationRun::recolor() {
+    if (request_.report) textures_before_ = texture_shots(color_catalogue_, *disc_);
+    color_mod(request_.seed, color_catalogue_, *disc_, {colors_, random_});
+    if (request_.report) textures_after_ = texture_shots(color_catalogue_, *disc_);
+}
 
-void GenerationRun::replace_music() { MusicReplacer(*disc_, random_, messages_, used_songs_).custom_music(); }
+void GenerationRun::replace_music() {
+    MusicReplacer music(*disc_, random_, messages_, used_songs_);
+    music.custom_music();
+    songs_ = music.placements();
+}
 
 void GenerationRun::apply_commands() {
     CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_};
@@ -140,6 +153,13 @@ void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
 void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash(), fighters_)); }
+
+void GenerationRun::write_report() {
+    const nlohmann::ordered_json final_values = log_document(fighters_);
+    report_.emplace(make_spoiler_page(
+        output_path(), {request_.commands, request_.seed, request_.flagset, &source_values_, &final_values, songs_,
+                          textures_before_, textures_after_}));
+}
 
 void GenerationRun::build_image() {
     if (request_.build_code.empty()) {
@@ -163,6 +183,7 @@ void GenerationRun::build_image() {
     }
     output_->commit();
     if (log_) log_->commit();
+    if (report_) report_->commit();
 }
 
 // Every file the run writes against every file it reads, before anything is written.
@@ -176,6 +197,7 @@ void GenerationRun::check_paths() const {
                                   // A missing Data folder is reported as the data files it lacks.
                                   {kWrittenBanner, "the banner file", false, true}};
     if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});
+    if (request_.report) writes.push_back({spoiler_page_path(output_path()), "the spoiler page", !build_mode});
     if (build_mode) {
         reads.push_back({kCleanImage, "the clean image " + std::string(kCleanImage)});
         writes.push_back({patch_path(request_.build_code), "the patch", false, true});

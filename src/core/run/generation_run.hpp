@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "disc/disc_image.hpp"
 #include "archive/pl_common.hpp"
 #include "colors/color_catalogue.hpp"
@@ -14,6 +16,8 @@
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
 #include "gecko/free_space.hpp"
+#include "music/custom_music.hpp"
+#include "report/texture_pictures.hpp"
 #include "run/color_state.hpp"
 #include "run/run_progress.hpp"
 #include "util/message_sink.hpp"
@@ -31,6 +35,8 @@ struct GenerationRequest {
     bool log = false;
     std::string build_code;  // not empty: build-code mode
     CopyMethod copy_method = CopyMethod::clone;  // the first way tried for unchanged ranges
+    bool report = false;     // also write the spoiler page
+    std::string flagset;     // the flagset text the page shows
 };
 
 // One generation run: owns everything it reads or changes, from the random generator to the
@@ -67,6 +73,7 @@ private:
     void inject_frame_speeds();
     void write_fighter_data();
     void write_log();
+    void write_report();
     void build_image();
     void check_paths() const;
 
@@ -85,6 +92,11 @@ private:
     ColorCatalogue color_catalogue_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
+    std::optional<PartialFile> report_;  // like the log
+    nlohmann::ordered_json source_values_;  // the fighters as loaded, for the spoiler page
+    std::vector<SongPlacement> songs_;
+    std::vector<TextureShot> textures_before_;  // the spoiler page's pictures
+    std::vector<TextureShot> textures_after_;
 };
 
 // The whole run for a request.

@@ -11,6 +11,7 @@ constexpr const char* kOutputPath = "Output Path";
 constexpr const char* kOnlineSeed = "Online Seed";
 constexpr const char* kShowCommands = "Show Commands";
 constexpr const char* kLog = "Log";
+constexpr const char* kReport = "Report";  // optional: options files from before it mean "off"
 constexpr const char* kOnlineService = "Online Service";
 constexpr const char* kLinks = "Links";
 
@@ -53,6 +54,10 @@ std::string Options::output_path() const { return json_[kOutputPath].get<std::st
 bool Options::online_seed() const { return json_[kOnlineSeed].get<int>() == 1; }
 bool Options::show_commands() const { return json_[kShowCommands].get<int>() == 1; }
 bool Options::log() const { return json_[kLog].get<int>() == 1; }
+bool Options::report() const {
+    const auto member = json_.find(kReport);
+    return member != json_.end() && member->is_number_integer() && member->get<long long>() == 1;
+}
 std::string Options::online_service() const { return optional_text(json_, kOnlineService); }
 
 std::string Options::link(const std::string& name) const {
@@ -65,5 +70,6 @@ void Options::set_output_path(const std::string& path) { json_[kOutputPath] = pa
 void Options::set_online_seed(bool on) { json_[kOnlineSeed] = on ? 1 : 0; }
 void Options::set_show_commands(bool on) { json_[kShowCommands] = on ? 1 : 0; }
 void Options::set_log(bool on) { json_[kLog] = on ? 1 : 0; }
+void Options::set_report(bool on) { json_[kReport] = on ? 1 : 0; }
 
 }  // namespace pebble::gui

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/json_file.hpp"
+#include "util/json_file.hpp"
 
 namespace pebble::gui {
 
@@ -21,6 +21,7 @@ public:
     bool online_seed() const;
     bool show_commands() const;
     bool log() const;
+    bool report() const;  // the spoiler page box; off when the file does not say
     std::string online_service() const;
     // The address behind one of the maker's links ("Twitch", "Ko-fi", ...); empty when unset.
     std::string link(const std::string& name) const;
@@ -30,6 +31,7 @@ public:
     void set_online_seed(bool on);
     void set_show_commands(bool on);
     void set_log(bool on);
+    void set_report(bool on);
 
 private:
     explicit Options(Json json) : json_(std::move(json)) {}

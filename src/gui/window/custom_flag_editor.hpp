@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "model/catalogue.hpp"
+#include "flagset/catalogue.hpp"
 
 namespace pebble::gui {
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "model/flagset_text.hpp"
+#include "flagset/flagset_text.hpp"
 
 namespace pebble::gui {
 
@@ -17,7 +17,7 @@ constexpr const char* kResting = "#f2f2f2";  // gray95
 }  // namespace
 
 GUIFlag::GUIFlag(const CatalogueFlag& flag, bool ticked, QWidget* parent)
-    : QFrame(parent), flag_(flag), item_name_(pebble::gui::item_name(flag.name)) {
+    : QFrame(parent), flag_(flag), item_name_(pebble::item_name(flag.name)) {
     setObjectName("GUIFlag");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(3, 1, 6, 1);

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QString>
 
-#include "model/catalogue.hpp"
+#include "flagset/catalogue.hpp"
 
 class QCheckBox;
 class QLabel;

@@ -19,7 +19,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "model/command_string.hpp"
+#include "flagset/command_string.hpp"
 #include "online/online_service.hpp"
 #include "window/copied_note.hpp"
 #include "window/custom_flag_editor.hpp"
@@ -47,6 +47,7 @@ constexpr int kBoxesY = 560;
 constexpr int kShowCommandsX = 250;
 constexpr int kOnlineX = 380;
 constexpr int kLogX = 540;
+constexpr int kReportY = kBoxesY + 22;  // under the log box: the bottom line has no room left
 
 QString without_line_breaks(QString text) {
     text.remove('\n');
@@ -121,11 +122,15 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     if (!online.usable()) online_box_->setToolTip("Set \"Online Service\" in Data/options.json to an https:// address.");
     log_box_ = new QCheckBox("Generate JSON log", this);
     log_box_->setChecked(start.log);
+    report_box_ = new QCheckBox("Generate spoiler page", this);
+    report_box_->setChecked(start.report);
     for (auto [box, x] : {std::pair{show_commands_box_, kShowCommandsX}, {online_box_, kOnlineX}, {log_box_, kLogX}}) {
         box->adjustSize();
         box->move(x, kBoxesY + 4);
     }
-    bottom_order_ = {flagset_box_, copy, paste, show_commands_box_, online_box_, log_box_, randomize};
+    report_box_->adjustSize();
+    report_box_->move(kLogX, kReportY);
+    bottom_order_ = {flagset_box_, copy, paste, show_commands_box_, online_box_, log_box_, report_box_, randomize};
 
     add_rows(standard_list_, catalogues_.standard, true, nullptr);
     add_rows(special_list_, catalogues_.special, false, nullptr);
@@ -401,6 +406,7 @@ QString MainScreen::output_folder() const { return output_field_->text(); }
 bool MainScreen::show_commands() const { return show_commands_box_->isChecked(); }
 bool MainScreen::online_seed() const { return online_box_->isChecked(); }
 bool MainScreen::log() const { return log_box_->isChecked(); }
+bool MainScreen::report() const { return report_box_->isChecked(); }
 
 void MainScreen::scroll_lists(int units) {
     gecko_list_->scroll_units(units);

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "model/catalogue.hpp"
+#include "flagset/catalogue.hpp"
+#include "flagset/flagset_commands.hpp"
+#include "flagset/flagset_text.hpp"
 #include "model/failure_text.hpp"
-#include "model/flagset_text.hpp"
 
 class QCheckBox;
 class QComboBox;
@@ -25,14 +26,6 @@ class GUIFlag;
 class OnlineService;
 class Prompts;
 
-// The four catalogues the window lays out as flag rows.
-struct FlagCatalogues {
-    Catalogue standard;
-    Catalogue special;
-    Catalogue gecko;
-    Catalogue custom;
-};
-
 // What the header fields and the bottom boxes start from.
 struct MainScreenStart {
     std::string iso_path;
@@ -40,6 +33,7 @@ struct MainScreenStart {
     bool show_commands = false;
     bool online_seed = false;
     bool log = false;
+    bool report = false;
 };
 
 // The main screen: paths and seed, the five tabs of flags and shuffle settings, the flagset text
@@ -70,6 +64,7 @@ public:
     bool show_commands() const;
     bool online_seed() const;
     bool log() const;
+    bool report() const;
 
     // Every row in row order: Standard, Special, Gecko, then Custom.
     const std::vector<GUIFlag*>& all_flags() const { return all_flags_; }
@@ -129,6 +124,7 @@ private:
     std::vector<QWidget*> header_order_;
     std::vector<QWidget*> bottom_order_;
     CopiedNote* copied_;
+    QCheckBox* report_box_;
 };
 
 }  // namespace pebble::gui

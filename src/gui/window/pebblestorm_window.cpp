@@ -41,7 +41,7 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
     setFixedSize(800, 600);
 
     const MainScreenStart start{options_.iso_path(), options_.output_path(), options_.show_commands(),
-                                options_.online_seed(), options_.log()};
+                                options_.online_seed(), options_.log(), options_.report()};
     main_screen_ = new MainScreen(std::move(files.catalogues), start, online_service_, kCustomCatalogueFile, prompts_, this);
     generating_screen_ = new GeneratingScreen(this);
     const QString affirmation = choose(texts::kAffirmations, random_);
@@ -100,6 +100,7 @@ void PebblestormWindow::start_randomizer() {
     options_.set_online_seed(main_screen_->online_seed());
     options_.set_show_commands(main_screen_->show_commands());
     options_.set_log(main_screen_->log());
+    options_.set_report(main_screen_->report());
     try {
         options_.write(kOptionsFile);
     } catch (const Error& error) {
@@ -113,6 +114,8 @@ void PebblestormWindow::start_randomizer() {
     request.output = output;
     request.seed = seed_.toStdString();
     request.log = main_screen_->log();
+    request.report = main_screen_->report();
+    request.flagset = main_screen_->flagset_text().toStdString();
     job_ = std::make_unique<GenerationJob>(std::move(request));
 
     generating_screen_->reset();

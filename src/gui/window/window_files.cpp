@@ -21,8 +21,7 @@ void require_icon(const char* path) {
 
 WindowFiles WindowFiles::read() {
     Options options = Options::read(kOptionsFile);
-    FlagCatalogues catalogues{Catalogue::read("Data/standard.json"), Catalogue::read("Data/special.json"),
-                              Catalogue::read("Data/gecko.json"), Catalogue::read(kCustomCatalogueFile)};
+    FlagCatalogues catalogues = FlagCatalogues::read();
     for (const char* icon : kIcons) require_icon(icon);
     return {std::move(options), std::move(catalogues)};
 }

@@ -9,7 +9,6 @@ namespace pebble::gui {
 
 // The files the window reads at start-up, beside the program.
 inline const std::filesystem::path kOptionsFile = "Data/options.json";
-inline const std::filesystem::path kCustomCatalogueFile = "Data/custom.json";
 inline const char* const kLogoIcon = "Data/logo.ico";
 
 struct WindowFiles {

@@ -12,7 +12,7 @@ namespace pebble::test {
 // The window as the program opens it, in a fresh sample working folder, with its dialogs
 // answered by the test.
 struct WindowUnderTest {
-    explicit WindowUnderTest(const gui::Json& options = gui::Json::object()) {
+    explicit WindowUnderTest(const Json& options = Json::object()) {
         folder.set_options(options);
         Random random;
         random.seed("window under test");

@@ -16,10 +16,10 @@ WorkingFolder::~WorkingFolder() {
     std::filesystem::current_path(previous_, ignored);
 }
 
-void WorkingFolder::set_options(const gui::Json& members) const {
-    gui::Json options = gui::read_json_file(folder_.path() / "Data/options.json");
+void WorkingFolder::set_options(const Json& members) const {
+    Json options = read_json_file(folder_.path() / "Data/options.json");
     options.update(members);
-    gui::write_json_file(folder_.path() / "Data/options.json", options);
+    write_json_file(folder_.path() / "Data/options.json", options);
 }
 
 QString read_text(const std::filesystem::path& path) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "model/json_file.hpp"
+#include "util/json_file.hpp"
 #include "support/temp_folder.hpp"
 
 namespace pebble::test {
@@ -21,7 +21,7 @@ public:
 
     const std::filesystem::path& path() const { return folder_.path(); }
     // Changes members of "Data/options.json" before a window reads it.
-    void set_options(const gui::Json& members) const;
+    void set_options(const Json& members) const;
 
 private:
     TempFolder folder_;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pebble::gui {
+namespace pebble {
 
 // The hitbox shuffle as the Shuffle tab sets it; a percent of 0 means no shuffle.
 struct ShuffleSetting {
@@ -50,4 +50,4 @@ FlagsetReading read_flagset(std::string_view text);
 // The items of the reading that name no row of `known`, the seed or the shuffle, in text order.
 std::vector<std::string> unknown_items(const FlagsetReading& reading, const std::vector<std::string>& known);
 
-}  // namespace pebble::gui
+}  // namespace pebble

@@ -1,4 +1,4 @@
-#include "model/json_file.hpp"
+#include "util/json_file.hpp"
 
 #include <span>
 #include <string>
@@ -6,7 +6,7 @@
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 
-namespace pebble::gui {
+namespace pebble {
 
 Json read_json_file(const std::filesystem::path& path) {
     const Bytes bytes = read_whole_file(path);
@@ -22,4 +22,4 @@ void write_json_file(const std::filesystem::path& path, const Json& json) {
     write_whole_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-}  // namespace pebble::gui
+}  // namespace pebble

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "model/flagset_text.hpp"
+#include "flagset/flagset_text.hpp"
 
-namespace pebble::gui {
+namespace pebble {
 
 // The command string of a run: the Commands of the ticked rows in row order, each followed by a
 // space, then the hitbox shuffle. The unbalanced shuffle is the two-word command, because the
 // engine reads any third word holding "balanced" as the balanced one.
 std::string build_command_string(const std::vector<std::string>& ticked_commands, const ShuffleSetting& shuffle);
 
-}  // namespace pebble::gui
+}  // namespace pebble

@@ -1,6 +1,6 @@
-#include "model/command_string.hpp"
+#include "flagset/command_string.hpp"
 
-namespace pebble::gui {
+namespace pebble {
 
 std::string build_command_string(const std::vector<std::string>& ticked_commands, const ShuffleSetting& shuffle) {
     std::string commands;
@@ -13,4 +13,4 @@ std::string build_command_string(const std::vector<std::string>& ticked_commands
     return commands;
 }
 
-}  // namespace pebble::gui
+}  // namespace pebble

@@ -1,10 +1,10 @@
-#include "model/catalogue.hpp"
+#include "flagset/catalogue.hpp"
 
 #include <algorithm>
 
 #include "util/error.hpp"
 
-namespace pebble::gui {
+namespace pebble {
 
 namespace {
 
@@ -59,4 +59,4 @@ void Catalogue::remove(const std::string& name) {
     std::erase_if(flags_, [&](const CatalogueFlag& flag) { return flag.name == name; });
 }
 
-}  // namespace pebble::gui
+}  // namespace pebble

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "model/json_file.hpp"
+#include "util/json_file.hpp"
 
-namespace pebble::gui {
+namespace pebble {
 
 // One entry of a flag catalogue: its name and the three texts every row needs.
 struct CatalogueFlag {
@@ -44,4 +44,4 @@ private:
     std::vector<CatalogueFlag> flags_;
 };
 
-}  // namespace pebble::gui
+}  // namespace pebble

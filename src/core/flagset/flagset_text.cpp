@@ -1,4 +1,4 @@
-#include "model/flagset_text.hpp"
+#include "flagset/flagset_text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "engine/parser.hpp"
 
-namespace pebble::gui {
+namespace pebble {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::vector<std::string> unknown_items(const FlagsetReading& reading, const std:
     return unknown;
 }
 
-}  // namespace pebble::gui
+}  // namespace pebble

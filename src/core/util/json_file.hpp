@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace pebble::gui {
+namespace pebble {
 
 using Json = nlohmann::ordered_json;
 
@@ -14,4 +14,4 @@ Json read_json_file(const std::filesystem::path& path);
 // Written indented by 4 spaces, non-ASCII escaped, so the files diff and share cleanly.
 void write_json_file(const std::filesystem::path& path, const Json& json);
 
-}  // namespace pebble::gui
+}  // namespace pebble

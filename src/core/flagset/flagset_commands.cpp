@@ -1,0 +1,27 @@
+#include "flagset/flagset_commands.hpp"
+
+#include <vector>
+
+#include "flagset/command_string.hpp"
+#include "flagset/flagset_text.hpp"
+
+namespace pebble {
+
+FlagCatalogues FlagCatalogues::read() {
+    return {Catalogue::read("Data/standard.json"), Catalogue::read("Data/special.json"),
+            Catalogue::read("Data/gecko.json"), Catalogue::read(kCustomCatalogueFile)};
+}
+
+FlagsetCommands flagset_commands(std::string_view text, const FlagCatalogues& catalogues) {
+    const FlagsetReading reading = read_flagset(text);
+    std::vector<std::string> ticked;
+    for (const Catalogue* catalogue : {&catalogues.standard, &catalogues.special, &catalogues.gecko, &catalogues.custom}) {
+        for (const CatalogueFlag& flag : catalogue->flags()) {
+            if (reading.names(item_name(flag.name))) ticked.push_back(flag.commands);
+        }
+    }
+    const ShuffleSetting shuffle{reading.balanced.value_or(true), reading.shuffle_percent};
+    return {build_command_string(ticked, shuffle), reading.seed};
+}
+
+}  // namespace pebble

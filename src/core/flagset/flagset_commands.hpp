@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "flagset/catalogue.hpp"
+
+namespace pebble {
+
+inline const std::filesystem::path kCustomCatalogueFile = "Data/custom.json";
+
+// The four catalogues the window lays out as flag rows, in row order.
+struct FlagCatalogues {
+    Catalogue standard;
+    Catalogue special;
+    Catalogue gecko;
+    Catalogue custom;
+
+    // The four files in "Data"; any of them missing or unreadable is an Error naming it.
+    static FlagCatalogues read();
+};
+
+// What a run made from a flagset text gets: the command string of the rows the text ticks and
+// the shuffle it sets, and the seed it names (if any).
+struct FlagsetCommands {
+    std::string commands;
+    std::optional<std::string> seed;
+};
+
+// The command string and seed the window builds from `text` pasted into a freshly opened window:
+// rows ticked by exact item name, the shuffle balanced unless the text says otherwise.
+FlagsetCommands flagset_commands(std::string_view text, const FlagCatalogues& catalogues);
+
+}  // namespace pebble

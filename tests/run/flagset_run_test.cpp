@@ -1,0 +1,76 @@
+// The window's flagset text on the command line: the same catalogues in Data/ turn it into the
+// seed and command string the window would use, and the run makes the same image.
+#include <gtest/gtest.h>
+
+#include "run/refusal.hpp"
+#include "util/file_io.hpp"
+
+namespace pebble::test {
+namespace {
+
+// The command string the flagset's items tick, built by python3 from the catalogues as the
+// window lays out its rows: standard, special, Gecko and custom, each in file order.
+std::string oracle_commands(const SampleRun& sample, const std::string& items, const std::string& shuffle) {
+    const ProgramResult python = sample.run(
+        {"python3", "-c",
+         "import json, sys\n"
+         "items = sys.argv[1].split()\n"
+         "out = ''\n"
+         "for name in ['standard', 'special', 'gecko', 'custom']:\n"
+         "    for flag, entry in json.load(open('Data/' + name + '.json')).items():\n"
+         "        if flag.lower().replace(' ', '_') in items: out += entry['Commands'] + ' '\n"
+         "sys.stdout.write(out + sys.argv[2])\n",
+         items, shuffle});
+    EXPECT_EQ(python.exit_code, 0) << python;
+    return python.out;
+}
+
+TEST(FlagsetRun, TheFlagsetGivesTheImageOfTheCommandStringItStandsFor) {
+    struct Case {
+        std::string flagset;
+        std::string seed;
+        std::string items;
+        std::string shuffle;  // as the window writes it into the command string
+    };
+    const Case cases[] = {
+        {"/seed Flag Seed/ /random_attributes/ /random_elements/ /shuffle_balanced 30/", "Flag Seed",
+         "random_attributes random_elements", "|shuffle_hitboxes_balanced 30|"},
+        // Lines end in "\r\n" when pasted from elsewhere; the menu keeps "balanced" unless named.
+        {"/random_hitboxes/\r\n/seed other/ /shuffle_unbalanced 40/ /no_such_flag/", "other", "random_hitboxes",
+         "|shuffle_hitboxes 40|"},
+        {"/seed quiet/ /random_throws/ /12/", "quiet", "random_throws", ""},
+    };
+    const SampleRun sample;
+    for (const Case& c : cases) {
+        const std::string commands = oracle_commands(sample, c.items, c.shuffle);
+        write_whole_file(sample / "flagset.txt", Bytes(c.flagset.begin(), c.flagset.end()));
+        const ProgramResult from_text = sample.cli({"--report", "--flagset", c.flagset, "melee.iso", "a.iso"});
+        ASSERT_EQ(from_text.exit_code, 0) << c.flagset << from_text;
+        const ProgramResult from_file = sample.cli({"--flagset-file", "flagset.txt", "melee.iso", "b.iso"});
+        ASSERT_EQ(from_file.exit_code, 0) << c.flagset << from_file;
+        const ProgramResult direct = sample.cli({"melee.iso", "c.iso", c.seed, commands});
+        ASSERT_EQ(direct.exit_code, 0) << commands << direct;
+        const std::string image = sample.read("c.iso");
+        EXPECT_EQ(first_difference(sample.read("a.iso"), image), "identical") << c.flagset;
+        EXPECT_EQ(first_difference(sample.read("b.iso"), image), "identical") << c.flagset;
+        EXPECT_NE(sample.read("a.html").find("<pre id=\"commands\">" + commands + "</pre>"), std::string::npos)
+            << "the page shows the command string built: " << commands;
+    }
+}
+
+TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
+    expect_each_refused({
+        {"no seed", says("the flagset text names no seed; add one as /seed TEXT/"),
+         {"--flagset", "/random_attributes/", "melee.iso", "out.iso"}},
+        {"empty seed", says("the flagset text names no seed; add one as /seed TEXT/"),
+         {"--flagset", "/seed / /random_attributes/", "melee.iso", "out.iso"}},
+    });
+    const SampleRun sample;
+    const ProgramResult missing = sample.cli({"--flagset-file", "missing.txt", "melee.iso", "out.iso"});
+    EXPECT_EQ(missing.exit_code, 1) << missing;
+    EXPECT_NE(missing.err.find("missing.txt"), std::string::npos) << missing;
+    EXPECT_FALSE(std::filesystem::exists(sample / "out.iso"));
+}
+
+}  // namespace
+}  // namespace pebble::test
