@@ -10,6 +10,7 @@ packages=(
   xdelta3 time
   python3 wit binutils-powerpc-linux-gnu
   dolphin-emu
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -22,6 +22,7 @@
 #include "support/thrown_message.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
+#include "util/stale_partials.hpp"
 
 namespace pebble::test {
 namespace {
@@ -133,6 +134,22 @@ TEST(MachineFaults, RunKilledMidWriteChangesNothingAndTheNextRunSucceeds) {
     EXPECT_TRUE(sample.read("restored.iso") == sample.read("output.iso"));
     // What the killed run left is not ours to judge while it is fresh: it stays.
     for (const std::string& path : left) EXPECT_TRUE(fs::exists(sample / path)) << path;
+
+    // Once old, a later run clears it away, and nothing else: not a folder some live run holds,
+    // not one holding something a run does not put there, not a name of another pattern.
+    const std::vector<std::string> kept = {"output.iso.Live00.partial", "output.iso.Other0.partial",
+                                           "output.iso.abc.partial", "seeds/CODE.xdelta.partial"};
+    for (const std::string& folder : kept) fs::create_directories(sample / folder);
+    write_text(sample / "output.iso.Other0.partial/notes.txt", "mine");
+    const int live = lock_partial_folder(sample / "output.iso.Live00.partial");
+    const auto hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& entry : fs::recursive_directory_iterator(sample.folder()))
+        if (entry.path().string().find(".partial") != std::string::npos) fs::last_write_time(entry.path(), hours_ago);
+
+    ASSERT_EQ(sample.cli(with_code("CODE")).exit_code, 0);
+    ::close(live);
+    for (const std::string& path : left) EXPECT_FALSE(fs::exists(sample / path)) << path;
+    for (const std::string& folder : kept) EXPECT_TRUE(fs::exists(sample / folder)) << folder;
 }
 
 TEST(MachineFaults, TwoRunsOnOneOutputLeaveOneWholeOutput) {
