@@ -5,7 +5,8 @@
 # target the executions, executions per second, corpus size, coverage and crashes; exits 1 when
 # any target crashed (its reproducer is left in build-fuzz/crashes/<target>).
 #   fuzz/run.sh [target...]          fuzz (new inputs go to build-fuzz/corpus/<target>)
-#   MERGE=1 fuzz/run.sh              afterwards, fold what was found into the saved corpora
+#   MERGE=1 fuzz/run.sh              afterwards, fold what was found into the saved corpora,
+#                                    each kept within SAVED_KB (default 48) KiB, smallest first
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -43,7 +44,13 @@ for target in "${targets[@]}"; do
         merged=$build/merged/$target
         rm -rf "$merged" && mkdir -p "$merged"
         "$build/fuzz_$target" -merge=1 "$merged" "$root/fuzz/corpus/$target" "$work" >/dev/null 2>&1
-        rm -rf "$root/fuzz/corpus/$target" && mv "$merged" "$root/fuzz/corpus/$target"
+        rm -rf "$root/fuzz/corpus/$target" && mkdir -p "$root/fuzz/corpus/$target"
+        budget=$(( ${SAVED_KB:-48} * 1024 ))
+        while read -r bytes file; do
+            [ "$bytes" -le "$budget" ] || break
+            budget=$(( budget - bytes ))
+            mv "$file" "$root/fuzz/corpus/$target/"
+        done < <(find "$merged" -type f -printf '%s %p\n' | sort -n)
     fi
 done
 exit "$failed"
