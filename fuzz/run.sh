@@ -6,7 +6,7 @@
 # any target crashed (its reproducer is left in build-fuzz/crashes/<target>).
 #   fuzz/run.sh [target...]          fuzz (new inputs go to build-fuzz/corpus/<target>)
 #   MERGE=1 fuzz/run.sh              afterwards, fold what was found into the saved corpora,
-#                                    each kept within SAVED_KB (default 48) KiB, smallest first
+#                                    each kept within SAVED_KB (default 32) KiB, smallest first
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -45,7 +45,7 @@ for target in "${targets[@]}"; do
         rm -rf "$merged" && mkdir -p "$merged"
         "$build/fuzz_$target" -merge=1 "$merged" "$root/fuzz/corpus/$target" "$work" >/dev/null 2>&1
         rm -rf "$root/fuzz/corpus/$target" && mkdir -p "$root/fuzz/corpus/$target"
-        budget=$(( ${SAVED_KB:-48} * 1024 ))
+        budget=$(( ${SAVED_KB:-32} * 1024 ))
         while read -r bytes file; do
             [ "$bytes" -le "$budget" ] || break
             budget=$(( budget - bytes ))
