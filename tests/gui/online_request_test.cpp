@@ -19,6 +19,7 @@ using pebble::test::LocalHttpServer;
 using pebble::test::WindowUnderTest;
 
 Q_DECLARE_METATYPE(OnlineSeedRequest::Outcome)
+Q_DECLARE_METATYPE(LocalHttpServer::Pace)
 
 namespace {
 
@@ -96,6 +97,31 @@ private slots:
         QSignalSpy finished(&request, &OnlineSeedRequest::finished);
         QVERIFY(finished.wait(kAnswerTimeoutMs));
         QCOMPARE(request.outcome(), OnlineSeedRequest::Outcome::failure);
+    }
+
+    // A service that never answers, answers a byte at a time or sends more than any link: the
+    // request ends within its time limit, and a reply is read only up to its limit.
+    void unanswered_slow_or_huge_replies_give_no_link_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<LocalHttpServer::Pace>("pace");
+        QTest::addColumn<OnlineSeedRequest::Outcome>("outcome");
+        const QByteArray link = "https://seeds.example.org/s/slow";
+        QTest::newRow("never") << link << LocalHttpServer::Pace::never << OnlineSeedRequest::Outcome::failure;
+        QTest::newRow("trickle") << link << LocalHttpServer::Pace::trickle << OnlineSeedRequest::Outcome::failure;
+        QTest::newRow("huge") << link + QByteArray(8 << 20, 'a') << LocalHttpServer::Pace::whole
+                              << OnlineSeedRequest::Outcome::no_link;
+    }
+
+    void unanswered_slow_or_huge_replies_give_no_link() {
+        QFETCH(QByteArray, body);
+        QFETCH(LocalHttpServer::Pace, pace);
+        QFETCH(OnlineSeedRequest::Outcome, outcome);
+        LocalHttpServer server(200, body, pace);
+        OnlineSeedRequest request(OnlineService(server.address()), "abc", "", nullptr, 1000);
+        QSignalSpy finished(&request, &OnlineSeedRequest::finished);
+        QVERIFY(finished.wait(kAnswerTimeoutMs));
+        QCOMPARE(request.outcome(), outcome);
+        QCOMPARE(request.link(), QString());
     }
 
     void online_run_shows_the_link_on_the_result_screen() {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "util/error.hpp"
+#include "util/stale_partials.hpp"
 
 namespace pebble {
 namespace {
@@ -34,21 +35,28 @@ std::filesystem::path make_fresh_folder(const std::filesystem::path& path, const
 }  // namespace
 
 PartialFile::PartialFile(std::filesystem::path path, std::string what)
-    : path_(std::move(path)), what_(std::move(what)), folder_(make_fresh_folder(path_, what_)),
-      partial_(folder_ / path_.filename()) {}
+    : path_(std::move(path)), what_(std::move(what)) {
+    remove_stale_partials(path_);
+    folder_ = make_fresh_folder(path_, what_);
+    folder_lock_ = lock_partial_folder(folder_);
+    partial_ = folder_ / path_.filename();
+}
 
 PartialFile::PartialFile(PartialFile&& other) noexcept
     : path_(std::move(other.path_)), what_(std::move(other.what_)), folder_(std::move(other.folder_)),
-      partial_(std::move(other.partial_)), fd_(other.fd_), pending_(other.pending_) {
+      partial_(std::move(other.partial_)), fd_(other.fd_), folder_lock_(other.folder_lock_), pending_(other.pending_) {
     other.fd_ = -1;
+    other.folder_lock_ = -1;
     other.pending_ = false;
 }
 
 PartialFile::~PartialFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!pending_) return;
-    ::unlink(partial_.c_str());
-    ::rmdir(folder_.c_str());
+    if (pending_) {
+        ::unlink(partial_.c_str());
+        ::rmdir(folder_.c_str());
+    }
+    if (folder_lock_ >= 0) ::close(folder_lock_);
 }
 
 void PartialFile::fail_write() const {

@@ -13,7 +13,8 @@ namespace pebble {
 // the object. It is written inside a fresh folder "<path>.XXXXXX.partial" that nobody else
 // created, under the final file's own name: nothing left behind by an earlier run can be written
 // through, and a tool that records the name of the file it reads (the delta tool does) sees the
-// final name.
+// final name. The folder stays locked while the object lives; such folders that killed runs
+// left are cleared away by later runs (see stale_partials.hpp).
 class PartialFile {
 public:
     // `what` names the file in messages ("the log", "the output image").
@@ -44,6 +45,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path partial_;
     int fd_ = -1;
+    int folder_lock_ = -1;
     bool pending_ = true;
 };
 

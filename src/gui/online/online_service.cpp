@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <nlohmann/json.hpp>
 
 namespace pebble::gui {
@@ -44,25 +45,35 @@ QUrl OnlineService::generate_url() const {
 }
 
 OnlineSeedRequest::OnlineSeedRequest(const OnlineService& service, const QString& seed, const QString& commands,
-                                     QObject* parent)
+                                     QObject* parent, int time_limit_ms)
     : QObject(parent) {
     QNetworkRequest request(service.generate_url());
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    request.setTransferTimeout(kTimeLimitMs);
+    request.setTransferTimeout(time_limit_ms);
     const nlohmann::ordered_json body = {{"seed", seed.toStdString()}, {"flags", commands.toStdString()}};
     const std::string text = body.dump();
     QNetworkReply* reply = network_.post(request, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     connect(reply, &QNetworkReply::finished, this, [this, reply] { on_reply(reply); });
+    // The transfer timeout only notices silence; a service that answers a byte at a time is
+    // stopped by the whole request's deadline.
+    QTimer::singleShot(time_limit_ms, reply, [this, reply] {
+        timed_out_ = true;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kReplyLimit || total > kReplyLimit) reply->abort();
+    });
 }
 
 void OnlineSeedRequest::on_reply(QNetworkReply* reply) {
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    if (!status.isValid() || timed_out_) {
         // No HTTP answer at all: refused, unreachable, timed out or refused by TLS.
         outcome_ = Outcome::failure;
     } else if (status.toInt() == 200 && reply->error() == QNetworkReply::NoError) {
-        const auto link = share_link(reply->readAll());
+        const QByteArray body = reply->read(kReplyLimit + 1);
+        const auto link = body.size() > kReplyLimit ? std::nullopt : share_link(body);
         outcome_ = link ? Outcome::link : Outcome::no_link;
         if (link) link_ = link->toString();
     } else {

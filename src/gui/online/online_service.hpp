@@ -28,17 +28,19 @@ private:
 };
 
 // One request for a share link. It runs on the event loop of the thread that starts it (the
-// window's), so its result lands there; a reply that does not come within the time limit is a
-// failure, as is any error of the connection or of TLS.
+// window's), so its result lands there; a reply that is not whole within the time limit is a
+// failure, as is any error of the connection or of TLS. A reply longer than any share link is
+// cut off unread and gives no link.
 class OnlineSeedRequest : public QObject {
     Q_OBJECT
 public:
     enum class Outcome { running, link, no_link, failure };
 
     static constexpr int kTimeLimitMs = 15000;
+    static constexpr qint64 kReplyLimit = 64 * 1024;
 
     OnlineSeedRequest(const OnlineService& service, const QString& seed, const QString& commands,
-                      QObject* parent = nullptr);
+                      QObject* parent = nullptr, int time_limit_ms = kTimeLimitMs);
 
     Outcome outcome() const { return outcome_; }
     // The share link when the outcome is `link`.
@@ -52,6 +54,7 @@ private:
 
     QNetworkAccessManager network_;
     Outcome outcome_ = Outcome::running;
+    bool timed_out_ = false;
     QString link_;
 };
 

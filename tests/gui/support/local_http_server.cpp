@@ -1,10 +1,13 @@
 #include "support/local_http_server.hpp"
 
+#include <QTimer>
+
 #include <QTcpSocket>
 
 namespace pebble::test {
 
-LocalHttpServer::LocalHttpServer(int status, QByteArray body) : status_(status), body_(std::move(body)) {
+LocalHttpServer::LocalHttpServer(int status, QByteArray body, Pace pace)
+    : status_(status), pace_(pace), body_(std::move(body)) {
     listen(QHostAddress::LocalHost);
     connect(this, &QTcpServer::newConnection, this, [this] {
         QTcpSocket* socket = nextPendingConnection();
@@ -27,9 +30,20 @@ void LocalHttpServer::answer(QTcpSocket* socket) {
     if (received.size() < header_end + 4 + length) return;
     request_line_ = received.left(received.indexOf("\r\n"));
     request_body_ = received.mid(header_end + 4, length);
-    socket->write("HTTP/1.1 " + QByteArray::number(status_) + " Answer\r\nContent-Type: text/plain\r\n" +
-                  "Content-Length: " + QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
-    socket->disconnectFromHost();
+    if (pace_ == Pace::never) return;
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(status_) + " Answer\r\nContent-Type: text/plain\r\n" +
+                            "Content-Length: " + QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n";
+    if (pace_ == Pace::whole) {
+        socket->write(head + body_);
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(head);
+    auto* drip = new QTimer(socket);
+    connect(drip, &QTimer::timeout, socket, [this, socket, sent = qsizetype{0}]() mutable {
+        if (sent < body_.size()) socket->write(body_.mid(sent++, 1));
+    });
+    drip->start(50);
 }
 
 }  // namespace pebble::test

@@ -6,11 +6,13 @@
 namespace pebble::test {
 
 // A one-answer HTTP server on the loopback address: it reads each request whole, keeps the last
-// one, and answers with the status and body it was given.
+// one, and answers with the status and body it was given: at once, never, or a byte at a time.
 class LocalHttpServer : public QTcpServer {
     Q_OBJECT
 public:
-    LocalHttpServer(int status, QByteArray body);
+    enum class Pace { whole, never, trickle };
+
+    LocalHttpServer(int status, QByteArray body, Pace pace = Pace::whole);
 
     // "http://127.0.0.1:<port>"
     QString address() const;
@@ -21,6 +23,7 @@ private:
     void answer(class QTcpSocket* socket);
 
     int status_;
+    Pace pace_;
     QByteArray body_;
     QByteArray request_line_;
     QByteArray request_body_;

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer) and runs each
+# for SECONDS_PER_TARGET seconds (default 900) over its saved corpus (fuzz/corpus/<target>) and
+# seeds made from the sample builder's working folder and the shipped Data files. Prints per
+# target the executions, executions per second, corpus size, coverage and crashes; exits 1 when
+# any target crashed (its reproducer is left in build-fuzz/crashes/<target>).
+#   fuzz/run.sh [target...]          fuzz (new inputs go to build-fuzz/corpus/<target>)
+#   MERGE=1 fuzz/run.sh              afterwards, fold what was found into the saved corpora,
+#                                    each kept within SAVED_KB (default 32) KiB, smallest first
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${SECONDS_PER_TARGET:-900}
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(disc_table archive event_script commands gecko_code color_catalogue window_files)
+
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
+bash "$root/fuzz/make_seeds.sh" "$build/seeds"
+
+failed=0
+printf '%-16s %12s %10s %8s %8s %8s\n' target executions exec/s corpus cov crashes
+for target in "${targets[@]}"; do
+    work=$build/corpus/$target crashes=$build/crashes/$target log=$build/logs/$target.log
+    mkdir -p "$work" "$crashes" "$build/logs" "$root/fuzz/corpus/$target" "$build/seeds/$target"
+    # Reads and writes only its own files: the targets that need a path use the temporary folder.
+    set +e
+    "$build/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$crashes/" "$work" "$root/fuzz/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
+    status=$?
+    set -e
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+    last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+    cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+    corpus=$(sed -n 's/.* corp: \([0-9]*\/[0-9a-zA-Z]*\).*/\1/p' <<<"$last")
+    found=$(find "$crashes" -type f | wc -l)
+    printf '%-16s %12s %10s %8s %8s %8s\n' "$target" "${executions:-?}" "${speed:-?}" "${corpus:-?}" "${cov:-?}" "$found"
+    if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
+        failed=1
+        echo "  $target failed (status $status): see $log" >&2
+    fi
+    if [ "${MERGE:-0}" = 1 ]; then
+        merged=$build/merged/$target
+        rm -rf "$merged" && mkdir -p "$merged"
+        "$build/fuzz_$target" -merge=1 "$merged" "$root/fuzz/corpus/$target" "$work" >/dev/null 2>&1
+        rm -rf "$root/fuzz/corpus/$target" && mkdir -p "$root/fuzz/corpus/$target"
+        budget=$(( ${SAVED_KB:-32} * 1024 ))
+        while read -r bytes file; do
+            [ "$bytes" -le "$budget" ] || break
+            budget=$(( budget - bytes ))
+            mv "$file" "$root/fuzz/corpus/$target/"
+        done < <(find "$merged" -type f -printf '%s %p\n' | sort -n)
+    fi
+done
+exit "$failed"

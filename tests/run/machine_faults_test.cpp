@@ -1,0 +1,213 @@
+// Faults of the machine and runs that race each other: a full or read-only file system, a run
+// killed while it writes, two runs on one output, a source cut short while it is read, a delta
+// tool that is missing or fails.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "disc/source_image.hpp"
+#include "run/folder_snapshot.hpp"
+#include "run/refusal.hpp"
+#include "run/sample_run.hpp"
+#include "support/test_mount.hpp"
+#include "support/thrown_message.hpp"
+#include "util/error.hpp"
+#include "util/file_io.hpp"
+#include "util/stale_partials.hpp"
+
+namespace pebble::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_text(const fs::path& path, const std::string& text) {
+    write_whole_file(path, Bytes(text.begin(), text.end()));
+}
+
+// Every "*.partial" name the runs left anywhere in the folder.
+std::vector<std::string> partial_leftovers(const SampleRun& sample) {
+    std::vector<std::string> found;
+    for (const auto& [path, what] : snapshot(sample.folder()))
+        if (path.find(".partial") != std::string::npos) found.push_back(path);
+    return found;
+}
+
+// pebblestorm with `path` as its whole PATH (the delta tool is searched there).
+ProgramResult cli_with_path(const SampleRun& sample, const std::string& path, const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"env", "PATH=" + path, PEBBLE_CLI_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return sample.run(command);
+}
+
+// An executable shell script in the folder.
+void write_tool(const SampleRun& sample, const fs::path& name, const std::string& body) {
+    fs::create_directories((sample / name).parent_path());
+    write_text(sample / name, "#!/bin/sh\n" + body);
+    fs::permissions(sample / name, fs::perms::owner_all);
+}
+
+TEST(MachineFaults, FullFileSystemNamesTheOutputAndTheCauseAndKeepsTheEarlierOutput) {
+    const SampleRun sample;
+    fs::create_directory(sample / "full");
+    const TestMount mount = TestMount::small_tmpfs(sample / "full", 1 << 20);
+    if (!mount.refused().empty()) GTEST_SKIP() << mount.refused();
+    write_text(sample / "full/out.iso", kEarlierOutput);
+    expect_refused(sample, run_on("melee.iso", "full/out.iso"),
+                   "cannot write the output image full/out.iso: No space left on device");
+}
+
+TEST(MachineFaults, ReadOnlyOutputFolderIsRefused) {
+    const SampleRun sample;
+    fs::create_directory(sample / "ro");
+    write_text(sample / "ro/out.iso", kEarlierOutput);
+    const TestMount mount = TestMount::read_only(sample / "ro");
+    if (!mount.refused().empty()) GTEST_SKIP() << mount.refused();
+    expect_refused(sample, run_on("melee.iso", "ro/out.iso"),
+                   "cannot write the output image ro/out.iso: cannot create its partial file beside it: Read-only "
+                   "file system");
+}
+
+// A delta tool on the PATH that goes wrong after the image is written: the run reports it and
+// leaves the earlier image and patch, and no partial file.
+TEST(MachineFaults, MissingOrFailingDeltaToolIsReportedAndLeavesNoPatch) {
+    struct Case {
+        const char* name;
+        const char* tool;  // the fake xdelta3's script; none: no tool at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", nullptr,
+         "build-code mode needs the delta tool: neither xdelta.exe in the working folder nor xdelta3 on the PATH"},
+        {"failing", "exit 3\n", "the delta tool xdelta3 failed to make seeds/CODE.xdelta (exit status 3)"},
+        {"half-written patch", "eval patch=\\${$#}\nprintf 'VCD' > \"$patch\"\nexit 1\n",
+         "the delta tool xdelta3 failed to make seeds/CODE.xdelta (exit status 1)"},
+        {"killed", "eval patch=\\${$#}\nprintf 'VCD' > \"$patch\"\nkill -9 $$\n",
+         "the delta tool xdelta3 failed to make seeds/CODE.xdelta"},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const SampleRun sample;
+        fs::create_directories(sample / "bin");
+        if (bad.tool) write_tool(sample, "bin/xdelta3", bad.tool);
+        write_text(sample / "output.iso", kEarlierOutput);
+        fs::create_directory(sample / "seeds");
+        write_text(sample / "seeds/CODE.xdelta", kEarlierOutput);
+        const auto before = snapshot(sample.folder());
+        const ProgramResult run = cli_with_path(sample, (sample / "bin").string(), with_code("CODE"));
+        EXPECT_EQ(run.exit_code, 1) << run;
+        EXPECT_EQ(run.err, "error: " + std::string(bad.message) + "\n");
+        expect_same_files(before, snapshot(sample.folder()));
+    }
+}
+
+// The delta tool kills the run while both the image and the patch are partial files: nothing
+// under the final names changes, and the next run into the folder works as if nothing happened.
+TEST(MachineFaults, RunKilledMidWriteChangesNothingAndTheNextRunSucceeds) {
+    const SampleRun sample;
+    write_tool(sample, "bin/xdelta3", "eval patch=\\${$#}\nprintf 'VCD' > \"$patch\"\nkill -9 $PPID\n");
+    write_text(sample / "output.iso", kEarlierOutput);
+    fs::create_directory(sample / "seeds");
+    write_text(sample / "seeds/CODE.xdelta", kEarlierOutput);
+    const auto before = snapshot(sample.folder());
+
+    const ProgramResult killed = cli_with_path(sample, (sample / "bin").string(), with_code("CODE"));
+    EXPECT_EQ(killed.exit_code, -1) << killed;
+    auto after = snapshot(sample.folder());
+    EXPECT_EQ(after.at("output.iso"), before.at("output.iso"));
+    EXPECT_EQ(after.at("seeds/CODE.xdelta"), before.at("seeds/CODE.xdelta"));
+    const std::vector<std::string> left = partial_leftovers(sample);
+    EXPECT_FALSE(left.empty()) << "the kill came too late to test anything";
+
+    const ProgramResult next = sample.cli(with_code("CODE"));
+    ASSERT_EQ(next.exit_code, 0) << next;
+    const ProgramResult restore = sample.run({"xdelta3", "-d", "-s", "melee.iso", "seeds/CODE.xdelta", "restored.iso"});
+    ASSERT_EQ(restore.exit_code, 0) << restore;
+    EXPECT_TRUE(sample.read("restored.iso") == sample.read("output.iso"));
+    // What the killed run left is not ours to judge while it is fresh: it stays.
+    for (const std::string& path : left) EXPECT_TRUE(fs::exists(sample / path)) << path;
+
+    // Once old, a later run clears it away, and nothing else: not a folder some live run holds,
+    // not one holding something a run does not put there, not a name of another pattern.
+    const std::vector<std::string> kept = {"output.iso.Live00.partial", "output.iso.Other0.partial",
+                                           "output.iso.abc.partial", "seeds/CODE.xdelta.partial"};
+    for (const std::string& folder : kept) fs::create_directories(sample / folder);
+    write_text(sample / "output.iso.Other0.partial/notes.txt", "mine");
+    const int live = lock_partial_folder(sample / "output.iso.Live00.partial");
+    const auto hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& entry : fs::recursive_directory_iterator(sample.folder()))
+        if (entry.path().string().find(".partial") != std::string::npos) fs::last_write_time(entry.path(), hours_ago);
+
+    ASSERT_EQ(sample.cli(with_code("CODE")).exit_code, 0);
+    ::close(live);
+    for (const std::string& path : left) EXPECT_FALSE(fs::exists(sample / path)) << path;
+    for (const std::string& folder : kept) EXPECT_TRUE(fs::exists(sample / folder)) << folder;
+}
+
+TEST(MachineFaults, TwoRunsOnOneOutputLeaveOneWholeOutput) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli(run_on("melee.iso", "a.iso")).exit_code, 0);
+    ASSERT_EQ(sample.cli({"melee.iso", "b.iso", "t", ""}).exit_code, 0);
+    const std::string a = sample.read("a.iso");
+    const std::string b = sample.read("b.iso");
+    ASSERT_NE(a, b);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto first = std::async(std::launch::async, [&] { return sample.cli(run_on("melee.iso", "same.iso")); });
+        auto second = std::async(std::launch::async, [&] { return sample.cli({"melee.iso", "same.iso", "t", ""}); });
+        const ProgramResult one = first.get();
+        const ProgramResult two = second.get();
+        EXPECT_EQ(one.exit_code, 0) << one;
+        EXPECT_EQ(two.exit_code, 0) << two;
+        const std::string same = sample.read("same.iso");
+        EXPECT_TRUE(same == a || same == b) << first_difference(same, a);
+        EXPECT_TRUE(partial_leftovers(sample).empty());
+    }
+}
+
+// The source opened, then cut short by someone else: a read that reaches the missing part is an
+// error naming the file, never a read past the end.
+TEST(MachineFaults, SourceCutShortAfterOpeningIsAReadError) {
+    const SampleRun sample;
+    const SourceImage source(sample / "melee.iso");
+    fs::resize_file(sample / "melee.iso", 0x1000);
+    EXPECT_EQ(thrown_message([&] { (void)source.read(0x2000, 16); }),
+              "cannot read the source image " + (sample / "melee.iso").string() + " at 0x2000: unexpected end of file");
+}
+
+// The same through the program, the cut coming at different moments of a run: each run ends
+// with a whole output or one clear error, and never leaves a partial file.
+TEST(MachineFaults, SourceCutShortDuringARunGivesAWholeOutputOrOneError) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli(run_on("melee.iso", "whole.iso")).exit_code, 0);
+    const std::string whole = sample.read("whole.iso");
+    for (const int delay_ms : {0, 5, 20, 50, 100}) {
+        SCOPED_TRACE(delay_ms);
+        fs::copy_file(sample / "melee.iso", sample / "cut.iso", fs::copy_options::overwrite_existing);
+        fs::remove(sample / "out.iso");
+        auto run = std::async(std::launch::async, [&] { return sample.cli(run_on("cut.iso", "out.iso")); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        fs::resize_file(sample / "cut.iso", fs::file_size(sample / "cut.iso") / 2);
+        const ProgramResult result = run.get();
+        if (result.exit_code == 0) {
+            EXPECT_TRUE(sample.read("out.iso") == whole) << first_difference(sample.read("out.iso"), whole);
+        } else {
+            EXPECT_EQ(result.exit_code, 1) << result;
+            EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result;
+            EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result;
+            EXPECT_FALSE(fs::exists(sample / "out.iso"));
+        }
+        EXPECT_TRUE(partial_leftovers(sample).empty());
+    }
+}
+
+}  // namespace
+}  // namespace pebble::test
