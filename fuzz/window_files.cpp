@@ -1,7 +1,7 @@
 // The window's own files: the input read as the options file and as a flag catalogue, then
 // written and read back as the window would on a change.
 #include "input_file.hpp"
-#include "model/catalogue.hpp"
+#include "flagset/catalogue.hpp"
 #include "model/options.hpp"
 #include "util/error.hpp"
 
@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const pebble::Error&) {
     }
     try {
-        pebble::gui::Catalogue catalogue = pebble::gui::Catalogue::read(file.write(data, size));
+        pebble::Catalogue catalogue = pebble::Catalogue::read(file.write(data, size));
         catalogue.add_or_replace({"Fuzz", "/x/", "", ""});
         catalogue.write(path);
-        (void)pebble::gui::Catalogue::read(path);
+        (void)pebble::Catalogue::read(path);
     } catch (const pebble::Error&) {
     }
     return 0;

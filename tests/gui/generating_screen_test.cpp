@@ -69,8 +69,9 @@ private slots:
         QCOMPARE(test.window->result_screen().seed_hash_text(),
                  "Seed hash: " + QString::fromStdString(pebble::seed_hash("abc", "")));
 
-        // A second run starts from an empty bar.
+        // A second run starts from an empty bar (it replaces the first run's image).
         test.window->generate_again();
+        test.prompts.answers = {true};
         test.window->start_randomizer();
         QCOMPARE(screen.progress_bar()->value(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
@@ -85,6 +86,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(earlier);
         }
+        test.prompts.answers = {true};  // replace it: the cancelled run must still leave it whole
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), test.window->generating_screen());
         test.window->generating().cancel_button()->click();

@@ -80,7 +80,7 @@ private slots:
         expected << row_boxes(main, 0);
         expected << main.flagset_box() << button_named(main, "&Copy Flagset") << button_named(main, "&Paste Flagset")
                  << check_box_named(main, "Show Commands") << check_box_named(main, "Generate JSON log")
-                 << button_named(main, "&Randomize!");
+                 << check_box_named(main, "Generate spoiler page") << button_named(main, "&Randomize!");
         QVERIFY(!expected.contains(nullptr));
         QCOMPARE(expected[3]->property("text").toString(), QString("Browse"));
         const QList<QWidget*> cycle = tab_cycle(main.iso_field());

@@ -214,6 +214,8 @@ private slots:
         QVERIFY2(test.prompts.errors[0].startsWith("Open Folder: ") &&
                      test.prompts.errors[0].endsWith(QDir("out").absolutePath()),
                  qPrintable(test.prompts.errors[0]));
+    }
+
     // The flagset text the window shows, given to the command line, makes the window's image.
     void flagset_on_the_command_line_gives_the_windows_image() {
         WindowUnderTest test;

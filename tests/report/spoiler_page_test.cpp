@@ -103,6 +103,7 @@ TEST(SpoilerPage, TheRunsPageShowsTheSourceAndTheFinalValuesAndChangesNothingEls
     const Json source = Json::parse(sample.read("c.json"));
     int changed = 0;
     for (const auto& [name, entry] : after.items()) {
+        if (!entry.is_object()) continue;  // the seed hash
         for (const auto& [attribute, value] : entry["Attributes"].items()) {
             const std::string now = value["Value"].dump();
             const std::string old = source[name]["Attributes"][attribute]["Value"].dump();
