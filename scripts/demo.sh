@@ -6,7 +6,9 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 demo=build/demo
 rm -rf "$demo"
-build/tools/sample/pebblestorm-sample "$demo"
-build/src/cli/pebblestorm --log -C "$demo" melee.iso "demo - Pebblestorm v1.0.iso" demo ""
+build/tools/sample/pebblestorm-sample --music "$demo"
+build/src/cli/pebblestorm --log --report -C "$demo" melee.iso "demo - Pebblestorm v1.0.iso" demo \
+  "/random_hitboxes/ /random_throws/ /random_attributes/ /random_sfx/ |shuffle_hitboxes_balanced 25|"
 echo "The new image is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.iso"
 echo "Its log of every fighter's values is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.json"
+echo "Its spoiler page (open it in a browser) is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.html"
