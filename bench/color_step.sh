@@ -5,11 +5,7 @@
 # makes (one per CMPR block, per other texture, per record pair, per Matrix), so the figure can be
 # read per call. BUILD_DIR picks the build (default build).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
-case "$build" in /*) ;; *) build="$root/$build" ;; esac
-pebblestorm="$build/src/cli/pebblestorm"
-sample="$build/tools/sample/pebblestorm-sample"
+source "$(dirname "$0")/build_tools.sh"
 for tool in "$pebblestorm" "$sample"; do
   [ -x "$tool" ] || { echo "missing $tool (build first)" >&2; exit 1; }
 done

@@ -14,11 +14,7 @@
 # missing and it may. BUILD_DIR picks the build (default build); BENCH_DIR where the images go
 # (/tmp; about 3 GB while it runs, removed at the end).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
-case "$build" in /*) ;; *) build="$root/$build" ;; esac
-pebblestorm="$build/src/cli/pebblestorm"
-sample="$build/tools/sample/pebblestorm-sample"
+source "$(dirname "$0")/build_tools.sh"
 disc_capacity=1459978240
 pairs="${PAIRS:-7}"
 max_wall_ratio=1.2
