@@ -44,6 +44,9 @@ private slots:
                "'\"Output'; expected string literal";
         QTest::newRow("options of the wrong type")
             << options << QByteArray("[1, 2]") << "Data/options.json holds no JSON object";
+        QTest::newRow("options with a number too large")
+            << options << QByteArray("3E315")
+            << "Data/options.json is not valid JSON: [json.exception.out_of_range.406] number overflow parsing '3E315'";
         QTest::newRow("options nested deep")
             << options << QByteArray::fromStdString(nested(1000)) << "Data/options.json holds no JSON object";
         QTest::newRow("catalogue cut short")

@@ -12,7 +12,7 @@ Json read_json_file(const std::filesystem::path& path) {
     const Bytes bytes = read_whole_file(path);
     try {
         return Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // a syntax error, or a number too large to hold
         throw Error(path.string() + " is not valid JSON: " + error.what());
     }
 }
