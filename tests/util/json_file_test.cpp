@@ -1,0 +1,57 @@
+// The window's settings and flag files are saved whole or not at all: a file system that fills up
+// while one is saved leaves the earlier file, and a file reached through a symbolic link is
+// saved where the link points.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_folder.hpp"
+#include "support/test_mount.hpp"
+#include "support/thrown_message.hpp"
+#include "util/file_io.hpp"
+#include "util/json_file.hpp"
+
+namespace pebble::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path) {
+    const Bytes bytes = read_whole_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(JsonFile, FullFileSystemKeepsTheEarlierFileAndNamesIt) {
+    const TempFolder folder;
+    const fs::path data = folder / "Data";
+    fs::create_directory(data);
+    const TestMount mount = TestMount::small_tmpfs(data, 64 * 1024);
+    if (!mount.refused().empty()) GTEST_SKIP() << mount.refused();
+    const fs::path options = data / "options.json";
+    write_json_file(options, Json{{"iso_path", "melee.iso"}});
+    const std::string earlier = read_text(options);
+
+    const Json huge{{"iso_path", std::string(256 * 1024, 'x')}};
+    const std::string message = thrown_message([&] { write_json_file(options, huge); });
+
+    EXPECT_NE(message.find(options.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    EXPECT_EQ(read_text(options), earlier);
+    for (const auto& entry : fs::directory_iterator(data)) EXPECT_EQ(entry.path(), options);
+}
+
+TEST(JsonFile, SavingThroughASymbolicLinkReplacesTheFileItNames) {
+    const TempFolder folder;
+    fs::create_directory(folder / "shared");
+    write_json_file(folder / "shared" / "custom.json", Json::object());
+    fs::create_symlink(folder / "shared" / "custom.json", folder / "custom.json");
+
+    write_json_file(folder / "custom.json", Json{{"Flag", "|hitbox_damage 120%|"}});
+
+    EXPECT_TRUE(fs::is_symlink(folder / "custom.json"));
+    EXPECT_EQ(read_json_file(folder / "shared" / "custom.json"), (Json{{"Flag", "|hitbox_damage 120%|"}}));
+}
+
+}  // namespace
+}  // namespace pebble::test
