@@ -173,6 +173,50 @@ TEST(MachineFaults, TwoRunsOnOneOutputLeaveOneWholeOutput) {
     }
 }
 
+// Two runs on one output that surely overlap: the first is held by its delta tool, its image
+// finished in its own partial file, while the second writes and commits. Each commits a whole
+// image of its own (the one its patch makes); the last to commit wins.
+TEST(MachineFaults, OverlappingRunsOnOneOutputEachCommitTheirOwnWholeImage) {
+    const SampleRun sample;
+    const ProgramResult real = sample.run({"sh", "-c", "command -v xdelta3"});
+    ASSERT_EQ(real.exit_code, 0) << real;
+    const std::string held = (sample / "held").string(), release = (sample / "release").string();
+    write_tool(sample, "bin/xdelta3",
+               "PATH=/usr/bin:/bin\nfor patch; do :; done\ncase \"$patch\" in *HELD.xdelta)\n touch '" + held +
+                   "'\n while [ ! -e '" + release + "' ]; do sleep 0.05; done;;\nesac\nexec " +
+                   real.out.substr(0, real.out.find('\n')) + " \"$@\"\n");
+    fs::create_directory(sample / "seeds");
+    const auto patched_image = [&](const std::string& code) {
+        const ProgramResult restore =
+            sample.run({"xdelta3", "-f", "-d", "-s", "melee.iso", "seeds/" + code + ".xdelta", "restored.iso"});
+        EXPECT_EQ(restore.exit_code, 0) << restore;
+        return sample.read("restored.iso");
+    };
+
+    auto first = std::async(std::launch::async, [&] {
+        return cli_with_path(sample, (sample / "bin").string(), {"melee.iso", "out.iso", "s", "", "HELD"});
+    });
+    for (int wait = 0; wait < 1200 && !fs::exists(held); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool overlapped = fs::exists(held);
+    const bool first_partial_seen = !partial_leftovers(sample).empty();
+    const ProgramResult second =
+        cli_with_path(sample, (sample / "bin").string(), {"melee.iso", "out.iso", "t", "", "FREE"});
+    const std::string after_second = sample.read("output.iso");
+    write_text(release, "");
+    const ProgramResult one = first.get();
+
+    ASSERT_TRUE(overlapped) << "the first run never reached its delta tool: " << one;
+    EXPECT_TRUE(first_partial_seen);
+    ASSERT_EQ(second.exit_code, 0) << second;
+    ASSERT_EQ(one.exit_code, 0) << one;
+    const std::string free_image = patched_image("FREE");
+    const std::string held_image = patched_image("HELD");
+    EXPECT_NE(free_image, held_image);
+    EXPECT_TRUE(after_second == free_image) << first_difference(after_second, free_image);
+    EXPECT_TRUE(sample.read("output.iso") == held_image) << first_difference(sample.read("output.iso"), held_image);
+    EXPECT_TRUE(partial_leftovers(sample).empty());
+}
+
 // The source opened, then cut short by someone else: a read that reaches the missing part is an
 // error naming the file, never a read past the end.
 TEST(MachineFaults, SourceCutShortAfterOpeningIsAReadError) {
