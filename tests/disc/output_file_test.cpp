@@ -10,6 +10,7 @@
 #include "disc/source_image.hpp"
 #include "support/temp_folder.hpp"
 #include "disc/tiny_image.hpp"
+#include "util/error.hpp"
 #include "util/file_io.hpp"
 
 namespace pebble {
@@ -90,6 +91,30 @@ TEST(OutputFile, EveryCopyMethodWritesTheSameBytes) {
         output.write(layout, source);
         output.commit();
         EXPECT_EQ(read_whole_file(folder / "out.iso"), expected);
+    }
+}
+
+// The source cut short by someone else after it was opened: whichever way the ranges are copied,
+// the write stops with an error naming the source and the place, and leaves no partial file.
+TEST(OutputFile, SourceCutShortWhileCopyingIsAnErrorForEveryCopyMethod) {
+    constexpr std::uint64_t kBlock = 0x10000;
+    for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        test::TempFolder folder;
+        write_whole_file(folder / "source.iso", test::counting(8 * kBlock, 3));
+        const SourceImage source(folder / "source.iso");
+        ImageLayout layout(source);
+        layout.write(0x10, Bytes(0x20, 0xAA));
+        fs::resize_file(folder / "source.iso", 3 * kBlock + 0x40);
+        std::string message = "no error";
+        try {
+            OutputFile output(folder / "out.iso", method);
+            output.write(layout, source);
+        } catch (const Error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "cannot read the source image " + (folder / "source.iso").string() + " at 0x30040: unexpected end of file");
+        EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"source.iso"}));
     }
 }
 
