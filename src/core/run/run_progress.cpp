@@ -6,8 +6,8 @@ namespace pebble {
 namespace {
 
 constexpr std::array<std::string_view, 7> kStageNames{
-    "opening the image", "reading the fighters", "running the commands", "recolouring",
-    "placing the music", "writing the image",    "making the patch"};
+    "opening the image", "reading the fighters", "recolouring",    "placing the music",
+    "running the commands", "writing the image", "making the patch"};
 
 }  // namespace
 

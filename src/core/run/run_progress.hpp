@@ -10,7 +10,7 @@
 namespace pebble {
 
 // The stages a run reports, in the order it passes them.
-enum class RunStage { opening, fighters, commands, colours, music, writing, patch };
+enum class RunStage { opening, fighters, colours, music, commands, writing, patch };
 
 // How the stage reads on a progress line ("writing the image").
 std::string_view stage_name(RunStage stage);
