@@ -16,13 +16,12 @@ namespace {
 
 // A new folder "<path>.XXXXXX.partial"; mkdir never reuses or follows what is already there.
 std::filesystem::path make_fresh_folder(const std::filesystem::path& path, const std::string& what) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device entropy;
-    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    std::uniform_int_distribution<std::size_t> letter(0, kPartialFolderLetters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, ' ');
-        for (char& c : suffix) c = kLetters[letter(entropy)];
-        std::filesystem::path folder = path.string() + "." + suffix + ".partial";
+        std::string unique(kPartialFolderUniqueLength, ' ');
+        for (char& c : unique) c = kPartialFolderLetters[letter(entropy)];
+        std::filesystem::path folder = path.string() + "." + unique + std::string(kPartialFolderSuffix);
         if (::mkdir(folder.c_str(), 0700) == 0) return folder;
         if (errno != EEXIST) {
             throw Error("cannot write " + what + " " + path.string() + ": cannot create its partial file beside it: " +

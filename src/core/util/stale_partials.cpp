@@ -14,17 +14,14 @@
 namespace pebble {
 namespace {
 
-constexpr std::string_view kSuffix = ".partial";
-constexpr std::size_t kUniqueLength = 6;
-
-// "<file_name>.XXXXXX.partial", X a letter or a digit.
 bool is_partial_folder_of(std::string_view entry, std::string_view file_name) {
-    if (entry.size() != file_name.size() + 1 + kUniqueLength + kSuffix.size()) return false;
-    if (!entry.starts_with(file_name) || entry[file_name.size()] != '.' || !entry.ends_with(kSuffix)) return false;
-    const std::string_view unique = entry.substr(file_name.size() + 1, kUniqueLength);
-    return std::all_of(unique.begin(), unique.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
+    if (entry.size() != file_name.size() + 1 + kPartialFolderUniqueLength + kPartialFolderSuffix.size()) return false;
+    if (!entry.starts_with(file_name) || entry[file_name.size()] != '.' || !entry.ends_with(kPartialFolderSuffix)) {
+        return false;
+    }
+    const std::string_view unique = entry.substr(file_name.size() + 1, kPartialFolderUniqueLength);
+    return std::all_of(unique.begin(), unique.end(),
+                       [](char c) { return kPartialFolderLetters.find(c) != std::string_view::npos; });
 }
 
 // Empties (of the one file a run puts there) and removes the folder open as `folder`, named

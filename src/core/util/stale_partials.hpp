@@ -1,9 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <string_view>
 
 namespace pebble {
+
+// A partial file's folder is named "<file name>.XXXXXX.partial", each X one of these letters.
+inline constexpr std::string_view kPartialFolderLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+inline constexpr std::size_t kPartialFolderUniqueLength = 6;
+inline constexpr std::string_view kPartialFolderSuffix = ".partial";
 
 // A partial file's folder stays locked (flock) by the run that made it for as long as the run
 // lives, so a folder nobody holds was left by a run that ended without removing it (killed).
