@@ -6,7 +6,6 @@
 #include <string>
 
 #include "events/power_rating.hpp"
-#include "report/seed_hash.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
 
@@ -266,12 +265,12 @@ TEST(SampleCommands, WarningsForItemsInsideCommandsAndTextOutsideBars) {
     EXPECT_EQ(item.out,
               "warning: the item /a/ also takes \"a\" out of the command |hitbox_damage 1:4|, which reads "
               "|hitbox_dmge 1:4| without it\nWrote out.iso\nSeed hash: " +
-                  seed_hash("seed", "|hitbox_damage 1:4| /a/") + "\n");
+                  printed_seed_hash(item) + "\n");
     const ProgramResult unclosed = sample.cli({"melee.iso", "out.iso", "seed", "|hitbox_damage 1:4"});
     EXPECT_EQ(unclosed.exit_code, 0) << unclosed;
     EXPECT_EQ(unclosed.out,
               "warning: text outside bars is not a command and was ignored: \"|hitbox_damage 1:4\"\nWrote out.iso\n"
-              "Seed hash: " + seed_hash("seed", "|hitbox_damage 1:4") + "\n");
+              "Seed hash: " + printed_seed_hash(unclosed) + "\n");
     const ProgramResult explained = sample.cli({"--explain", "|hitbox_damage\n1:4|"});
     EXPECT_EQ(explained.exit_code, 0) << explained;
     EXPECT_EQ(explained.out,

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
 #include <fstream>
 
-#include "report/seed_hash.hpp"
 #include "sample_disc.hpp"
 #include "support/window_under_test.hpp"
 #include "window/generating_screen.hpp"
@@ -66,8 +66,11 @@ private slots:
 
         // The last report the window shows before the result is the finished image.
         QVERIFY2(!seen.isEmpty() && seen.last() == "Writing the image 1000", qPrintable(seen.join(", ")));
-        QCOMPARE(test.window->result_screen().seed_hash_text(),
-                 "Seed hash: " + QString::fromStdString(pebble::seed_hash("abc", "")));
+        // The code comes from the finished run, which alone knows every file it read.
+        QVERIFY2(QRegularExpression("^Seed hash: [A-HJ-NP-Z2-9]{5}-[A-HJ-NP-Z2-9]{5}$")
+                     .match(test.window->result_screen().seed_hash_text())
+                     .hasMatch(),
+                 qPrintable(test.window->result_screen().seed_hash_text()));
 
         // A second run starts from an empty bar (it replaces the first run's image).
         test.window->generate_again();

@@ -22,7 +22,7 @@ Json log_of(Change change, const std::map<std::size_t, Bytes>& scripts = {}) {
     change(*test.fighter);
     std::vector<Fighter> fighters;
     fighters.push_back(std::move(*test.fighter));
-    return log_document(fighters);
+    return log_document(fighter_values(fighters, Ratings::stored));
 }
 
 TEST(GenerationLog, PathReplacesAFinalIsoOrAppends) {

@@ -1,63 +1,100 @@
-// The seed hash: a pure function of version, seed and commands, and python's hashlib agrees.
+// The seed hash: a function of what decides the image, and only of that.
 #include "report/seed_hash.hpp"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "run/program.hpp"
+#include "engine/parser.hpp"
+#include "run/sample_run.hpp"
+#include "util/error.hpp"
+#include "util/file_io.hpp"
 
 namespace pebble {
 namespace {
 
-struct Inputs {
-    const char* version;
-    const char* seed;
-    const char* commands;
-};
+const SeedHashInputs kBase{"abc", canonical_commands(parse_flags("/random_hitboxes/ |hitbox_damage 1:4|")),
+                           {{"Data/patched.dol", "00"}, {"hyaku.hps <- music/battlefield/a.hps", "11"}}};
 
-constexpr Inputs kBase{"1.0.0", "abc", "/shuffle hitboxes/ /random attributes/"};
-
-TEST(SeedHash, EqualInputsGiveTheSameTwoGroupsOfFive) {
-    const std::string hash = seed_hash(kBase.version, kBase.seed, kBase.commands);
-    EXPECT_EQ(hash, seed_hash(kBase.version, kBase.seed, kBase.commands));
-    EXPECT_TRUE(std::regex_match(hash, std::regex("[A-HJ-NP-Z2-9]{5}-[A-HJ-NP-Z2-9]{5}"))) << hash;
-    EXPECT_EQ(seed_hash(kBase.seed, kBase.commands), seed_hash(PEBBLE_VERSION, kBase.seed, kBase.commands));
-}
-
-TEST(SeedHash, AnyChangedInputGivesAnotherCode) {
-    const std::string base = seed_hash(kBase.version, kBase.seed, kBase.commands);
-    const Inputs changed[] = {
-        {"1.0.1", kBase.seed, kBase.commands},                         // the version
-        {kBase.version, "abd", kBase.commands},                        // the seed
-        {kBase.version, kBase.seed, "/shuffle hitboxes/ /random sfx/"},  // one command
-        {kBase.version, kBase.seed, "/shuffle hitboxes/"},             // a command fewer
-        // The same characters split differently between the parts.
-        {kBase.version, "ab", "c/shuffle hitboxes/ /random attributes/"},
+TEST(SeedHash, TwoGroupsOfFiveFromEveryInput) {
+    const std::string base = seed_hash("1.0", kBase);
+    EXPECT_EQ(base, seed_hash("1.0", kBase));
+    EXPECT_TRUE(std::regex_match(base, std::regex("[A-HJ-NP-Z2-9]{5}-[A-HJ-NP-Z2-9]{5}"))) << base;
+    const auto with = [](auto change) {
+        SeedHashInputs inputs = kBase;
+        change(inputs);
+        return seed_hash("1.0", inputs);
     };
-    for (const Inputs& inputs : changed) {
-        EXPECT_NE(seed_hash(inputs.version, inputs.seed, inputs.commands), base)
-            << inputs.version << " | " << inputs.seed << " | " << inputs.commands;
-    }
+    const std::pair<const char*, std::string> changed[] = {
+        {"version", seed_hash("1.1", kBase)},
+        {"seed", with([](SeedHashInputs& in) { in.seed = "abd"; })},
+        {"commands", with([](SeedHashInputs& in) { in.commands = canonical_commands(parse_flags("/random_hitboxes/")); })},
+        {"a file's bytes", with([](SeedHashInputs& in) { in.files[1].sha256 = "12"; })},
+        {"the track a song went to", with([](SeedHashInputs& in) { in.files[1].role = "sp_metal.hps <- music/battlefield/a.hps"; })},
+        {"a file fewer", with([](SeedHashInputs& in) { in.files.pop_back(); })},
+        // The same characters split differently between the parts.
+        {"parts split otherwise", with([](SeedHashInputs& in) { in.seed = "ab"; in.commands = "c" + in.commands; })},
+    };
+    for (const auto& [what, hash] : changed) EXPECT_NE(hash, base) << what;
 }
 
-// The same construction written plainly in python: each part behind its 8-byte little-endian
-// length, SHA-512, the first 50 bits as letters of the alphabet.
-TEST(SeedHash, MatchesAnIndependentComputation) {
-    const char* const script = R"(
-import hashlib, struct, sys
-digest = hashlib.sha512(b"".join(struct.pack("<Q", len(p)) + p for p in (a.encode() for a in sys.argv[1:4]))).digest()
-bits = int.from_bytes(digest[:8], "big")
-letters = "".join("ABCDEFGHJKLMNPQRSTUVWXYZ23456789"[(bits >> (64 - 5 * (i + 1))) & 31] for i in range(10))
-print(letters[:5] + "-" + letters[5:], end="")
-)";
-    const Inputs cases[] = {kBase, {"1.0.0", "", ""}, {"2.3.4", "seed with spaces", "/gfx/ /sfx/"}};
-    for (const Inputs& inputs : cases) {
-        const test::ProgramResult python =
-            test::run_program({"python3", "-c", script, inputs.version, inputs.seed, inputs.commands}, ".");
-        ASSERT_EQ(python.exit_code, 0) << python.err;
-        EXPECT_EQ(python.out, seed_hash(inputs.version, inputs.seed, inputs.commands));
+// Spelling never matters to the canonical form; what the engine reads, and the order, does.
+TEST(SeedHash, CanonicalCommandsKeepOnlyWhatTheEngineReads) {
+    const auto canonical = [](std::string_view text) { return canonical_commands(parse_flags(text)); };
+    const std::string base = canonical("/random_hitboxes/ |hitbox_element [<5] Fire| |common_shield_hp 70%:135%|");
+    EXPECT_EQ(canonical("  /random_hitboxes/|hitbox_element [<5] 1|\n |common_shield_hp 70%:135%|  "), base);
+    const char* const different[] = {
+        "|common_shield_hp 70%:135%| /random_hitboxes/ |hitbox_element [<5] Fire|",  // order
+        "/random_hitboxes/ |hitbox_element [<6] Fire| |common_shield_hp 70%:135%|",  // condition
+        "/random_hitboxes/ |hitbox_element [<5] Fire| |common_shield_hp 70:135|",    // percents
+        "/random_hitboxes/ |hitbox_element [<5] Fire| |common_shield_hp 70.0%:135%|",  // a real
+    };
+    for (const char* text : different) EXPECT_NE(canonical(text), base) << text;
+}
+
+TEST(SeedHash, FileDigestIsSha256) {
+    const test::TempFolder folder;
+    write_whole_file(folder / "abc", Bytes{'a', 'b', 'c'});
+    EXPECT_EQ(file_sha256(folder / "abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_THROW(file_sha256(folder / "missing"), Error);
+}
+
+// Whole runs on the sample: the printed code against the image each run made.
+TEST(SeedHash, SameImageSameCodeOtherImageOtherCode) {
+    const test::SampleRun sample(0, true);
+    const std::string commands = "/random_hitboxes/ /random_attributes/";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool same;
+    };
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        const test::ProgramResult result = sample.cli(arguments);
+        EXPECT_EQ(result.exit_code, 0) << result;
+        return test::printed_seed_hash(result);
+    };
+    const std::string base = run({"melee.iso", "base.iso", "s", commands});
+    const Case cases[] = {
+        {"same everything", {"melee.iso", "same.iso", "s", commands}, true},
+        {"two spaces", {"melee.iso", "spaces.iso", "s", "/random_hitboxes/  /random_attributes/ "}, true},
+        {"the flagset", {"--flagset", "/seed s/ /random_hitboxes/ /random_attributes/", "melee.iso", "flagset.iso"}, true},
+        {"reordered", {"melee.iso", "reordered.iso", "s", "/random_attributes/ /random_hitboxes/"}, false},
+        {"another seed", {"melee.iso", "seed.iso", "t", commands}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.arguments) == base, c.same);
+        const std::string image = c.arguments[c.arguments.size() - (c.arguments[0] == "--flagset" ? 1 : 3)];
+        EXPECT_EQ(sample.read(image) == sample.read("base.iso"), c.same) << "the code follows the image";
     }
+
+    // Another song under the same name: the image and the code change together.
+    const std::filesystem::path song = "music/battlefield/arena.hps";
+    Bytes bytes = read_whole_file(sample / song);
+    bytes.back() ^= 1;
+    write_whole_file(sample / song, bytes);
+    EXPECT_NE(run({"melee.iso", "song.iso", "s", commands}), base);
+    EXPECT_NE(sample.read("song.iso"), sample.read("base.iso"));
 }
 
 }  // namespace

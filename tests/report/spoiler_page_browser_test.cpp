@@ -1,5 +1,5 @@
-// The spoiler page in a real browser: headless chromium loads the sample run's page with a filter
-// preset in its address, and the test reads the page as the script left it.
+// The spoiler page in a real browser: headless chromium loads a sample run's page with the bar's
+// settings preset in its address, and the test reads the page as its script left it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@ namespace {
 bool have_chromium() { return test::run_program({"sh", "-c", "command -v chromium"}, ".").exit_code == 0; }
 
 std::vector<std::string> chromium(const test::SampleRun& sample, std::vector<std::string> arguments) {
+    std::filesystem::remove_all(sample / "profile");
     std::vector<std::string> command{"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                                      "--no-first-run", "--disable-background-networking", "--disable-component-update",
                                      "--disable-sync", "--user-data-dir=" + (sample / "profile").string()};
@@ -20,73 +21,90 @@ std::vector<std::string> chromium(const test::SampleRun& sample, std::vector<std
     return command;
 }
 
-// The page after its script ran on the address `fragment`.
-std::string rendered(const test::SampleRun& sample, const std::string& fragment) {
-    std::filesystem::remove_all(sample / "profile");
-    const test::ProgramResult result =
-        sample.run(chromium(sample, {"--dump-dom", "file://" + (sample / "a.html").string() + "#" + fragment}));
+std::string address(const test::SampleRun& sample, const std::string& page, const std::string& fragment) {
+    return "file://" + (sample / page).string() + "#" + fragment;
+}
+
+// The page's fighters after its script ran on the address `fragment`.
+std::string rendered(const test::SampleRun& sample, const std::string& page, const std::string& fragment) {
+    const test::ProgramResult result = sample.run(chromium(sample, {"--dump-dom", address(sample, page, fragment)}));
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    return result.out;
+    const auto start = result.out.find("<div id=\"fighters\">");
+    return start == std::string::npos ? "" : result.out.substr(start, result.out.find("<script", start) - start);
 }
 
-// Each fighter section's name, marked when the page hides it.
-std::vector<std::pair<std::string, bool>> sections(const std::string& dom) {
-    static const std::regex section(R"re(<section class="fighter" data-name="([^"]*)"( hidden="")?>)re");
-    std::vector<std::pair<std::string, bool>> found;
-    for (auto at = std::sregex_iterator(dom.begin(), dom.end(), section); at != std::sregex_iterator(); ++at) {
-        found.emplace_back((*at)[1].str(), (*at)[2].matched);
+std::size_t count(const std::string& text, const std::regex& pattern) {
+    return static_cast<std::size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+const std::regex kSection(R"re(<section class="fighter" id="[^"]*" data-name="([^"]*)">)re");
+const std::regex kChanged(R"re(<td class="v c">)re");
+const std::regex kUnchanged(R"re(<td class="v">)re");
+const std::regex kRow(R"re(<tr><td>)re");
+
+std::vector<std::string> section_names(const std::string& fighters) {
+    std::vector<std::string> names;
+    for (auto at = std::sregex_iterator(fighters.begin(), fighters.end(), kSection); at != std::sregex_iterator(); ++at) {
+        names.push_back((*at)[1].str());
     }
-    return found;
+    return names;
 }
 
-// The markup of the section of `name`.
-std::string section_of(const std::string& dom, const std::string& name) {
-    const auto start = dom.find("data-name=\"" + name + "\"");
-    if (start == std::string::npos) return {};
-    return dom.substr(start, dom.find("</section>", start) - start);
-}
-
-TEST(SpoilerPageBrowser, FiltersWorkInTheRenderedPage) {
+TEST(SpoilerPageBrowser, ChangesOnlyPresetsAndSearchInTheRenderedPage) {
     if (!have_chromium()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it)";
-    const test::SampleRun sample;
+    const test::SampleRun sample(0, true);
+    ASSERT_EQ(sample.cli({"--report", "melee.iso", "empty.iso", "seed", ""}).exit_code, 0);
     const test::ProgramResult run =
-        sample.cli({"--report", "melee.iso", "a.iso", "seed", "/random_attributes/ /random_hitboxes/ "});
+        sample.cli({"--report", "melee.iso", "a.iso", "seed", "/random_attributes/ /random_hitboxes/"});
     ASSERT_EQ(run.exit_code, 0) << run;
 
-    const std::string all = rendered(sample, "");
-    const auto every = sections(all);
-    ASSERT_EQ(every.size(), 32u);
-    for (const auto& [name, hidden] : every) EXPECT_FALSE(hidden) << name << " is hidden without a filter";
-    static const std::regex picture(R"re(<img class="texture")re");
-    EXPECT_GE(std::distance(std::sregex_iterator(all.begin(), all.end(), picture), std::sregex_iterator()), 2)
-        << "texture pictures before and after";
-    EXPECT_NE(all.find("src=\"data:image/png;base64,iVBORw0KGgo"), std::string::npos);
+    // An empty command string: every fighter is there, and nothing is listed under any.
+    const std::string empty = rendered(sample, "empty.html", "");
+    EXPECT_EQ(section_names(empty).size(), 32u);
+    EXPECT_EQ(count(empty, kRow), 0u);
+    EXPECT_EQ(count(empty, std::regex("No value differs from the source.")), 32u);
+    EXPECT_GT(count(rendered(sample, "empty.html", "view=all"), kUnchanged), 10000u) << "everything, on request";
 
-    const std::string fox_only = rendered(sample, "fighter=Fox");
-    for (const auto& [name, hidden] : sections(fox_only)) EXPECT_EQ(hidden, name != "Fox") << name;
-    const std::string fox = section_of(fox_only, "Fox");
-    EXPECT_NE(fox.find("class=\"v c\""), std::string::npos) << "a changed value is marked";
-
-    // The search hides every attribute row that does not mention it.
-    const std::string searched = section_of(rendered(sample, "fighter=Fox&search=weight"), "Fox");
-    const std::string attributes = searched.substr(0, searched.find("</table>"));
-    static const std::regex row(R"re(<tr( hidden="")?><td>([^<]*)</td>)re");
-    int shown = 0;
-    for (auto at = std::sregex_iterator(attributes.begin(), attributes.end(), row); at != std::sregex_iterator(); ++at) {
-        const bool hidden = (*at)[1].matched;
-        const bool mentions = (*at)[2].str().find("Weight") != std::string::npos;
-        EXPECT_EQ(hidden, !mentions) << (*at)[2].str();
-        shown += !hidden;
+    // The run's changes only, by default; every value on request.
+    const std::string changes = rendered(sample, "a.html", "");
+    const std::string all = rendered(sample, "a.html", "view=ALL");
+    EXPECT_GT(count(changes, kChanged), 1000u);
+    EXPECT_EQ(count(all, kChanged), count(changes, kChanged)) << "the same changes in both views";
+    EXPECT_GT(count(all, kRow), count(changes, kRow));
+    static const std::regex attribute_row(R"re(<tr><td>[^<]*</td><td class="(v|v c)">)re");
+    for (auto at = std::sregex_iterator(changes.begin(), changes.end(), attribute_row); at != std::sregex_iterator(); ++at) {
+        EXPECT_EQ((*at)[1].str(), "v c") << "an unchanged attribute in the changes-only view: " << at->str();
     }
-    EXPECT_GE(shown, 1);
 
-    // For a person to look at: the top of the page, beside the test binary.
-    std::filesystem::remove_all(sample / "profile");
-    const std::filesystem::path screenshot = std::filesystem::absolute("spoiler_page.png");
-    const test::ProgramResult shot = sample.run(chromium(
-        sample, {"--window-size=1280,1600", "--screenshot=" + screenshot.string(), "file://" + (sample / "a.html").string()}));
-    EXPECT_EQ(shot.exit_code, 0) << shot.err;
-    EXPECT_TRUE(std::filesystem::exists(screenshot));
+    // Presets in any case; an unknown fighter says so and hides no one.
+    for (const char* preset : {"fighter=fox", "fighter=FOX", "fighter=Fox"}) {
+        EXPECT_EQ(section_names(rendered(sample, "a.html", preset)), std::vector<std::string>{"Fox"}) << preset;
+    }
+    const test::ProgramResult unknown =
+        sample.run(chromium(sample, {"--dump-dom", address(sample, "a.html", "fighter=nobody")}));
+    EXPECT_NE(unknown.out.find("No fighter is named \u201cnobody\u201d: showing every fighter."), std::string::npos);
+    EXPECT_EQ(count(unknown.out, kSection), 32u);
+
+    // The search reads tags and leaves no table with only its heading.
+    const std::string smashes = rendered(sample, "a.html", "search=FSMASH&view=all");
+    EXPECT_GT(count(smashes, std::regex("<div class=\"move\">")), 0u);
+    EXPECT_EQ(count(smashes, std::regex("<div class=\"move\"><h4>[^<]*</h4><div class=\"t\">[^<]*fsmash")),
+              count(smashes, std::regex("<div class=\"move\">")))
+        << "every move shown is tagged fsmash";
+    EXPECT_EQ(count(smashes, std::regex("<table><tr class=\"h\">(<th>[^<]*</th>)*</tr></table>")), 0u);
+    EXPECT_EQ(count(smashes, std::regex("<th>Attribute</th>")), 0u) << "no attribute holds fsmash";
+
+    // For a person to look at, beside the test binary: the top of the page and one fighter.
+    const std::pair<const char*, const char*> shots[] = {{"spoiler_page_top.png", ""},
+                                                         {"spoiler_page_fighter.png", "fighter=mario&view=all"}};
+    for (const auto& [name, fragment] : shots) {
+        const std::filesystem::path screenshot = std::filesystem::absolute(name);
+        std::filesystem::remove(screenshot);
+        const test::ProgramResult shot = sample.run(chromium(
+            sample, {"--window-size=1280,1000", "--screenshot=" + screenshot.string(), address(sample, "a.html", fragment)}));
+        EXPECT_EQ(shot.exit_code, 0) << shot.err;
+        EXPECT_TRUE(std::filesystem::exists(screenshot)) << name;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "report/fighter_changes.hpp"
 #include "report/html_writer.hpp"
 #include "run/sample_run.hpp"
 
@@ -16,17 +17,26 @@ std::size_t count_of(const std::string& text, const std::string& part) {
     return count;
 }
 
-// One fighter's log entry with the given attributes and moves.
-Json fighter(Json attributes, Json subactions = Json::object()) {
-    return Json{{"Attributes", std::move(attributes)}, {"Subactions", std::move(subactions)}};
+// The fighters' data a page carries for its script.
+Json page_data(const std::string& page) {
+    const std::string open = "<script type=\"application/json\" id=\"data\">";
+    const auto start = page.find(open);
+    if (start == std::string::npos) return Json();
+    return Json::parse(page.substr(start + open.size(), page.find("</script>", start) - start - open.size()));
 }
 
-Json attribute(double value) { return Json{{"Value", value}, {"Tags", Json::array()}}; }
+RecordValues hitbox(std::uint64_t damage, int rating) { return {{damage, 361, 100, 10, 0, 1, 0, 3, 400}, {"hitbox", "jab"}, rating}; }
 
-Json move(const std::string& friendly, double speed, Json hitboxes = Json::object()) {
-    return Json{{"Friendly Name", friendly}, {"Frame Speed Multiplier", speed}, {"Tags", Json::array()},
-                {"Hitboxes", std::move(hitboxes)}, {"Throws", Json::object()}, {"GFX", Json::object()},
-                {"SFX", Json::object()}, {"Auras", Json::object()}};
+// Fox with two attributes and four moves: a jab with a hitbox, a wait without anything, a walk
+// with only a frame speed, an attack with effects.
+FighterValues fox() {
+    FighterValues fox{"Fox", {{"Weight", 100, true, {"attribute"}}, {"Gravity", 0.5, false, {"attribute"}}}, {}};
+    fox.moves.push_back({"Jab", "Jab 1", 1, {"subaction", "jab"}, {hitbox(10, 230)}, {}, {}, {}, {}});
+    fox.moves.push_back({"Wait", "Wait", 1, {"subaction"}, {}, {}, {}, {}, {}});
+    fox.moves.push_back({"Walk", "Walk", 1, {"subaction"}, {}, {}, {}, {}, {}});
+    fox.moves.push_back({"Smash", "Forward Smash", 1, {"subaction", "fsmash"}, {}, {{{9, 45, 50, 60, 0, 2}, {"throw"}, 0}},
+                         {7}, {4096}, {"White Flash (Continuous)"}});
+    return fox;
 }
 
 TEST(SpoilerPage, PathFollowsTheLogsRule) {
@@ -39,81 +49,138 @@ TEST(SpoilerPage, PathFollowsTheLogsRule) {
     for (const auto& [image, page] : cases) EXPECT_EQ(spoiler_page_path(image), page) << image;
 }
 
-TEST(SpoilerPage, HostileTextNeverBecomesMarkup) {
-    const std::string hostile = "<script>alert(1)</script>\"'&";
-    const std::string escaped = "&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#39;&amp;";
-    EXPECT_EQ(escape_html(hostile), escaped);
-    Json fighters = Json::object();
-    fighters[hostile] = fighter({{hostile, attribute(1)}}, {{hostile, move(hostile, 1, {{"hitbox0", {{"Damage", 1}}}})}});
-    const std::string page =
-        spoiler_page({hostile, hostile, hostile, &fighters, &fighters, {{hostile, hostile}}, {}, {}});
-    EXPECT_EQ(page.find("<script>alert"), std::string::npos);
-    EXPECT_EQ(count_of(page, "<script"), 1u) << "only the page's own script";
-    // Seed (title, heading, field), commands, flagset, fighter (menu, section, heading),
-    // attribute, move, song target and song; the fighter's name is also an attribute value twice.
-    EXPECT_GE(count_of(page, escaped), 12u);
-    EXPECT_NE(page.find("data-name=\"" + escaped + "\""), std::string::npos);
+// Values are marked as the log would show them: a value whose text is the same is the same.
+TEST(SpoilerPage, OnlyValuesThatDifferFromTheSourcesAreMarked) {
+    const FighterValues source = fox();
+    EXPECT_EQ(changed_value_count(fighter_changes({source}, {source})), 0u);
+    EXPECT_EQ(fighter_changes({source}, {source})["fighters"][0]["moves"].size(), 3u) << "Wait has nothing to show";
+
+    FighterValues result = fox();
+    result.attributes[0].value = 110;
+    result.attributes[1].value = 0.50000001;  // the same to four places
+    result.moves[0].hitboxes[0].fields[0] = 12;
+    result.moves[2].frame_speed = 1.5;
+    result.moves[3].sfx[0] = 4100;
+    result.moves[3].throws[0].fields[5] = 3;
+    const Json data = fighter_changes({source}, {result});
+    EXPECT_EQ(changed_value_count(data), 5u);
+    const Json& fighter = data["fighters"][0];
+    EXPECT_EQ(fighter["attributes"][0][1], Json::array({110, 100}));
+    EXPECT_EQ(fighter["attributes"][1][1], 0.5);
+    const Json& jab = fighter["moves"][0];
+    EXPECT_EQ(jab[4][0][1], Json::parse(R"([[12, 10], 361, 100, 10, 0, "Fire", 0, 3, 400, 230])"));
+    EXPECT_EQ(data["tags"][jab[4][0][0].get<std::size_t>()], Json::array({"hitbox", "jab"}));
+    EXPECT_EQ(fighter["moves"][1][3], Json::array({1.5, 1}));
+    EXPECT_EQ(fighter["moves"][2][5][0][1][5], Json::array({3, 2}));
+    EXPECT_EQ(fighter["moves"][2][7], Json::array({Json::array({4100, 4096})}));
+    EXPECT_EQ(data["hitbox"].back(), "Power Rating");
+
+    // A place the source lacks is changed, against nothing.
+    FighterValues longer = fox();
+    longer.moves[0].hitboxes.push_back(hitbox(1, 20));
+    EXPECT_EQ(changed_value_count(fighter_changes({source}, {longer})), 10u);
 }
 
-TEST(SpoilerPage, EveryValueShowsTheSourcesBesideItChangesStandOutAndPicturesAreInside) {
-    const Json before = {{"Fox", fighter({{"Weight", attribute(100)}, {"Gravity", attribute(0.5)}},
-                                         {{"Jab", move("Jab 1", 1, {{"hitbox0", {{"Damage", 10}, {"Angle", 361}}}})},
-                                          {"Wait", move("Wait", 1)},
-                                          {"Walk", move("Walk", 1)}})}};
-    const Json after = {{"Fox", fighter({{"Weight", attribute(110)}, {"Gravity", attribute(0.5)}},
-                                        {{"Jab", move("Jab 1", 1, {{"hitbox0", {{"Damage", 12}, {"Angle", 361}}}})},
-                                         {"Wait", move("Wait", 1)},
-                                         {"Walk", move("Walk", 1.5)}})}};
-    const std::string page = spoiler_page({"", "seed", "", &before, &after, {{"menu01.hps", "calm.hps"}},
-                                           {{"group 1 at 0x20", {0x89, 'P', 'N', 'G'}}},
-                                           {{"group 1 at 0x20", {0x89, 'P', 'N'}}}});
+RunSnapshot snapshot(const std::string& text) {
+    RunSnapshot run;
+    run.seed = run.commands = run.flagset = run.version = run.date = text;
+    run.seed_hash = "ABCDE-FGHJK";
+    run.game_id = "GALE01";
+    run.revision = 2;
+    FighterValues named = fox();
+    named.name = named.attributes[0].name = named.moves[0].name = named.moves[0].friendly_name = text;
+    run.source = run.result = {named};
+    run.music_folder = true;
+    run.music = {{"hyaku.hps", "music/battlefield/" + text}, {"menu01.hps", ""}};
+    return run;
+}
+
+TEST(SpoilerPage, HostileTextNeverBecomesMarkup) {
+    const std::string hostile = "</script><script>alert(1)</script>\"'&";
+    const std::string escaped = "&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#39;&amp;";
+    EXPECT_EQ(escape_html(hostile), escaped);
+    const std::string page = spoiler_page(snapshot(hostile));
+    EXPECT_EQ(page.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(count_of(page, "<script"), 2u) << "the page's data and its own script";
+    EXPECT_EQ(count_of(page, "</script>"), 2u);
+    // Title, top line, five header rows, fighter menu and jump link, the song.
+    EXPECT_GE(count_of(page, escaped), 10u);
+    EXPECT_EQ(page_data(page)["fighters"][0]["name"], hostile) << "the data reads back whole";
+}
+
+TEST(SpoilerPage, HeaderGlobalRulesGeckoCodesMusicAndFoldedTextures) {
+    RunSnapshot run = snapshot("seed");
+    run.commands = "|common_shield_hp 70%:135%|";
+    run.flagset = "/seed seed/ /random_global/";
+    run.constants = {{"shield_hp", 60, 66, false}, {"ledge_timeout", 45, 45, true}, {"base_hitlag", 0.1, 0.1, false}};
+    run.gecko_codes = {{"04005A00DEADBEEF", true, {{PieceKind::write_line, 0x5A00, 0x2A00, {0xDE, 0xAD, 0xBE, 0xEF}}}},
+                       {"C2000000", false, {}}};
+    run.textures_before = run.textures_after = {{"group 1 at 0x20", {0x89, 'P', 'N', 'G'}}};
+    const std::string page = spoiler_page(run);
     const std::pair<const char*, const char*> shown[] = {
-        {"changed attribute", "<td>Weight</td><td class=\"v c\">110.0<i>100.0</i></td>"},
-        {"same attribute", "<td>Gravity</td><td class=\"v\">0.5<i>0.5</i></td>"},
-        {"changed hitbox field", "<td>hitbox0</td><td class=\"v c\">12<i>10</i></td><td class=\"v\">361<i>361</i></td>"},
-        {"move with a changed speed", "Walk \u2014 Walk"},
-        {"changed speed", "<td class=\"v c\">1.5<i>1.0</i></td>"},
-        {"song", "<tr><td>menu01.hps</td><td>calm.hps</td></tr>"},
-        {"texture before and after", "<tr><td>group 1 at 0x20</td><td><img class=\"texture\" alt=\"group 1 at 0x20\" "
-                                     "src=\"data:image/png;base64,iVBORw==\"></td><td><img class=\"texture\" "
-                                     "alt=\"group 1 at 0x20\" src=\"data:image/png;base64,iVBO\"></td></tr>"},
+        {"top line", "<p id=\"topline\">Seed <b>seed</b> \u00b7 seed hash <b>ABCDE-FGHJK</b> \u00b7 Pebblestorm seed</p>"},
+        {"seed to copy", "<pre id=\"seed\">seed</pre><button type=\"button\" data-copy=\"seed\">Copy</button>"},
+        {"commands", "<pre id=\"commands\">|common_shield_hp 70%:135%|</pre>"},
+        {"flagset to copy", "<pre id=\"flagset\">/seed seed/ /random_global/</pre><button type=\"button\" data-copy=\"flagset\">"},
+        {"source", "<pre id=\"source\">game id GALE01, revision 2</pre>"},
+        {"changed rule", "<td>common_shield_hp</td><td class=\"v c\">66<i>60</i></td>"},
+        {"same whole rule", "<td>common_ledge_timeout</td><td class=\"v\">45<i>45</i></td>"},
+        {"a real as written", "<td>common_base_hitlag</td><td class=\"v\">0.1<i>0.1</i></td>"},
+        {"gecko write", "<td>32-bit write</td><td>0x80005A00</td><td>0x002A00</td><td class=\"v\">DEADBEEF</td>"},
+        {"gecko without room", "<pre class=\"code\">C2000000</pre><p class=\"none\">Not written"},
+        {"song with its folder", "<tr><td>hyaku.hps</td><td>music/battlefield/seed</td></tr>"},
+        {"kept track", "<tr><td>menu01.hps</td><td class=\"none\">kept</td></tr>"},
+        {"folded textures", "<details id=\"textures\"><summary>Recoloured textures (1), before and after</summary>"},
+        {"picture", "<img class=\"texture\" alt=\"group 1 at 0x20\" src=\"data:image/png;base64,iVBORw==\">"},
+        {"changes only by default", "<input id=\"changes\" type=\"checkbox\" checked=\"checked\">"},
+        {"jump link", "<a href=\"#f-Fox\" data-name=\"Fox\">Fox</a>"},
     };
     for (const auto& [what, markup] : shown) EXPECT_NE(page.find(markup), std::string::npos) << what;
-    EXPECT_EQ(page.find("Wait \u2014"), std::string::npos) << "a move without hits and without changes is left out";
+    EXPECT_LT(page.find("id=\"bar\""), page.find("id=\"global\"")) << "the bar comes first";
+
+    run.music_folder = false;
+    EXPECT_NE(spoiler_page(run).find("There was no music folder: every track kept the game's music."), std::string::npos);
 }
 
-// The page of a run on the sample, compared with the logs of the same run and of a run that
-// changes no fighter value.
-TEST(SpoilerPage, TheRunsPageShowsTheSourceAndTheFinalValuesAndChangesNothingElse) {
-    const test::SampleRun sample;
-    const std::string commands = "/random_attributes/ /random_hitboxes/ ";
-    const test::ProgramResult reported = sample.cli({"--log", "--report", "melee.iso", "a.iso", "s<b>", commands});
+// Whole runs on the sample with music: an empty command string changes no fighter value, and
+// the page changes neither the image nor the log.
+TEST(SpoilerPage, RunsOnTheSampleMarkWhatTheCommandsChanged) {
+    const test::SampleRun sample(0, true);
+    const test::ProgramResult empty = sample.cli({"--log", "--report", "melee.iso", "empty.iso", "s", ""});
+    ASSERT_EQ(empty.exit_code, 0) << empty;
+    const std::string empty_page = sample.read("empty.html");
+    const Json empty_data = page_data(empty_page);
+    ASSERT_EQ(empty_data["fighters"].size(), 32u);
+    EXPECT_EQ(changed_value_count(empty_data), 0u) << "nothing under fighters";
+    EXPECT_EQ(count_of(empty_page.substr(0, empty_page.find("id=\"data\"")), "class=\"v c\""), 0u) << "no rule changed";
+    EXPECT_NE(empty_page.find("<td class=\"none\">kept</td>"), std::string::npos) << "tracks of missing folders";
+    EXPECT_NE(empty_page.find("<details id=\"textures\">"), std::string::npos);
+    EXPECT_NE(empty_page.find("<b>" + test::printed_seed_hash(empty) + "</b>"), std::string::npos);
+
+    const std::string commands = "/random_attributes/ /random_hitboxes/ /random_global/";
+    const test::ProgramResult reported = sample.cli({"--log", "--report", "melee.iso", "a.iso", "s", commands});
     ASSERT_EQ(reported.exit_code, 0) << reported;
-    const test::ProgramResult logged = sample.cli({"--log", "melee.iso", "b.iso", "s<b>", commands});
+    const test::ProgramResult logged = sample.cli({"--log", "melee.iso", "b.iso", "s", commands});
     ASSERT_EQ(logged.exit_code, 0) << logged;
-    const test::ProgramResult plain = sample.cli({"--log", "melee.iso", "c.iso", "s<b>", ""});
-    ASSERT_EQ(plain.exit_code, 0) << plain;
     EXPECT_TRUE(sample.read("a.iso") == sample.read("b.iso")) << "the page must not change the image";
     EXPECT_TRUE(sample.read("a.json") == sample.read("b.json")) << "the page must not change the log";
-
     const std::string page = sample.read("a.html");
-    EXPECT_NE(page.find("<pre id=\"seed\">s&lt;b&gt;</pre>"), std::string::npos);
-    EXPECT_NE(page.find("<pre id=\"commands\">" + commands + "</pre>"), std::string::npos);
-    const Json after = Json::parse(sample.read("a.json"));
-    const Json source = Json::parse(sample.read("c.json"));
-    int changed = 0;
-    for (const auto& [name, entry] : after.items()) {
-        if (!entry.is_object()) continue;  // the seed hash
-        for (const auto& [attribute, value] : entry["Attributes"].items()) {
-            const std::string now = value["Value"].dump();
-            const std::string old = source[name]["Attributes"][attribute]["Value"].dump();
-            changed += now != old;
-            const std::string row = "<td>" + escape_html(attribute) + "</td><td class=\"v" +
-                                    (now == old ? "" : " c") + "\">" + now + "<i>" + old + "</i></td>";
-            ASSERT_NE(page.find(row), std::string::npos) << name << ": " << row;
+    EXPECT_GT(changed_value_count(page_data(page)), 1000u);
+    const std::string rules = page.substr(page.find("id=\"global\""), page.find("id=\"gecko\"") - page.find("id=\"global\""));
+    EXPECT_EQ(count_of(rules, "<td>common_"), 13u);
+    EXPECT_GE(count_of(rules, "class=\"v c\""), 5u) << "/random_global/ changes the constants";
+
+    // Every attribute the log holds is in the page's data with its log value.
+    const Json log = Json::parse(sample.read("a.json"));
+    const Json source = Json::parse(sample.read("empty.json"));
+    for (const Json& fighter : page_data(page)["fighters"]) {
+        const std::string name = fighter["name"];
+        for (const Json& attribute : fighter["attributes"]) {
+            const Json& now = log[name]["Attributes"][attribute[0].get<std::string>()]["Value"];
+            const Json& old = source[name]["Attributes"][attribute[0].get<std::string>()]["Value"];
+            EXPECT_EQ(attribute[1], now == old ? now : Json::array({now, old})) << name << " " << attribute[0];
         }
     }
-    EXPECT_GT(changed, 100) << "the commands change attributes";
 }
 
 }  // namespace

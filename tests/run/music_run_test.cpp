@@ -10,7 +10,6 @@
 #include <string>
 
 #include "music/music_targets.hpp"
-#include "report/seed_hash.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
 #include "sample_music.hpp"
@@ -67,7 +66,7 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
         }
     }
     EXPECT_EQ(next_line(), "Wrote out.iso");
-    EXPECT_EQ(next_line(), "Seed hash: " + seed_hash("abc", ""));
+    EXPECT_EQ(next_line(), "Seed hash: " + printed_seed_hash(run));
     EXPECT_EQ(next_line(), "");
 
     // Each file lies behind the source's files before it, grown or shrunk: a song of another

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "report/seed_hash.hpp"
 #include "run/folder_snapshot.hpp"
 #include "run/sample_run.hpp"
 
@@ -70,7 +69,7 @@ TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
     const std::string commands = "/shuffle hitboxes/";
     const ProgramResult result = sample.cli({"--log", "melee.iso", "out.iso", "abc", commands});
     ASSERT_EQ(result.exit_code, 0) << result;
-    const std::string hash = seed_hash("abc", commands);
+    const std::string hash = printed_seed_hash(result);
     EXPECT_NE(result.out.find("Wrote out.iso\nSeed hash: " + hash + "\n"), std::string::npos) << result;
 
     const auto log = nlohmann::ordered_json::parse(sample.read("out.json"));

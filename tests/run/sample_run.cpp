@@ -1,6 +1,7 @@
 #include "run/sample_run.hpp"
 
 #include <algorithm>
+#include <regex>
 
 #include "sample_disc.hpp"
 
@@ -18,6 +19,12 @@ ProgramResult SampleRun::cli(const std::vector<std::string>& arguments) const {
 
 std::ostream& operator<<(std::ostream& out, const ProgramResult& result) {
     return out << "exit " << result.exit_code << "\nstdout: " << result.out << "\nstderr: " << result.err;
+}
+
+std::string printed_seed_hash(const ProgramResult& result) {
+    static const std::regex line("Seed hash: ([A-HJ-NP-Z2-9]{5}-[A-HJ-NP-Z2-9]{5})\n");
+    std::smatch found;
+    return std::regex_search(result.out, found, line) ? found[1].str() : "(no seed hash)";
 }
 
 std::string first_difference(const std::string& a, const std::string& b) {

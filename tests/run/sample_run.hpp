@@ -35,6 +35,10 @@ private:
 // For failure messages: the exit status and both streams.
 std::ostream& operator<<(std::ostream& out, const ProgramResult& result);
 
+// The code a run printed on its "Seed hash: " line when it has the code's form (two groups of five
+// of A-Z and 2-9 without I and O), else "(no seed hash)": output checks then stand for its line.
+std::string printed_seed_hash(const ProgramResult& result);
+
 // Where two images first differ, for failure messages ("identical" when they do not).
 std::string first_difference(const std::string& a, const std::string& b);
 

@@ -9,6 +9,7 @@
 #include "engine/flag.hpp"
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
+#include "gecko/gecko_patcher.hpp"
 #include "util/message_sink.hpp"
 #include "util/random.hpp"
 
@@ -28,6 +29,8 @@ struct CommandTargets {
     // Gecko codes are written into this image's executable, into this run's free space.
     DiscImage* disc = nullptr;
     FreeSpace* free_space = nullptr;
+    // When set, every Gecko code applied is added here, in command order.
+    std::vector<WrittenGeckoCode>* gecko_codes = nullptr;
 };
 
 // The property words: the names of a hitbox's fields. A throw has the first six.

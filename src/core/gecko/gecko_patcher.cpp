@@ -77,14 +77,18 @@ std::vector<GeckoPiece> plan_gecko_code(const GeckoCode& code, std::uint32_t res
     return pieces;
 }
 
-void activate_gecko_code(std::string_view hex_text, DiscImage& disc, FreeSpace& free_space,
-                         const MessageSink& messages) {
+WrittenGeckoCode activate_gecko_code(std::string_view hex_text, DiscImage& disc, FreeSpace& free_space,
+                                     const MessageSink& messages) {
+    WrittenGeckoCode written{std::string(hex_text), false, {}};
     Bytes dol = disc.get_dol();
     const GeckoCode code = read_gecko_code(hex_text);
     const std::optional<std::uint32_t> reserved = free_space.find_free_space(code.reserved_bytes(), messages);
-    if (!reserved) return;
-    for (const GeckoPiece& piece : plan_gecko_code(code, *reserved)) put_piece(dol, piece);
+    if (!reserved) return written;
+    written.placed = true;
+    written.pieces = plan_gecko_code(code, *reserved);
+    for (const GeckoPiece& piece : written.pieces) put_piece(dol, piece);
     disc.write_dol(std::move(dol));
+    return written;
 }
 
 void check_gecko_code(std::string_view hex_text, std::optional<std::uint64_t> executable_size) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,10 +47,17 @@ struct GeckoPiece {
 // behind the hook, into the room, block after block.
 std::vector<GeckoPiece> plan_gecko_code(const GeckoCode& code, std::uint32_t reserved);
 
+// What one code wrote: its pieces in order; none when there was no room for it.
+struct WrittenGeckoCode {
+    std::string hex_text;
+    bool placed = false;
+    std::vector<GeckoPiece> pieces;
+};
+
 // Applies one code to the executable in the image: reserves room for all its words (or prints
 // the free-space message and writes nothing), then writes its pieces. The executable is read
 // from the image and written back, so codes build on the ones before.
-void activate_gecko_code(std::string_view hex_text, DiscImage& disc, FreeSpace& free_space,
+WrittenGeckoCode activate_gecko_code(std::string_view hex_text, DiscImage& disc, FreeSpace& free_space,
                          const MessageSink& messages);
 
 // Refuses a code that cannot be read or that addresses bytes outside the executable: below its

@@ -43,14 +43,14 @@ std::string MusicReplacer::random_music(const std::string& folder, std::string_v
         messages_(song);
         disc_.replace_file(game_file, std::filesystem::path(folder) / song);
         used_songs_.push_back(song);
-        placements_.push_back({std::string(game_file), song});
+        placements_.push_back({std::string(game_file), std::filesystem::path(folder) / song});
         return song;
     }
 }
 
 void MusicReplacer::specific_music(const std::filesystem::path& path, std::string_view game_file) {
     disc_.replace_file(game_file, path);
-    placements_.push_back({std::string(game_file), path.filename().string()});
+    placements_.push_back({std::string(game_file), path});
 }
 
 bool MusicReplacer::is_used(const std::string& song) const {

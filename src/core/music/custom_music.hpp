@@ -14,7 +14,7 @@ namespace pebble {
 // A song the music step placed, under the name of the game's file it took the place of.
 struct SongPlacement {
     std::string target;
-    std::string song;
+    std::filesystem::path song;  // with its folder: "music/menu/calm.hps"
 };
 
 // The music step of a run: replaces the game's tracks with songs drawn from the category folders

@@ -30,9 +30,30 @@ Json number(double value) {
     return rounded;
 }
 
+// {"<prefix>0": entry(first), "<prefix>1": ...}; {} when there are none.
+template <typename Records, typename Entry>
+Json numbered(const Records& records, const std::string& prefix, Entry entry) {
+    Json object = Json::object();
+    for (std::size_t i = 0; i < records.size(); ++i) object[prefix + std::to_string(i)] = entry(records[i]);
+    return object;
+}
+
+Json subaction_entry(const MoveValues& move) {
+    return Json{{"Friendly Name", move.friendly_name},
+                {"Frame Speed Multiplier", frame_speed_json(move.frame_speed)},
+                {"Tags", move.tags},
+                {"Hitboxes", numbered(move.hitboxes, "hitbox", hitbox_json)},
+                {"Throws", numbered(move.throws, "throw", throw_json)},
+                {"GFX", numbered(move.gfx, "gfx", [](std::uint64_t id) { return Json(id); })},
+                {"SFX", numbered(move.sfx, "sfx", [](std::uint64_t id) { return Json(id); })},
+                {"Auras", numbered(move.auras, "aura", [](const std::string& name) { return Json(name); })}};
+}
+
+}  // namespace
+
 // Script names are bytes; each non-ASCII byte is read as the Latin-1 character of that value so
 // the log stays valid text.
-std::string as_text(const std::string& bytes) {
+std::string name_text(const std::string& bytes) {
     std::string text;
     for (unsigned char c : bytes) {
         if (c < 0x80) {
@@ -45,55 +66,29 @@ std::string as_text(const std::string& bytes) {
     return text;
 }
 
-Json attribute_entry(const Attribute& attribute) {
-    Json value = attribute.integer ? Json(static_cast<std::uint32_t>(attribute.value())) : Json(round4(attribute.value()));
-    return Json{{"Value", std::move(value)}, {"Tags", attribute.tags}};
+Json attribute_value_json(const AttributeValues& attribute) {
+    return attribute.integer ? Json(static_cast<std::uint32_t>(attribute.value)) : Json(round4(attribute.value));
 }
 
-Json hitbox_entry(const Hitbox& hitbox) {
-    return Json{{"Damage", hitbox.get("damage")},
-                {"Angle", hitbox.get("angle")},
-                {"Knockback Growth", hitbox.get("growth")},
-                {"Base Knockback", hitbox.get("base")},
-                {"Set Knockback", hitbox.get("setkb")},
-                {"Element", element_name(hitbox.get("element"))},
-                {"Shield Damage", hitbox.get("shielddamage")},
-                {"SFX", hitbox.get("sfx")},
-                {"Size", hitbox.get("size")},
-                {"Tags", hitbox.tags},
-                {"Power Rating", hitbox.power_rating}};
+Json frame_speed_json(double multiplier) { return number(multiplier); }
+
+Json hitbox_json(const RecordValues& hitbox) {
+    Json entry = Json::object();
+    for (std::size_t i = 0; i < std::size(HITBOX_LOG_FIELDS); ++i) {
+        const LabelledField& field = HITBOX_LOG_FIELDS[i];
+        entry[field.label] = field.field == "element" ? Json(element_name(hitbox.fields[i])) : Json(hitbox.fields[i]);
+    }
+    entry["Tags"] = hitbox.tags;
+    entry["Power Rating"] = hitbox.power_rating;
+    return entry;
 }
 
-Json throw_entry(const Throw& record) {
-    return Json{{"Damage", record.get("damage")},
-                {"Angle", record.get("angle")},
-                {"Knockback Growth", record.get("growth")},
-                {"Base Knockback", record.get("base")},
-                {"Set Knockback", record.get("setkb")},
-                {"Element", record.get("element")},
-                {"Tags", record.tags}};
+Json throw_json(const RecordValues& record) {
+    Json entry = Json::object();
+    for (std::size_t i = 0; i < kThrowLogFields; ++i) entry[HITBOX_LOG_FIELDS[i].label] = record.fields[i];
+    entry["Tags"] = record.tags;
+    return entry;
 }
-
-// {"<prefix>0": entry(first), "<prefix>1": ...}; {} when there are none.
-template <typename Records, typename Entry>
-Json numbered(const Records& records, const std::string& prefix, Entry entry) {
-    Json object = Json::object();
-    for (std::size_t i = 0; i < records.size(); ++i) object[prefix + std::to_string(i)] = entry(*records[i]);
-    return object;
-}
-
-Json subaction_entry(const Subaction& subaction) {
-    return Json{{"Friendly Name", subaction.friendly_name},
-                {"Frame Speed Multiplier", number(subaction.fsm_multiplier)},
-                {"Tags", subaction.tags},
-                {"Hitboxes", numbered(subaction.hitboxes, "hitbox", hitbox_entry)},
-                {"Throws", numbered(subaction.throws, "throw", throw_entry)},
-                {"GFX", numbered(subaction.gfx, "gfx", [](const GFX& gfx) { return Json(gfx.id()); })},
-                {"SFX", numbered(subaction.sfx, "sfx", [](const SFX& sfx) { return Json(sfx.id()); })},
-                {"Auras", numbered(subaction.auras, "aura", [](const Aura& aura) { return Json(aura.id()); })}};
-}
-
-}  // namespace
 
 std::filesystem::path log_path(const std::filesystem::path& image) {
     std::string text = image.string();
@@ -106,20 +101,22 @@ std::filesystem::path log_path(const std::filesystem::path& image) {
     return text + ".json";
 }
 
-Json log_document(const std::vector<Fighter>& fighters) {
+Json log_document(const std::vector<FighterValues>& fighters) {
     Json log = Json::object();
-    for (const Fighter& fighter : fighters) {
+    for (const FighterValues& fighter : fighters) {
         Json attributes = Json::object();
-        for (const Attribute& attribute : fighter.attributes) attributes[attribute.name] = attribute_entry(attribute);
+        for (const AttributeValues& attribute : fighter.attributes) {
+            attributes[attribute.name] = Json{{"Value", attribute_value_json(attribute)}, {"Tags", attribute.tags}};
+        }
         Json subactions = Json::object();
-        for (const Subaction& subaction : fighter.subactions) subactions[as_text(subaction.name)] = subaction_entry(subaction);
+        for (const MoveValues& move : fighter.moves) subactions[name_text(move.name)] = subaction_entry(move);
         log[fighter.name] = Json{{"Attributes", std::move(attributes)}, {"Subactions", std::move(subactions)}};
     }
     return log;
 }
 
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash,
-                     const std::vector<Fighter>& fighters) {
+                     const std::vector<FighterValues>& fighters) {
     Json document = log_document(fighters);
     document["Seed Hash"] = seed_hash;
     const std::string text = document.dump(4, ' ', true);

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "fighters/fighter.hpp"
+#include "report/fighter_values.hpp"
 #include "util/partial_file.hpp"
 
 namespace pebble {
@@ -15,13 +15,22 @@ namespace pebble {
 // ".json" appended, so the log never lands on the image itself.
 std::filesystem::path log_path(const std::filesystem::path& image);
 
-// Every fighter's final attribute values and moves, keyed by names, in the model's orders.
-nlohmann::ordered_json log_document(const std::vector<Fighter>& fighters);
+// Every fighter's attribute values and moves, keyed by names, in the model's orders.
+nlohmann::ordered_json log_document(const std::vector<FighterValues>& fighters);
+
+// How the log writes each value; the spoiler page shows values the same way, so a value it marks
+// as changed is one whose text in the log would change.
+nlohmann::ordered_json attribute_value_json(const AttributeValues& attribute);
+nlohmann::ordered_json frame_speed_json(double multiplier);
+nlohmann::ordered_json hitbox_json(const RecordValues& hitbox);  // with "Tags" and "Power Rating"
+nlohmann::ordered_json throw_json(const RecordValues& record);   // with "Tags"
+// A move's name (bytes of the script) as text: each non-ASCII byte read as Latin-1.
+std::string name_text(const std::string& bytes);
 
 // Writes the log for the image at `image` beside its place; it takes that place on `commit`, once
 // the image itself is in place. The seed is not part of the log; its hash is, as the last member
 // ("Seed Hash"), so the fighters' members read as they always did.
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash,
-                     const std::vector<Fighter>& fighters);
+                     const std::vector<FighterValues>& fighters);
 
 }  // namespace pebble

@@ -3,8 +3,13 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "util/error.hpp"
 
@@ -14,10 +19,18 @@ namespace {
 constexpr std::string_view kAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 constexpr int kGroups = 2;
 constexpr int kGroupLength = 5;
+// Bumped whenever the hashed inputs change, so codes of different constructions never meet.
+constexpr std::string_view kHashVersion = "seed hash 2";
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
-// Each part goes in behind its length, so no two different triples hash the same bytes.
+DigestContext digest_context(const EVP_MD* kind, std::string_view what) {
+    DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), kind, nullptr) != 1) throw Error("cannot compute " + std::string(what));
+    return context;
+}
+
+// Each part goes in behind its length, so no two different lists of parts hash the same bytes.
 void add_part(EVP_MD_CTX* context, std::string_view part) {
     std::array<unsigned char, 8> length{};
     for (std::size_t i = 0; i < length.size(); ++i) length[i] = static_cast<unsigned char>(part.size() >> (8 * i));
@@ -27,14 +40,21 @@ void add_part(EVP_MD_CTX* context, std::string_view part) {
     }
 }
 
+nlohmann::json optional_number(const std::optional<std::int64_t>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
 }  // namespace
 
-std::string seed_hash(std::string_view version, std::string_view seed, std::string_view commands) {
-    DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) != 1) {
-        throw Error("cannot compute the seed hash");
+std::string seed_hash(std::string_view version, const SeedHashInputs& inputs) {
+    const DigestContext context = digest_context(EVP_sha512(), "the seed hash");
+    for (const std::string_view part : {kHashVersion, version, std::string_view(inputs.seed), std::string_view(inputs.commands)}) {
+        add_part(context.get(), part);
     }
-    for (const std::string_view part : {version, seed, commands}) add_part(context.get(), part);
+    for (const FileDigest& file : inputs.files) {
+        add_part(context.get(), file.role);
+        add_part(context.get(), file.sha256);
+    }
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int size = 0;
     if (EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1) throw Error("cannot compute the seed hash");
@@ -50,6 +70,41 @@ std::string seed_hash(std::string_view version, std::string_view seed, std::stri
     return code;
 }
 
-std::string seed_hash(std::string_view seed, std::string_view commands) { return seed_hash(PEBBLE_VERSION, seed, commands); }
+// What the engine reads of a command; `written` and `text` keep its spelling and are left out.
+std::string canonical_commands(const Flagset& flagset) {
+    nlohmann::json commands = nlohmann::json::array();
+    for (const Flag& flag : flagset.flags) {
+        nlohmann::json parameters = nlohmann::json::array();
+        for (const Number& parameter : flag.parameters) parameters.push_back(parameter.text());
+        commands.push_back({flag.key_phrases, parameters, flag.separator, flag.percents, flag.property_index,
+                            optional_number(flag.greater_than), optional_number(flag.less_than), flag.not_equals,
+                            flag.equals, optional_number(flag.chance), flag.excepts});
+    }
+    return commands.dump();
+}
+
+std::string file_sha256(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
+    const DigestContext context = digest_context(EVP_sha256(), "the digest of " + path.string());
+    std::array<char, 1 << 16> buffer{};
+    while (in) {
+        in.read(buffer.data(), buffer.size());
+        if (in.gcount() > 0 && EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1) {
+            throw Error("cannot compute the digest of " + path.string());
+        }
+    }
+    if (in.bad()) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1) throw Error("cannot compute the digest of " + path.string());
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < size; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 15];
+    }
+    return text;
+}
 
 }  // namespace pebble

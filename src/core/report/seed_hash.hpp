@@ -1,16 +1,40 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/flag.hpp"
 
 namespace pebble {
 
-// A short code two players compare to know they made the same seed: ten letters and digits in
-// two groups of five ("K7QMD-2XWPA"), from SHA-512 over the program version, the seed and the
-// command string. The alphabet leaves out I, O, 0 and 1, which read alike.
-std::string seed_hash(std::string_view version, std::string_view seed, std::string_view commands);
+// A file a run read, by what it became in the image ("Data/patched.dol", or a track and the song
+// placed in it) and the SHA-256 of its bytes in hex.
+struct FileDigest {
+    std::string role;
+    std::string sha256;
+};
 
-// The code under this program's own version.
-std::string seed_hash(std::string_view seed, std::string_view commands);
+// Everything that decides the image besides the source (which is checked to be the one clean
+// image): same inputs give the same image, and any change to what the image holds changes one
+// of them.
+struct SeedHashInputs {
+    std::string seed;
+    std::string commands;  // canonical_commands of the parsed commands
+    std::vector<FileDigest> files;  // in the order the run reads them
+};
+
+// A short code two players compare to know they made the same image: ten letters and digits in
+// two groups of five ("K7QMD-2XWPA"), from SHA-512 over the program version and the inputs. The
+// alphabet leaves out I, O, 0 and 1, which read alike.
+std::string seed_hash(std::string_view version, const SeedHashInputs& inputs);
+
+// The commands as the engine reads them, in order, one canonical text: how they were written
+// (spacing, command string or flagset, element names or numbers) leaves no trace.
+std::string canonical_commands(const Flagset& flagset);
+
+// The SHA-256 of the file's bytes in hex; Error naming the file when it cannot be read.
+std::string file_sha256(const std::filesystem::path& path);
 
 }  // namespace pebble

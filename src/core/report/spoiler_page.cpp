@@ -2,75 +2,46 @@
 
 #include <openssl/evp.h>
 
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "report/fighter_changes.hpp"
 #include "report/generation_log.hpp"
 #include "report/html_writer.hpp"
+#include "report/spoiler_page_script.hpp"
 
 namespace pebble {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-constexpr std::string_view kStyle = R"css(<style>
-body{font:14px/1.4 sans-serif;margin:1em 2em;color:#222;background:#fafafa}
-pre{white-space:pre-wrap;word-break:break-all;background:#eee;padding:.4em;margin:.2em 0}
-.controls{position:sticky;top:0;background:#fafafa;padding:.5em 0;border-bottom:1px solid #ccc}
-.controls label{margin-right:1.5em}
-section.fighter{margin:1em 0;border-top:2px solid #889;content-visibility:auto;contain-intrinsic-size:auto 4000px}
-table{border-collapse:collapse;margin:.3em 0}
-td,th{border:1px solid #ccc;padding:1px 6px;text-align:left}
-td.v{font-family:monospace;text-align:right}
-td.v i{color:#888;font-style:normal;margin-left:.3em}
-td.v i::before{content:"("}
-td.v i::after{content:")"}
-td.c{background:#ffd24d;font-weight:bold}
-.move{display:inline-block;vertical-align:top;margin:0 1em .8em 0}
-.move h4{margin:.3em 0}
-summary{font-size:1.3em;font-weight:bold;margin:.6em 0;cursor:pointer}
-img.texture{image-rendering:pixelated;min-width:96px;border:1px solid #ccc}
-[hidden]{display:none!important}
-</style>)css";
-
-// The filters: a fighter menu, a move name and a search over every name and value. The address
-// may preset them ("page.html#fighter=Fox&move=Attack").
-constexpr std::string_view kScript = R"js(<script>
-(function(){
-var fighter=document.getElementById('fighter'),move=document.getElementById('move'),search=document.getElementById('search');
-var sections=[].slice.call(document.querySelectorAll('section.fighter'));
-function has(el,q){return !q||el.textContent.toLowerCase().indexOf(q)>=0;}
-function rows(el,q){el.querySelectorAll('tr:not(.h)').forEach(function(r){r.hidden=!has(r,q);});}
-function apply(){
-var who=fighter.value,m=move.value.toLowerCase(),q=search.value.toLowerCase();
-sections.forEach(function(s){
-s.hidden=!!who&&s.dataset.name!==who;if(s.hidden)return;
-rows(s.querySelector('table.attributes'),q);
-s.querySelectorAll('.move').forEach(function(d){
-var named=has(d.firstChild,q);d.hidden=!has(d.firstChild,m)||!has(d,q);rows(d,named?'':q);});});}
-var preset=new URLSearchParams(location.hash.slice(1));
-if(preset.has('fighter'))fighter.value=preset.get('fighter');
-if(preset.has('move'))move.value=preset.get('move');
-if(preset.has('search'))search.value=preset.get('search');
-[fighter,move,search].forEach(function(e){e.addEventListener('input',apply);});
-apply();
-})();
-</script>)js";
-
-std::string value_text(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
-
-const Json* member(const Json* object, const std::string& key) {
-    if (!object || !object->is_object()) return nullptr;
-    const auto found = object->find(key);
-    return found == object->end() ? nullptr : &*found;
+// A constant as it reads: a whole number, or the shortest decimal that gives the same
+// single-precision value back (0.1, not 0.100000001490116).
+std::string constant_text(double value, bool integer) {
+    char text[64];
+    if (integer) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<float>(value));
+    return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 
-// The new value with the source's value beside it; a changed one stands out.
-void value_cell(HtmlWriter& page, const Json& after, const Json* before) {
-    const std::string old = before ? value_text(*before) : "";
-    const std::string now = value_text(after);
-    page.open("td", {{"class", old == now ? "v" : "v c"}});
-    page.text(now);
-    page.element("i", old);
-    page.close("td");
+std::string hex(std::uint64_t value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string hex_bytes(const Bytes& bytes) {
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
+        if (i > 0 && i % 4 == 0) text += ' ';
+        text += pair;
+    }
+    return text;
 }
 
 void head_row(HtmlWriter& page, std::initializer_list<std::string_view> names) {
@@ -79,107 +50,118 @@ void head_row(HtmlWriter& page, std::initializer_list<std::string_view> names) {
     page.close("tr");
 }
 
-void attributes_table(HtmlWriter& page, const Json& after, const Json* before) {
-    page.open("table", {{"class", "attributes"}});
-    head_row(page, {"Attribute", "New (source)"});
-    for (const auto& [name, entry] : after.items()) {
+// The new value with the source's beside it; a changed one stands out.
+void value_cell(HtmlWriter& page, const std::string& now, const std::string& old) {
+    page.open("td", {{"class", now == old ? "v" : "v c"}});
+    page.text(now);
+    page.element("i", old);
+    page.close("td");
+}
+
+void copy_button(HtmlWriter& page, std::string_view target) {
+    page.element("button", "Copy", {{"type", "button"}, {"data-copy", target}});
+}
+
+void run_header(HtmlWriter& page, const RunSnapshot& run) {
+    page.element("h1", "Pebblestorm spoilers");
+    page.open("p", {{"id", "topline"}});
+    page.text("Seed ");
+    page.element("b", run.seed);
+    page.text(" \u00b7 seed hash ");
+    page.element("b", run.seed_hash);
+    page.text(" \u00b7 Pebblestorm " + run.version);
+    page.close("p");
+    page.open("table", {{"id", "run"}});
+    const auto row = [&](std::string_view name, std::string_view id, const std::string& value, bool copy) {
         page.open("tr");
-        page.element("td", name);
-        value_cell(page, entry["Value"], member(member(before, name), "Value"));
+        page.element("th", name);
+        page.open("td");
+        page.element("pre", value, {{"id", id}});
+        if (copy) copy_button(page, id);
+        page.close("td");
         page.close("tr");
-    }
+    };
+    row("Seed", "seed", run.seed, true);
+    row("Seed hash", "seed-hash", run.seed_hash, false);
+    row("Program version", "version", run.version, false);
+    row("Command string", "commands", run.commands, false);
+    row("Flagset", "flagset", run.flagset, true);
+    row("Source image", "source", "game id " + run.game_id + ", revision " + std::to_string(run.revision), false);
+    row("Made", "date", run.date, false);
     page.close("table");
 }
 
-// One table of a move's hitboxes or throws: a row per record, a column per field.
-void records_table(HtmlWriter& page, const std::string& group, const Json& after, const Json* before) {
-    if (after.empty()) return;
+void global_rules(HtmlWriter& page, const std::vector<ConstantValues>& constants) {
+    page.open("section", {{"id", "global"}});
+    page.element("h2", "Global rules");
     page.open("table");
-    page.open("tr", {{"class", "h"}});
-    page.element("th", group);
-    for (const auto& [field, value] : after.begin()->items()) {
-        if (field != "Tags") page.element("th", field);
-    }
-    page.close("tr");
-    for (const auto& [record, fields] : after.items()) {
-        const Json* old = member(before, record);
+    head_row(page, {"Rule", "New (source)"});
+    for (const ConstantValues& constant : constants) {
         page.open("tr");
-        page.element("td", record);
-        for (const auto& [field, value] : fields.items()) {
-            if (field != "Tags") value_cell(page, value, member(old, field));
+        page.element("td", "common_" + std::string(constant.name));
+        value_cell(page, constant_text(constant.after, constant.integer), constant_text(constant.before, constant.integer));
+        page.close("tr");
+    }
+    page.close("table");
+    page.close("section");
+}
+
+constexpr std::string_view piece_name(PieceKind kind) {
+    switch (kind) {
+        case PieceKind::write_line: return "32-bit write";
+        case PieceKind::hook: return "branch over the hook";
+        case PieceKind::inserted_block: return "inserted instructions";
+    }
+    return "";
+}
+
+void gecko_codes(HtmlWriter& page, const std::vector<WrittenGeckoCode>& codes) {
+    page.open("section", {{"id", "gecko"}});
+    page.element("h2", "Gecko codes written");
+    if (codes.empty()) page.element("p", "No Gecko code was written.", {{"class", "none"}});
+    for (const WrittenGeckoCode& code : codes) {
+        page.element("pre", code.hex_text, {{"class", "code"}});
+        if (!code.placed) {
+            page.element("p", "Not written: the executable had no free space large enough.", {{"class", "none"}});
+            continue;
+        }
+        page.open("table");
+        head_row(page, {"Piece", "Address", "Executable offset", "Bytes"});
+        for (const GeckoPiece& piece : code.pieces) {
+            page.open("tr");
+            page.element("td", piece_name(piece.kind));
+            page.element("td", hex(0x80000000u + piece.ram_offset, 8));
+            page.element("td", piece.dol_offset < 0 ? "before the executable" : hex(static_cast<std::uint64_t>(piece.dol_offset), 6));
+            page.element("td", hex_bytes(piece.bytes), {{"class", "v"}});
+            page.close("tr");
+        }
+        page.close("table");
+    }
+    page.close("section");
+}
+
+void music(HtmlWriter& page, const RunSnapshot& run) {
+    page.open("section", {{"id", "music"}});
+    page.element("h2", "Music");
+    if (!run.music_folder) {
+        page.element("p", "There was no music folder: every track kept the game's music.", {{"class", "none"}});
+        page.close("section");
+        return;
+    }
+    page.open("table", {{"id", "songs"}});
+    head_row(page, {"Track", "Song"});
+    for (const TrackMusic& track : run.music) {
+        page.open("tr");
+        page.element("td", track.track);
+        if (track.song.empty()) {
+            page.element("td", "kept", {{"class", "none"}});
+        } else {
+            page.element("td", track.song);
         }
         page.close("tr");
     }
     page.close("table");
-}
-
-// The effect ids of a move (GFX, SFX, auras) on one line.
-void ids_line(HtmlWriter& page, const std::string& group, const Json& after, const Json* before) {
-    if (after.empty()) return;
-    page.open("table");
-    page.open("tr");
-    page.element("td", group);
-    for (const auto& [record, id] : after.items()) value_cell(page, id, member(before, record));
-    page.close("tr");
-    page.close("table");
-}
-
-bool has_records(const Json& move) { return !move["Hitboxes"].empty() || !move["Throws"].empty(); }
-
-// Moves with hits or throws are shown, and any other move whose values changed.
-void move_block(HtmlWriter& page, const std::string& name, const Json& after, const Json* before) {
-    if (!has_records(after) && before && *before == after) return;
-    page.open("div", {{"class", "move"}});
-    page.element("h4", name + " \u2014 " + value_text(after["Friendly Name"]));
-    page.open("table");
-    page.open("tr");
-    page.element("td", "Frame Speed Multiplier");
-    value_cell(page, after["Frame Speed Multiplier"], member(before, "Frame Speed Multiplier"));
-    page.close("tr");
-    page.close("table");
-    for (const char* group : {"Hitboxes", "Throws"}) records_table(page, group, after[group], member(before, group));
-    for (const char* group : {"GFX", "SFX", "Auras"}) ids_line(page, group, after[group], member(before, group));
-    page.close("div");
-}
-
-void fighter_section(HtmlWriter& page, const std::string& name, const Json& after, const Json* before) {
-    page.open("section", {{"class", "fighter"}, {"data-name", name}});
-    page.element("h2", name);
-    page.element("h3", "Attributes");
-    attributes_table(page, after["Attributes"], member(before, "Attributes"));
-    page.element("h3", "Moves");
-    const Json* old_moves = member(before, "Subactions");
-    for (const auto& [move, entry] : after["Subactions"].items()) move_block(page, move, entry, member(old_moves, move));
     page.close("section");
-}
-
-void run_header(HtmlWriter& page, const SpoilerContents& contents) {
-    page.element("h1", "Pebblestorm spoilers: " + contents.seed);
-    page.element("h3", "Seed");
-    page.element("pre", contents.seed, {{"id", "seed"}});
-    page.element("h3", "Command string");
-    page.element("pre", contents.commands, {{"id", "commands"}});
-    page.element("h3", "Flagset");
-    page.element("pre", contents.flagset, {{"id", "flagset"}});
-}
-
-void songs_table(HtmlWriter& page, const std::vector<SongPlacement>& songs) {
-    if (songs.empty()) return;
-    page.open("details");
-    page.element("summary", "Music: " + std::to_string(songs.size()) + " songs placed");
-    page.open("table", {{"id", "songs"}});
-    page.open("tr");
-    page.element("th", "Game file");
-    page.element("th", "Song");
-    page.close("tr");
-    for (const SongPlacement& placement : songs) {
-        page.open("tr");
-        page.element("td", placement.target);
-        page.element("td", placement.song);
-        page.close("tr");
-    }
-    page.close("table");
-    page.close("details");
 }
 
 // A picture inside the page, as a data address: opening the page fetches nothing.
@@ -190,11 +172,12 @@ std::string png_address(const Bytes& png) {
     return "data:image/png;base64," + text;
 }
 
-void textures_table(HtmlWriter& page, const std::vector<TextureShot>& before, const std::vector<TextureShot>& after) {
+// Folded: the pictures are for a look when wanted, not in the way of the fighters.
+void textures(HtmlWriter& page, const std::vector<TextureShot>& before, const std::vector<TextureShot>& after) {
     if (after.empty()) return;
-    page.open("details", {{"open", "open"}});
-    page.element("summary", "Recoloured textures, the first few of each colour group");
-    page.open("table", {{"id", "textures"}});
+    page.open("details", {{"id", "textures"}});
+    page.element("summary", "Recoloured textures (" + std::to_string(after.size()) + "), before and after");
+    page.open("table");
     head_row(page, {"Texture", "Source", "New"});
     for (std::size_t i = 0; i < after.size(); ++i) {
         page.open("tr");
@@ -210,24 +193,47 @@ void textures_table(HtmlWriter& page, const std::vector<TextureShot>& before, co
     page.close("details");
 }
 
-void controls(HtmlWriter& page, const Json& fighters) {
-    page.open("div", {{"class", "controls"}});
+void bar(HtmlWriter& page, const std::vector<FighterValues>& fighters) {
+    page.open("div", {{"id", "bar"}});
     page.open("label");
     page.text("Fighter ");
     page.open("select", {{"id", "fighter"}});
     page.element("option", "All fighters", {{"value", ""}});
-    for (const auto& [name, entry] : fighters.items()) page.element("option", name, {{"value", name}});
+    for (const FighterValues& fighter : fighters) page.element("option", fighter.name, {{"value", fighter.name}});
     page.close("select");
     page.close("label");
     page.open("label");
-    page.text("Move ");
-    page.open("input", {{"id", "move"}, {"type", "text"}, {"placeholder", "move name"}});
+    page.text("Search ");
+    page.open("input", {{"id", "search"}, {"type", "search"}, {"placeholder", "names, tags, values"}});
     page.close("label");
     page.open("label");
-    page.text("Search ");
-    page.open("input", {{"id", "search"}, {"type", "search"}, {"placeholder", "any name or value"}});
+    page.open("input", {{"id", "changes"}, {"type", "checkbox"}, {"checked", "checked"}});
+    page.text(" Changes only");
     page.close("label");
+    page.element("span", "", {{"id", "note"}});
+    page.open("div", {{"id", "jump"}});
+    page.element("a", "Top", {{"href", "#top"}});
+    for (const FighterValues& fighter : fighters) {
+        page.element("a", fighter.name, {{"href", "#f-" + fighter.name}, {"data-name", fighter.name}});
+    }
     page.close("div");
+    page.close("div");
+}
+
+// The data as a script block. '<' occurs only inside JSON strings, where "\u003c" reads the
+// same; without it no text ("</script>", "<!--") can end or bend the block.
+std::string data_block(const nlohmann::ordered_json& data) {
+    const std::string text = data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string safe;
+    safe.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<') {
+            safe += "\\u003c";
+        } else {
+            safe += c;
+        }
+    }
+    return "<script type=\"application/json\" id=\"data\">" + safe + "</script>";
 }
 
 }  // namespace
@@ -237,30 +243,34 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image) {
     return path.replace_extension(".html");
 }
 
-std::string spoiler_page(const SpoilerContents& contents) {
-    const Json empty = Json::object();
-    const Json& after = contents.after ? *contents.after : empty;
+std::string spoiler_page(const RunSnapshot& run) {
     HtmlWriter page;
     page.trusted("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">");
     // Nothing may be fetched when the page is opened: not even a favicon.
     page.trusted("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                  "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">");
     page.trusted("<link rel=\"icon\" href=\"data:,\">");
-    page.element("title", "Pebblestorm spoilers: " + contents.seed);
-    page.trusted(kStyle);
+    page.element("title", "Pebblestorm spoilers: " + run.seed);
+    page.trusted(kSpoilerStyle);
     page.trusted("</head><body>");
-    run_header(page, contents);
-    songs_table(page, contents.songs);
-    textures_table(page, contents.textures_before, contents.textures_after);
-    controls(page, after);
-    for (const auto& [name, entry] : after.items()) fighter_section(page, name, entry, member(contents.before, name));
-    page.trusted(kScript);
+    bar(page, run.result);
+    page.open("header", {{"id", "top"}});
+    run_header(page, run);
+    page.close("header");
+    global_rules(page, run.constants);
+    gecko_codes(page, run.gecko_codes);
+    music(page, run);
+    textures(page, run.textures_before, run.textures_after);
+    page.element("h2", "Fighters");
+    page.element("div", "", {{"id", "fighters"}});
+    page.trusted(data_block(fighter_changes(run.source, run.result)));
+    page.trusted(kSpoilerScript);
     page.trusted("</body></html>\n");
     return page.html();
 }
 
-PartialFile make_spoiler_page(const std::filesystem::path& image, const SpoilerContents& contents) {
-    const std::string text = spoiler_page(contents);
+PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run) {
+    const std::string text = spoiler_page(run);
     PartialFile page(spoiler_page_path(image), "the spoiler page");
     page.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     page.close();

@@ -9,13 +9,13 @@
 #include "events/frame_speed_injection.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
+#include "music/music_targets.hpp"
 #include "music/song_folder.hpp"
 #include "report/generation_log.hpp"
 #include "report/seed_hash.hpp"
 #include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
 #include "run/run_paths.hpp"
-#include "util/file_io.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 
@@ -23,8 +23,6 @@ namespace pebble {
 
 GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages, RunProgress progress)
     : request_(std::move(request)), messages_(std::move(messages)), progress_(std::move(progress)) {}
-
-std::string GenerationRun::seed_hash() const { return pebble::seed_hash(request_.seed, request_.commands); }
 
 std::filesystem::path GenerationRun::output_path() const {
     return request_.build_code.empty() ? request_.output : std::filesystem::path(kBuildOutput);
@@ -58,6 +56,8 @@ void GenerationRun::run() {
     apply_commands();
     inject_frame_speeds();
     write_fighter_data();
+    digest_data_files();
+    if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored);
     if (request_.log) write_log();
     if (request_.report) write_report();
     build_image();
@@ -70,6 +70,13 @@ void GenerationRun::open_image() {
     // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();
+    if (request_.report) {
+        constexpr std::size_t kGameIdSize = 6;
+        constexpr std::size_t kRevisionOffset = 7;
+        const Bytes head = disc_->seek_and_read(0, kRevisionOffset + 1);
+        snapshot_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
+        snapshot_.revision = head[kRevisionOffset];
+    }
     output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method);
 }
 
@@ -93,7 +100,9 @@ void GenerationRun::check_color_catalogue() {
 
 void GenerationRun::load_fighters() {
     fighters_ = pebble::load_fighters(*disc_, events_, messages_);
-    if (request_.report) source_values_ = log_document(fighters_);
+    // The source's ratings are computed here for the page only: the run stores none until its
+    // commands start.
+    if (request_.report) snapshot_.source = fighter_values(fighters_, Ratings::computed);
 }
 
 void GenerationRun::init_color_state() {
@@ -107,6 +116,7 @@ void GenerationRun::open_common_constants() {
     const std::string named =
         file.name == PlCo::FILE_NAME ? file.name : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
     common_ = std::make_unique<PlCo>(disc_->file_data(file), named);
+    if (request_.report) constants_before_ = constant_values(*common_);
 }
 
 void GenerationRun::parse_commands() {
@@ -132,19 +142,21 @@ void GenerationRun::install_replacements() {
 
 // Colours come from a freshly seeded generator, whatever was drawn before.
 void GenerationRun::recolor() {
-    if (request_.report) textures_before_ = texture_shots(color_catalogue_, *disc_);
+    if (request_.report) snapshot_.textures_before = texture_shots(color_catalogue_, *disc_);
     color_mod(request_.seed, color_catalogue_, *disc_, {colors_, random_});
-    if (request_.report) textures_after_ = texture_shots(color_catalogue_, *disc_);
+    if (request_.report) snapshot_.textures_after = texture_shots(color_catalogue_, *disc_);
 }
 
 void GenerationRun::replace_music() {
     MusicReplacer music(*disc_, random_, messages_, used_songs_);
     music.custom_music();
     songs_ = music.placements();
+    std::error_code ignored;
+    snapshot_.music_folder = std::filesystem::is_directory(MUSIC_FOLDER, ignored);
 }
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_};
+    CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_, &gecko_codes_};
     activate_flags(flags_, targets);
 }
 
@@ -152,13 +164,35 @@ void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
-void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash(), fighters_)); }
+// Every file beside the program that went into the image, so that the hash changes with any of
+// them. The blank movie goes in only outside build-code mode, where the movies are replaced.
+void GenerationRun::digest_data_files() {
+    std::vector<DataFile> kit{kPatchedDol, kReferenceBanner};
+    for (const Replacement& replacement : kReplacements) kit.push_back(replacement.with);
+    kit.push_back(kColorCatalogue);
+    if (request_.build_code.empty()) kit.push_back(kBlankMovie);
+    for (const DataFile& file : kit) read_files_.push_back({std::string(file.path), file_sha256(file.path)});
+    for (const SongPlacement& song : songs_) {
+        read_files_.push_back({song.target + " <- " + song.song.generic_string(), file_sha256(song.song)});
+    }
+    seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, {request_.seed, canonical_commands(flags_), read_files_});
+}
+
+void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash_, snapshot_.result)); }
 
 void GenerationRun::write_report() {
-    const nlohmann::ordered_json final_values = log_document(fighters_);
-    report_.emplace(make_spoiler_page(
-        output_path(), {request_.commands, request_.seed, request_.flagset, &source_values_, &final_values, songs_,
-                          textures_before_, textures_after_}));
+    snapshot_.seed = request_.seed;
+    snapshot_.seed_hash = seed_hash_;
+    snapshot_.version = PEBBLE_VERSION;
+    snapshot_.commands = request_.commands;
+    // A run from a command string has no flagset of the window's; the string with its seed item
+    // is what repeats it.
+    snapshot_.flagset = request_.flagset.empty() ? request_.commands + " /seed " + request_.seed + "/" : request_.flagset;
+    snapshot_.date = utc_now();
+    snapshot_.constants = constant_values(constants_before_, *common_);
+    snapshot_.gecko_codes = gecko_codes_;
+    snapshot_.music = track_music(songs_);
+    report_.emplace(make_spoiler_page(output_path(), snapshot_));
 }
 
 void GenerationRun::build_image() {

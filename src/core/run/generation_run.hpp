@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "disc/disc_image.hpp"
 #include "archive/pl_common.hpp"
 #include "colors/color_catalogue.hpp"
@@ -17,7 +15,8 @@
 #include "fighters/fighter.hpp"
 #include "gecko/free_space.hpp"
 #include "music/custom_music.hpp"
-#include "report/texture_pictures.hpp"
+#include "report/run_snapshot.hpp"
+#include "report/seed_hash.hpp"
 #include "run/color_state.hpp"
 #include "run/run_progress.hpp"
 #include "util/message_sink.hpp"
@@ -52,8 +51,9 @@ public:
 
     // Where the image goes ("output.iso" in build-code mode).
     std::filesystem::path output_path() const;
-    // The code players compare to know they made the same seed.
-    std::string seed_hash() const;
+    // The code players compare to know they made the same image; set once the run has read
+    // every file that decides it (before the log is written).
+    const std::string& seed_hash() const { return seed_hash_; }
 
 private:
     void seed_generator();
@@ -72,6 +72,7 @@ private:
     void apply_commands();
     void inject_frame_speeds();
     void write_fighter_data();
+    void digest_data_files();
     void write_log();
     void write_report();
     void build_image();
@@ -93,10 +94,13 @@ private:
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
     std::optional<PartialFile> report_;  // like the log
-    nlohmann::ordered_json source_values_;  // the fighters as loaded, for the spoiler page
+    std::vector<FileDigest> read_files_;  // every data file read, for the seed hash
+    std::string seed_hash_;
+    // What the spoiler page shows besides the result, taken only when it is asked for.
+    RunSnapshot snapshot_;
+    std::vector<double> constants_before_;
+    std::vector<WrittenGeckoCode> gecko_codes_;
     std::vector<SongPlacement> songs_;
-    std::vector<TextureShot> textures_before_;  // the spoiler page's pictures
-    std::vector<TextureShot> textures_after_;
 };
 
 // The whole run for a request.

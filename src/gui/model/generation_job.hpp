@@ -27,6 +27,8 @@ public:
     void cancel();
     // After `finished`: whether the run ended because it was asked to stop.
     bool cancelled() const;
+    // After a successful `finished`: the run's seed hash.
+    std::string seed_hash();
     // The latest report from the run.
     ProgressReport progress() const;
 
@@ -38,10 +40,18 @@ public:
         std::atomic<bool> cancelled{false};
     };
 
+    // How the run ended: its failure, or its seed hash.
+    struct Outcome {
+        std::optional<std::string> failure;
+        std::string seed_hash;
+    };
+
 private:
+    const Outcome& outcome();
+
     std::shared_ptr<Shared> shared_;
-    std::future<std::optional<std::string>> outcome_;
-    std::optional<std::optional<std::string>> taken_;
+    std::future<Outcome> outcome_;
+    std::optional<Outcome> taken_;
 };
 
 }  // namespace pebble::gui

@@ -10,7 +10,6 @@
 #include "model/failure_text.hpp"
 #include "model/output_name.hpp"
 #include "model/random_seed.hpp"
-#include "report/seed_hash.hpp"
 #include "util/error.hpp"
 #include "window/fonts.hpp"
 #include "window/generating_screen.hpp"
@@ -124,7 +123,6 @@ void PebblestormWindow::start_randomizer() {
     result_screen_->prepare(main_screen_->output_folder(), main_screen_->flagset_text(), online);
     result_screen_->set_seed(seed_);
     ticked_ = main_screen_->ticked_flags();
-    result_screen_->set_seed_hash(QString::fromStdString(seed_hash(seed_.toStdString(), commands)));
     if (online) {
         online_request_ = new OnlineSeedRequest(online_service_, seed_, QString::fromStdString(commands), this);
         connect(online_request_, &OnlineSeedRequest::finished, this, &PebblestormWindow::on_online_finished);
@@ -151,6 +149,7 @@ void PebblestormWindow::check_thread_status() {
     poll_.stop();
     const std::optional<std::string> failure = job_->failure();
     const bool cancelled = job_->cancelled();
+    const std::string hash = job_->seed_hash();
     job_.reset();
     if (online_request_) online_request_->deleteLater();
     online_request_ = nullptr;
@@ -163,6 +162,7 @@ void PebblestormWindow::check_thread_status() {
         prompts_.show_error(this, "Generation failed", QString::fromStdString(failure_text(*failure, ticked_)));
         return;
     }
+    result_screen_->set_seed_hash(QString::fromStdString(hash));
     show_screen(result_screen_);
 }
 

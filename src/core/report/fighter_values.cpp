@@ -1,0 +1,46 @@
+#include "report/fighter_values.hpp"
+
+#include "events/power_rating.hpp"
+
+namespace pebble {
+namespace {
+
+template <typename Record>
+RecordValues record_values(const Record& record, std::size_t field_count) {
+    RecordValues values;
+    for (std::size_t i = 0; i < field_count; ++i) values.fields.push_back(record.get(HITBOX_LOG_FIELDS[i].field));
+    values.tags = record.tags;
+    return values;
+}
+
+MoveValues move_values(const Subaction& subaction, Ratings ratings) {
+    MoveValues move{subaction.name, subaction.friendly_name, subaction.fsm_multiplier, subaction.tags, {}, {}, {}, {}, {}};
+    for (const auto& hitbox : subaction.hitboxes) {
+        RecordValues values = record_values(*hitbox, std::size(HITBOX_LOG_FIELDS));
+        values.power_rating = ratings == Ratings::stored ? hitbox->power_rating : power_rating_of(*hitbox);
+        move.hitboxes.push_back(std::move(values));
+    }
+    for (const auto& record : subaction.throws) move.throws.push_back(record_values(*record, kThrowLogFields));
+    for (const auto& gfx : subaction.gfx) move.gfx.push_back(gfx->id());
+    for (const auto& sfx : subaction.sfx) move.sfx.push_back(sfx->id());
+    for (const auto& aura : subaction.auras) move.auras.emplace_back(aura->id());
+    return move;
+}
+
+}  // namespace
+
+std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings) {
+    std::vector<FighterValues> all;
+    all.reserve(fighters.size());
+    for (const Fighter& fighter : fighters) {
+        FighterValues values{fighter.name, {}, {}};
+        for (const Attribute& attribute : fighter.attributes) {
+            values.attributes.push_back({attribute.name, attribute.value(), attribute.integer, attribute.tags});
+        }
+        for (const Subaction& subaction : fighter.subactions) values.moves.push_back(move_values(subaction, ratings));
+        all.push_back(std::move(values));
+    }
+    return all;
+}
+
+}  // namespace pebble

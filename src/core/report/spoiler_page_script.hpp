@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string_view>
+
+namespace pebble {
+
+// The spoiler page's own style. The bar stays at the top while the page scrolls; fighter headings
+// stop below it when jumped to.
+inline constexpr std::string_view kSpoilerStyle = R"css(<style>
+body{font:14px/1.4 sans-serif;margin:0 2em 1em;color:#222;background:#fafafa}
+pre{white-space:pre-wrap;word-break:break-all;background:#eee;padding:.3em;margin:0;display:inline-block;max-width:80em}
+#bar{position:sticky;top:0;z-index:1;background:#fafafa;padding:.4em 0;border-bottom:1px solid #ccc}
+#bar label{margin-right:1.2em}
+#jump{margin-top:.3em;font-size:12px;display:flex;flex-wrap:wrap;gap:.1em .8em}
+#jump a{white-space:nowrap}
+#topline{font-size:1.1em;margin:.6em 0}
+#note{color:#a40;margin-left:1em}
+section.fighter{margin:1em 0;border-top:2px solid #889;scroll-margin-top:6em;content-visibility:auto;contain-intrinsic-size:auto 2000px}
+table{border-collapse:collapse;margin:.3em 0}
+td,th{border:1px solid #ccc;padding:1px 6px;text-align:left;vertical-align:top}
+td.v{font-family:monospace;text-align:right}
+td.v i{color:#888;font-style:normal;margin-left:.3em}
+td.v i::before{content:"("}
+td.v i::after{content:")"}
+td.c{background:#ffd24d;font-weight:bold}
+td.t{color:#667;font-size:12px}
+.move{display:inline-block;vertical-align:top;margin:0 1em .8em 0}
+.move h4{margin:.3em 0}
+.none{color:#777}
+summary{font-size:1.2em;font-weight:bold;margin:.6em 0;cursor:pointer}
+img.texture{image-rendering:pixelated;min-width:96px;border:1px solid #ccc}
+</style>)css";
+
+// Renders the fighters from the page's data (see fighter_changes) and runs the bar: the fighter
+// menu, the search over names, tags and values, and the changes-only switch. The address may
+// preset them, in any case: "page.html#fighter=fox&search=fsmash&view=all".
+inline constexpr std::string_view kSpoilerScript = R"js(<script>
+(function(){
+var D=JSON.parse(document.getElementById('data').textContent);
+var out=document.getElementById('fighters'),menu=document.getElementById('fighter'),
+search=document.getElementById('search'),only=document.getElementById('changes'),note=document.getElementById('note');
+function esc(s){return String(s).replace(/[&<>"']/g,function(c){return '&#'+c.charCodeAt(0)+';';});}
+function changed(v){return Array.isArray(v);}
+function cell(v){return changed(v)?'<td class="v c">'+esc(v[0])+'<i>'+esc(v[1])+'</i></td>':'<td class="v">'+esc(v)+'</td>';}
+function tags(t){return D.tags[t].join(' ');}
+// Whether any of the texts (values: both the new and the source's) holds the query.
+function holds(q,texts){if(!q)return true;for(var i=0;i<texts.length;i++){var t=texts[i];
+if(changed(t)){if(holds(q,t))return true;}else if(String(t).toLowerCase().indexOf(q)>=0)return true;}return false;}
+function anyChanged(list){for(var i=0;i<list.length;i++)if(changed(list[i]))return true;return false;}
+function table(head,rows){return rows.length?'<table><tr class="h">'+head+'</tr>'+rows.join('')+'</table>':'';}
+function heads(names){return names.map(function(n){return '<th>'+esc(n)+'</th>';}).join('');}
+function records(kind,list,labels,o,q){var rows=[];list.forEach(function(r,i){
+var label=kind+i;if(o&&!anyChanged(r[1]))return;if(!holds(q,[label,tags(r[0])].concat(r[1])))return;
+rows.push('<tr><td>'+label+'</td>'+r[1].map(cell).join('')+'<td class="t">'+esc(tags(r[0]))+'</td></tr>');});
+return table(heads([kind==='hitbox'?'Hitbox':'Throw'].concat(labels,['Tags'])),rows);}
+function effects(name,list,o,q){if(!list.length||(o&&!anyChanged(list))||!holds(q,[name].concat(list)))return '';
+return '<table><tr><td>'+name+'</td>'+list.map(cell).join('')+'</tr></table>';}
+function move(m,o,q){if(holds(q,[m[0],m[1],tags(m[2])]))q='';var html='';
+if((!o||changed(m[3]))&&holds(q,['Frame Speed Multiplier',m[3]]))html+='<table><tr><td>Frame Speed Multiplier</td>'+cell(m[3])+'</tr></table>';
+html+=records('hitbox',m[4],D.hitbox,o,q)+records('throw',m[5],D.throw,o,q)+
+effects('GFX',m[6],o,q)+effects('SFX',m[7],o,q)+effects('Auras',m[8],o,q);
+return html&&'<div class="move"><h4>'+esc(m[0])+' \u2014 '+esc(m[1])+'</h4><div class="t">'+esc(tags(m[2]))+'</div>'+html+'</div>';}
+function fighter(f,o,q){if(holds(q,[f.name]))q='';var rows=[];f.attributes.forEach(function(a){
+if(o&&!changed(a[1]))return;if(!holds(q,[a[0],tags(a[2]),a[1]]))return;
+rows.push('<tr><td>'+esc(a[0])+'</td>'+cell(a[1])+'<td class="t">'+esc(tags(a[2]))+'</td></tr>');});
+var moves=f.moves.map(function(m){return move(m,o,q);}).join('');
+var body=table('<th>Attribute</th><th>New (source)</th><th>Tags</th>',rows)+moves;
+return '<section class="fighter" id="f-'+esc(f.name)+'" data-name="'+esc(f.name)+'"><h2>'+esc(f.name)+'</h2>'+
+(body||'<p class="none">'+(q?'Nothing matches the search.':'No value differs from the source.')+'</p>')+'</section>';}
+function render(){var who=menu.value,o=only.checked,q=search.value.trim().toLowerCase();
+out.innerHTML=D.fighters.filter(function(f){return !who||f.name===who;}).map(function(f){return fighter(f,o,q);}).join('');}
+var preset=new URLSearchParams(location.hash.slice(1)),note_text='';
+if(preset.has('fighter')){var want=preset.get('fighter').toLowerCase(),found=D.fighters.filter(function(f){return f.name.toLowerCase()===want;});
+if(found.length)menu.value=found[0].name;else note_text='No fighter is named \u201c'+preset.get('fighter')+'\u201d: showing every fighter.';}
+if(preset.has('search'))search.value=preset.get('search');
+if(preset.has('view'))only.checked=preset.get('view').toLowerCase()!=='all';
+note.textContent=note_text;
+var timer=0;search.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(render,120);});
+menu.addEventListener('change',render);only.addEventListener('change',render);
+document.getElementById('jump').addEventListener('click',function(e){var name=e.target.getAttribute('data-name');if(name===null)return;
+e.preventDefault();if(menu.value&&menu.value!==name){menu.value='';render();}
+var s=document.getElementById('f-'+name);if(s)s.scrollIntoView();});
+[].forEach.call(document.querySelectorAll('button[data-copy]'),function(b){b.addEventListener('click',function(){
+var text=document.getElementById(b.getAttribute('data-copy')).textContent;
+function done(){b.textContent='Copied';setTimeout(function(){b.textContent='Copy';},1500);}
+if(navigator.clipboard)navigator.clipboard.writeText(text).then(done,function(){});});});
+render();
+})();
+</script>)js";
+
+}  // namespace pebble
