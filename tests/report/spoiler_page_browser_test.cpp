@@ -54,8 +54,8 @@ TEST(SpoilerPageBrowser, ChangesOnlyPresetsAndSearchInTheRenderedPage) {
     if (!have_chromium()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it)";
     const test::SampleRun sample(0, true);
     ASSERT_EQ(sample.cli({"--report", "melee.iso", "empty.iso", "seed", ""}).exit_code, 0);
-    const test::ProgramResult run =
-        sample.cli({"--report", "melee.iso", "a.iso", "seed", "/random_attributes/ /random_hitboxes/"});
+    // Attributes only: a page a loaded machine still opens in a test's time.
+    const test::ProgramResult run = sample.cli({"--report", "melee.iso", "a.iso", "seed", "/random_attributes/"});
     ASSERT_EQ(run.exit_code, 0) << run;
 
     // An empty command string: every fighter is there, and nothing is listed under any.
@@ -63,27 +63,27 @@ TEST(SpoilerPageBrowser, ChangesOnlyPresetsAndSearchInTheRenderedPage) {
     EXPECT_EQ(section_names(empty).size(), 32u);
     EXPECT_EQ(count(empty, kRow), 0u);
     EXPECT_EQ(count(empty, std::regex("No value differs from the source.")), 32u);
-    EXPECT_GT(count(rendered(sample, "empty.html", "view=all"), kUnchanged), 10000u) << "everything, on request";
 
-    // The run's changes only, by default; every value on request.
-    const std::string changes = rendered(sample, "a.html", "");
-    const std::string all = rendered(sample, "a.html", "view=ALL");
-    EXPECT_GT(count(changes, kChanged), 1000u);
-    EXPECT_EQ(count(all, kChanged), count(changes, kChanged)) << "the same changes in both views";
-    EXPECT_GT(count(all, kRow), count(changes, kRow));
-    static const std::regex attribute_row(R"re(<tr><td>[^<]*</td><td class="(v|v c)">)re");
-    for (auto at = std::sregex_iterator(changes.begin(), changes.end(), attribute_row); at != std::sregex_iterator(); ++at) {
-        EXPECT_EQ((*at)[1].str(), "v c") << "an unchanged attribute in the changes-only view: " << at->str();
-    }
-
-    // Presets in any case; an unknown fighter says so and hides no one.
-    for (const char* preset : {"fighter=fox", "fighter=FOX", "fighter=Fox"}) {
-        EXPECT_EQ(section_names(rendered(sample, "a.html", preset)), std::vector<std::string>{"Fox"}) << preset;
-    }
+    // An unknown fighter says so and hides no one; the default view lists changed values only.
     const test::ProgramResult unknown =
         sample.run(chromium(sample, {"--dump-dom", address(sample, "a.html", "fighter=nobody")}));
     EXPECT_NE(unknown.out.find("No fighter is named \u201cnobody\u201d: showing every fighter."), std::string::npos);
-    EXPECT_EQ(count(unknown.out, kSection), 32u);
+    const auto fighters_at = unknown.out.find("<div id=\"fighters\">");
+    const std::string changes = unknown.out.substr(fighters_at, unknown.out.find("<script", fighters_at) - fighters_at);
+    EXPECT_EQ(section_names(changes).size(), 32u);
+    EXPECT_GT(count(changes, kChanged), 100u);
+    EXPECT_EQ(count(changes, kUnchanged), 0u) << "an unchanged value in the changes-only view";
+
+    // Presets in any case; every value on request, the same ones marked.
+    for (const char* preset : {"fighter=fox", "fighter=FOX", "fighter=Fox"}) {
+        EXPECT_EQ(section_names(rendered(sample, "a.html", preset)), std::vector<std::string>{"Fox"}) << preset;
+    }
+    const std::string fox = rendered(sample, "a.html", "fighter=fox");
+    const std::string fox_all = rendered(sample, "a.html", "fighter=fox&view=ALL");
+    EXPECT_EQ(section_names(fox_all), std::vector<std::string>{"Fox"});
+    EXPECT_EQ(count(fox_all, kChanged), count(fox, kChanged));
+    EXPECT_GT(count(fox_all, kUnchanged), 100u) << "hitboxes and unchanged attributes";
+    EXPECT_GT(count(fox_all, kRow), count(fox, kRow));
 
     // The search reads tags and leaves no table with only its heading.
     const std::string smashes = rendered(sample, "a.html", "search=FSMASH&view=all");

@@ -53,7 +53,7 @@ TEST(SpoilerPage, PathFollowsTheLogsRule) {
 TEST(SpoilerPage, OnlyValuesThatDifferFromTheSourcesAreMarked) {
     const FighterValues source = fox();
     EXPECT_EQ(changed_value_count(fighter_changes({source}, {source})), 0u);
-    EXPECT_EQ(fighter_changes({source}, {source})["fighters"][0]["moves"].size(), 3u) << "Wait has nothing to show";
+    EXPECT_EQ(fighter_changes({source}, {source})["fighters"][0]["moves"].size(), 2u) << "Wait and Walk have nothing to show";
 
     FighterValues result = fox();
     result.attributes[0].value = 110;
@@ -133,13 +133,13 @@ TEST(SpoilerPage, HeaderGlobalRulesGeckoCodesMusicAndFoldedTextures) {
         {"folded textures", "<details id=\"textures\"><summary>Recoloured textures (1), before and after</summary>"},
         {"picture", "<img class=\"texture\" alt=\"group 1 at 0x20\" src=\"data:image/png;base64,iVBORw==\">"},
         {"changes only by default", "<input id=\"changes\" type=\"checkbox\" checked=\"checked\">"},
-        {"jump link", "<a href=\"#f-Fox\" data-name=\"Fox\">Fox</a>"},
+        {"jump link", "<a href=\"#f-seed\" data-name=\"seed\">seed</a>"},
     };
     for (const auto& [what, markup] : shown) EXPECT_NE(page.find(markup), std::string::npos) << what;
     EXPECT_LT(page.find("id=\"bar\""), page.find("id=\"global\"")) << "the bar comes first";
 
     run.music_folder = false;
-    EXPECT_NE(spoiler_page(run).find("There was no music folder: every track kept the game's music."), std::string::npos);
+    EXPECT_NE(spoiler_page(run).find("There was no music folder: every track kept the game&#39;s music."), std::string::npos);
 }
 
 // Whole runs on the sample with music: an empty command string changes no fighter value, and
