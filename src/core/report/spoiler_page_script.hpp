@@ -85,8 +85,6 @@ var text=document.getElementById(b.getAttribute('data-copy')).textContent;
 function done(){b.textContent='Copied';setTimeout(function(){b.textContent='Copy';},1500);}
 if(navigator.clipboard)navigator.clipboard.writeText(text).then(done,function(){});});});
 render();
-// A preset fighter is also where the page opens.
-if(menu.value){var at=document.getElementById('f-'+menu.value);if(at)at.scrollIntoView();}
 })();
 </script>)js";
 
