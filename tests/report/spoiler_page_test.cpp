@@ -31,10 +31,10 @@ RecordValues hitbox(std::uint64_t damage, int rating) { return {{damage, 361, 10
 // with only a frame speed, an attack with effects.
 FighterValues fox() {
     FighterValues fox{"Fox", {{"Weight", 100, true, {"attribute"}}, {"Gravity", 0.5, false, {"attribute"}}}, {}};
-    fox.moves.push_back({"Jab", "Jab 1", 1, {"subaction", "jab"}, {hitbox(10, 230)}, {}, {}, {}, {}});
-    fox.moves.push_back({"Wait", "Wait", 1, {"subaction"}, {}, {}, {}, {}, {}});
-    fox.moves.push_back({"Walk", "Walk", 1, {"subaction"}, {}, {}, {}, {}, {}});
-    fox.moves.push_back({"Smash", "Forward Smash", 1, {"subaction", "fsmash"}, {}, {{{9, 45, 50, 60, 0, 2}, {"throw"}, 0}},
+    fox.moves.push_back({"Jab", "Jab 1", Number::whole(1), {"subaction", "jab"}, {hitbox(10, 230)}, {}, {}, {}, {}});
+    fox.moves.push_back({"Wait", "Wait", Number::whole(1), {"subaction"}, {}, {}, {}, {}, {}});
+    fox.moves.push_back({"Walk", "Walk", Number::whole(1), {"subaction"}, {}, {}, {}, {}, {}});
+    fox.moves.push_back({"Smash", "Forward Smash", Number::whole(1), {"subaction", "fsmash"}, {}, {{{9, 45, 50, 60, 0, 2}, {"throw"}, 0}},
                          {7}, {4096}, {"White Flash (Continuous)"}});
     return fox;
 }
@@ -59,7 +59,7 @@ TEST(SpoilerPage, OnlyValuesThatDifferFromTheSourcesAreMarked) {
     result.attributes[0].value = 110;
     result.attributes[1].value = 0.50000001;  // the same to four places
     result.moves[0].hitboxes[0].fields[0] = 12;
-    result.moves[2].frame_speed = 1.5;
+    result.moves[2].frame_speed = Number::real(1.5);
     result.moves[3].sfx[0] = 4100;
     result.moves[3].throws[0].fields[5] = 3;
     const Json data = fighter_changes({source}, {result});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fighters/fighter.hpp"
+#include "util/number.hpp"
 
 namespace pebble {
 
@@ -40,7 +41,7 @@ struct AttributeValues {
 struct MoveValues {
     std::string name;  // the script's bytes
     std::string friendly_name;
-    double frame_speed = 1;
+    Number frame_speed = Number::whole(1);  // in the kind it was given
     std::vector<std::string> tags;
     std::vector<RecordValues> hitboxes;
     std::vector<RecordValues> throws;

@@ -69,7 +69,7 @@ Json attribute_value_json(const AttributeValues& attribute) {
     return attribute.integer ? Json(static_cast<std::uint32_t>(attribute.value)) : Json(round4(attribute.value));
 }
 
-Json frame_speed_json(double multiplier) { return number(multiplier); }
+Json frame_speed_json(const Number& multiplier) { return number(multiplier); }
 
 Json hitbox_json(const RecordValues& hitbox) {
     Json entry = Json::object();

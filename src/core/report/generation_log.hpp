@@ -21,7 +21,7 @@ nlohmann::ordered_json log_document(const std::vector<FighterValues>& fighters);
 // How the log writes each value; the spoiler page shows values the same way, so a value it marks
 // as changed is one whose text in the log would change.
 nlohmann::ordered_json attribute_value_json(const AttributeValues& attribute);
-nlohmann::ordered_json frame_speed_json(double multiplier);
+nlohmann::ordered_json frame_speed_json(const Number& multiplier);
 nlohmann::ordered_json hitbox_json(const RecordValues& hitbox);  // with "Tags" and "Power Rating"
 nlohmann::ordered_json throw_json(const RecordValues& record);   // with "Tags"
 // A move's name (bytes of the script) as text: each non-ASCII byte read as Latin-1.
