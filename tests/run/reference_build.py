@@ -76,9 +76,10 @@ def replace(files, name, data):
         if name in f.name:
             old_offset, delta = f.offset, len(data) - len(f.data)
             f.data = data
+            shift = -(-delta // 4) * 4  # the disc reads whole words: later files keep 4-byte alignment
             for other in files:
                 if other.offset > old_offset:
-                    other.offset += delta
+                    other.offset += shift
             return
     print("No file found with name: " + name.decode())
 

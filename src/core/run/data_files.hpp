@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <string_view>
 
+#include "disc/disc_capacity.hpp"
+
 namespace pebble {
 
 // Size limits of the files beside the program, checked by the file's status before a byte is
 // read. Each is far above what its file really is, so only a wrong file meets it; they stop a
 // mistaken (or sparse) file of gigabytes from being read into memory.
-inline constexpr std::uint64_t kDiscCapacity = 1'459'978'240;  // nothing larger fits on the disc
 inline constexpr std::uint64_t kMaxBannerSize = 64 << 10;      // a banner is 6,496 or 8,096 bytes
 inline constexpr std::uint64_t kMaxArchiveSize = 64 << 20;     // menu and stage archives: a few MB
 inline constexpr std::uint64_t kMaxMovieSize = 256 << 20;      // a movie that plays nothing is tiny

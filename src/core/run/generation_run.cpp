@@ -3,10 +3,12 @@
 #include "colors/color_mod.hpp"
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
+#include "disc/disc_capacity.hpp"
 #include "disc/source_check.hpp"
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
 #include "events/frame_speed_injection.hpp"
+#include "gecko/gecko_layout.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
 #include "music/song_folder.hpp"
@@ -168,6 +170,10 @@ void GenerationRun::build_image() {
         for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
     }
     disc_->build_iso();
+    if (const auto warning = disc_capacity_warning(disc_->layout().length())) {
+        warnings_.push_back(*warning);
+        messages_(*warning);
+    }
     progress_.step(RunStage::writing, 0.0);
     output_->write(disc_->layout(), disc_->source(), [&](std::uint64_t done, std::uint64_t total) {
         progress_.step(RunStage::writing, done, total);

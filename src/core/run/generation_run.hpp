@@ -54,6 +54,9 @@ public:
     std::filesystem::path output_path() const;
     // The code players compare to know they made the same seed.
     std::string seed_hash() const;
+    // Lines the player should see beside the result, not only in a terminal (they are printed as
+    // well): an image too large for a disc.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
     void seed_generator();
@@ -97,6 +100,7 @@ private:
     std::vector<SongPlacement> songs_;
     std::vector<TextureShot> textures_before_;  // the spoiler page's pictures
     std::vector<TextureShot> textures_after_;
+    std::vector<std::string> warnings_;
 };
 
 // The whole run for a request.

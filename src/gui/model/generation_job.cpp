@@ -8,21 +8,21 @@ namespace pebble::gui {
 
 namespace {
 
-std::optional<std::string> run_to_outcome(const GenerationRequest& request, std::shared_ptr<GenerationJob::Shared> shared) {
+GenerationJob::Outcome run_to_outcome(const GenerationRequest& request, std::shared_ptr<GenerationJob::Shared> shared) {
     const ProgressSink sink = [shared](const ProgressReport& report) {
         shared->stage.store(report.stage);
         shared->fraction.store(report.fraction);
     };
     try {
-        GenerationRun(request, [](const std::string& line) { std::cout << line << '\n'; },
-                      RunProgress(sink, &shared->cancel))
-            .run();
-        return std::nullopt;
+        GenerationRun run(request, [](const std::string& line) { std::cout << line << '\n'; },
+                          RunProgress(sink, &shared->cancel));
+        run.run();
+        return {std::nullopt, run.warnings()};
     } catch (const Cancelled& stopped) {
         shared->cancelled.store(true);
-        return std::string(stopped.what());
+        return {std::string(stopped.what()), {}};
     } catch (const std::exception& error) {
-        return std::string(error.what());
+        return {std::string(error.what()), {}};
     }
 }
 
@@ -36,10 +36,14 @@ bool GenerationJob::finished() const {
     return taken_ || outcome_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-std::optional<std::string> GenerationJob::failure() {
+const GenerationJob::Outcome& GenerationJob::outcome() {
     if (!taken_) taken_ = outcome_.get();
     return *taken_;
 }
+
+std::optional<std::string> GenerationJob::failure() { return outcome().failure; }
+
+std::vector<std::string> GenerationJob::warnings() { return outcome().warnings; }
 
 void GenerationJob::cancel() { shared_->cancel.store(true); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "run/generation_run.hpp"
 
@@ -23,6 +24,8 @@ public:
     bool finished() const;
     // After `finished`: the message of the error that ended the run, or nothing when it succeeded.
     std::optional<std::string> failure();
+    // After `finished`: the run's warnings for the result screen (GenerationRun::warnings).
+    std::vector<std::string> warnings();
     // Asks the run to stop at its next step or piece; it then ends as cancelled, leaving nothing.
     void cancel();
     // After `finished`: whether the run ended because it was asked to stop.
@@ -38,10 +41,18 @@ public:
         std::atomic<bool> cancelled{false};
     };
 
+    // What a finished run leaves for the window.
+    struct Outcome {
+        std::optional<std::string> failure;
+        std::vector<std::string> warnings;
+    };
+
 private:
+    const Outcome& outcome();
+
     std::shared_ptr<Shared> shared_;
-    std::future<std::optional<std::string>> outcome_;
-    std::optional<std::optional<std::string>> taken_;
+    std::future<Outcome> outcome_;
+    std::optional<Outcome> taken_;
 };
 
 }  // namespace pebble::gui

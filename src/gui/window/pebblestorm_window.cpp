@@ -150,6 +150,7 @@ void PebblestormWindow::check_thread_status() {
     if (online_request_ && online_request_->outcome() == OnlineSeedRequest::Outcome::running) return;
     poll_.stop();
     const std::optional<std::string> failure = job_->failure();
+    const std::vector<std::string> warnings = job_->warnings();
     const bool cancelled = job_->cancelled();
     job_.reset();
     if (online_request_) online_request_->deleteLater();
@@ -163,6 +164,9 @@ void PebblestormWindow::check_thread_status() {
         prompts_.show_error(this, "Generation failed", QString::fromStdString(failure_text(*failure, ticked_)));
         return;
     }
+    QStringList lines;
+    for (const std::string& warning : warnings) lines << QString::fromStdString(warning);
+    result_screen_->set_warnings(lines);
     show_screen(result_screen_);
 }
 

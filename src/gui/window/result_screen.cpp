@@ -71,6 +71,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     path_row->addWidget(open_folder);
     path_row->addStretch(1);
     layout->addLayout(path_row);
+    warnings_label_ = text_label("", 12, this);
+    warnings_label_->setStyleSheet("color: #b00020;");
+    warnings_label_->hide();
+    layout->addWidget(warnings_label_);
 
     auto* seed_row = centred_row();
     seed_label_ = text_label("", 12, this);
@@ -179,6 +183,13 @@ void ResultScreen::set_seed(const QString& seed) {
 void ResultScreen::set_seed_hash(const QString& hash) { seed_hash_label_->setText("Seed hash: " + hash); }
 
 QString ResultScreen::seed_hash_text() const { return seed_hash_label_->text(); }
+
+void ResultScreen::set_warnings(const QStringList& warnings) {
+    warnings_label_->setText(warnings.join('\n'));
+    warnings_label_->setVisible(!warnings.isEmpty());
+}
+
+QString ResultScreen::warnings_text() const { return warnings_label_->isHidden() ? QString() : warnings_label_->text(); }
 
 QString ResultScreen::path_text() const { return path_label_->text(); }
 QString ResultScreen::seed_text() const { return seed_label_->text(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -30,12 +31,15 @@ public:
     void set_folder_opener(std::function<bool(const QUrl&)> opener) { open_folder_ = std::move(opener); }
     // The code players compare to know they made the same seed, shown beside the flagset.
     void set_seed_hash(const QString& hash);
+    // The run's warnings (an image too large for a disc), one a line; hidden when there are none.
+    void set_warnings(const QStringList& warnings);
 
     QString path_text() const;
     QString share_link() const { return share_link_; }
     QString flagset_text() const;
     QString seed_text() const;
     QString seed_hash_text() const;
+    QString warnings_text() const;
     bool online_rows_shown() const;
 
     void open_specific_folder();
@@ -58,6 +62,7 @@ private:
     LinkLabel* link_label_;
     QPlainTextEdit* flagset_box_;
     QLabel* seed_hash_label_;
+    QLabel* warnings_label_;
 };
 
 }  // namespace pebble::gui
