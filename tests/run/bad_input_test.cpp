@@ -372,6 +372,20 @@ std::vector<BadInput> bad_inputs() {
         bad_gecko("hook past the executable", "C2FFFFFC000000016000000000000000",
                   "the insert line at word 1 addresses 0x80FFFFFC, outside the executable (past its end: executable "
                   "offset 0xF599DC of 0x438600 bytes)"),
+        bad_gecko("hook between two instructions", "C2005A02000000013860000100000000",
+                  "the insert line at word 1 hooks 0x80005A02, not a multiple of 4"),
+        bad_gecko("more room than the free space has", "04005A00DEADBEEF" + std::string(8 * 1984, '0'),
+                  "the Gecko code needs 7944 bytes of free space, but the largest free range left holds 7940 (4 "
+                  "bytes missing)"),
+        {"Gecko code: a write into another code's inserted block",
+         says("command |gecko_040032CCDEADBEEF|: its write line at executable offsets 0x2CC to 0x2D0 overlaps the "
+              "inserted block of command |gecko_C2005A00000000013860000100000000| at executable offsets 0x2C8 to "
+              "0x2D0"),
+         {"melee.iso", "out.iso", "s", "|gecko_C2005A00000000013860000100000000| |gecko_040032CCDEADBEEF|"}},
+        {"Gecko code: an insert over another code's written word",
+         says("command |gecko_C2005B00000000013860000100000000|: its hook at executable offsets 0x26E0 to 0x26E4 "
+              "overlaps the write line of command |gecko_04005B00DEADBEEF| at executable offsets 0x26E0 to 0x26E4"),
+         {"melee.iso", "out.iso", "s", "|gecko_04005B00DEADBEEF| |gecko_C2005B00000000013860000100000000|"}},
     };
 }
 

@@ -235,7 +235,7 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
                     break;
                 case Action::gecko:
                     if (!targets.disc || !targets.free_space) throw Error("there is no executable to patch");
-                    activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space, targets.messages);
+                    activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space);
                     break;
                 case Action::every_fighter:
                     for (Fighter& fighter : targets.fighters) apply_changes(fighter, flag, targets);

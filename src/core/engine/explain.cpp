@@ -83,7 +83,8 @@ Explanation explain_commands(std::string_view commands) {
     Explanation explanation;
     explanation.text = warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
     std::size_t number = 0;
-    FreeSpace free_space;  // Gecko codes take their room in command order, as in a run
+    // Gecko codes take their room in command order, as in a run on the supported image.
+    GeckoLayout gecko_layout(kSupportedExecutableSize);
     for (const Flag& flag : flagset.flags) {
         std::string& text = explanation.text;
         text += std::to_string(++number) + ". |" + flag.written + "|\n";
@@ -91,14 +92,11 @@ Explanation explain_commands(std::string_view commands) {
         text += "   parameters: " + parameters_line(flag) + "\n";
         text += "   conditions: " + conditions_line(flag) + "\n";
         text += "   acts on: " + target_line(flag) + "\n";
-        if (dispatch_row(flag).action == Action::gecko && flag.key_phrases.size() >= 2) {
-            try {
-                text += explain_gecko_code(flag.key_phrases[1], free_space);
-            } catch (const Error&) {  // check_command below says why the code cannot be read
-            }
-        }
         try {
             check_command(flag);
+            if (dispatch_row(flag).action == Action::gecko) {
+                text += explain_gecko_code(flag.key_phrases[1], flag.quoted(), gecko_layout);
+            }
         } catch (const Error& error) {
             text += "   refused: " + std::string(error.what()) + "\n";
             explanation.runnable = false;
