@@ -168,8 +168,8 @@ TEST_F(TinyDiscTest, ReplacementMovesOnlyTheFilesStoredBehind) {
     } cases[] = {
         {"100 bytes longer", "e.dat", 0x8 + 100,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5064}, {"d.dat", 0x6064}}},
-        {"3 bytes longer, no alignment", "b.dat", 0x40 + 3,
-         {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5000}, {"d.dat", 0x6003}}},
+        {"3 bytes longer: later files move by a whole word", "b.dat", 0x40 + 3,
+         {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5000}, {"d.dat", 0x6004}}},
         {"shorter: later files move to the front; its tie stays", "a.dat", 0x10,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x47E0}, {"b.dat", 0x4FE0}, {"d.dat", 0x5FE0}}},
         {"the empty file of a tie grows: it goes in front, and the file it sat at moves", "c.dat", 0x20,
