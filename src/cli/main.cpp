@@ -1,6 +1,7 @@
 // pebblestorm SOURCE OUTPUT SEED COMMANDS [BUILDCODE]: one generation run without the window.
 // pebblestorm --explain COMMANDS: how a command string reads, without any image.
 // pebblestorm --flagset TEXT SOURCE OUTPUT: the run the window makes from its flagset text.
+// pebblestorm --make-kit SOURCE: the game kit's missing files, made from the player's own image.
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,7 +17,9 @@
 #include "engine/explain.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "progress_line.hpp"
+#include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
+#include "run/make_kit.hpp"
 #include "util/file_io.hpp"
 #include "util/error.hpp"
 
@@ -28,7 +31,8 @@ constexpr int kInterruptedExit = 130;  // what a shell reports for a program end
 const char* const kUsage =
     "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
     "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
-    "SOURCE OUTPUT";
+    "SOURCE OUTPUT\n"
+    "       pebblestorm [-C DIR] --make-kit SOURCE";
 
 // Set by Ctrl-C; the run reads it at its next step or piece and stops, leaving nothing behind.
 // A signal handler can reach nothing else, so this one flag is the process's own.
@@ -48,7 +52,7 @@ void catch_interrupts() {
 // Prints how the commands read; exit status 1 when a run would refuse them.
 int explain(const std::string& commands) {
     try {
-        const pebble::Explanation explanation = pebble::explain_commands(commands);
+        const pebble::Explanation explanation = pebble::explain_commands(commands, pebble::read_game_kit());
         std::cout << explanation.text;
         return explanation.runnable ? 0 : 1;
     } catch (const pebble::Error& error) {
@@ -67,6 +71,15 @@ void apply_flagset(const std::string& text, pebble::GenerationRequest& request) 
     request.seed = *built.seed;
     request.commands = built.commands;
     request.flagset = text;
+}
+
+void print_made_kit(const pebble::MadeKit& made) {
+    for (const std::filesystem::path& path : made.written) std::cout << "Wrote " << path.string() << '\n';
+    if (made.written.empty()) std::cout << "The game kit is complete; nothing was written\n";
+    for (const pebble::KitAbility ability : made.kit.lacking) {
+        const pebble::KitAbilityRow& row = pebble::kit_ability_row(ability);
+        std::cout << "The game kit lacks " << row.key << ": " << row.lacking << '\n';
+    }
 }
 
 }  // namespace
@@ -97,6 +110,9 @@ int main(int argc, char** argv) {
     CLI::Option* flagset_option =
         app.add_option("--flagset", flagset, "take the seed and commands from the window's flagset TEXT");
     app.add_option("--flagset-file", flagset_file, "take the flagset text from FILE")->excludes(flagset_option);
+    std::string kit_source;
+    app.add_option("--make-kit", kit_source, "make the game kit's missing files from your own clean image SOURCE")
+        ->excludes(arguments);
     app.add_option("-C", folder, "change to DIR first; every path is relative to it");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
     try {
@@ -108,24 +124,28 @@ int main(int argc, char** argv) {
         return kUsageExit;
     }
 
-    if (app.count("--explain")) return explain(explained);
+    // The game kit in the folder decides what --explain refuses.
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
         return 1;
     }
+    if (app.count("--explain")) return explain(explained);
     const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
-    if (positionals.empty() && !from_flagset) return 0;
-    if (from_flagset ? positionals.size() != 2 : positionals.size() < 4) {
+    const bool making_kit = app.count("--make-kit") > 0;
+    if (positionals.empty() && !from_flagset && !making_kit) return 0;
+    if (!making_kit && (from_flagset ? positionals.size() != 2 : positionals.size() < 4)) {
         std::cerr << kUsage << '\n';
         return kUsageExit;
     }
 
     pebble::GenerationRequest request;
-    request.source = positionals[0];
-    request.output = positionals[1];
+    if (!making_kit) {
+        request.source = positionals[0];
+        request.output = positionals[1];
+    }
     request.log = log;
     request.report = report;
-    if (!from_flagset) {
+    if (!from_flagset && !making_kit) {
         request.seed = positionals[2];
         request.commands = positionals[3];
         if (positionals.size() == 5) request.build_code = positionals[4];
@@ -145,19 +165,21 @@ int main(int argc, char** argv) {
     pebble::ProgressSink sink;
     if (show_progress) sink = [&line](const pebble::ProgressReport& stage) { line.show(stage); };
     catch_interrupts();
+    const pebble::MessageSink messages = [&line](const std::string& text) {
+        line.clear();
+        std::cout << text << '\n';
+    };
     try {
+        if (making_kit) {
+            print_made_kit(pebble::make_game_kit(kit_source, messages, pebble::RunProgress(sink, &interrupted)));
+            return 0;
+        }
         if (app.count("--flagset-file")) {
             const pebble::Bytes bytes = pebble::read_whole_file(flagset_file);
             flagset.assign(bytes.begin(), bytes.end());
         }
         if (from_flagset) apply_flagset(flagset, request);
-        pebble::GenerationRun run(
-            request,
-            [&line](const std::string& text) {
-                line.clear();
-                std::cout << text << '\n';
-            },
-            pebble::RunProgress(sink, &interrupted));
+        pebble::GenerationRun run(request, messages, pebble::RunProgress(sink, &interrupted));
         run.run();
         line.clear();
         std::cout << "Wrote " << run.output_path().string() << '\n';

@@ -46,11 +46,30 @@ BadInput bad_gecko(const std::string& name, const std::string& code, const std::
     return {"Gecko code: " + name, says("command |" + command + "|: " + why), {"melee.iso", "out.iso", "s", "|" + command + "|"}};
 }
 
-BadInput missing_data_file(const std::string& path, const std::string& purpose) {
+BadInput removed_file(const std::string& path, const std::string& message) {
     return {"missing " + path,
             [=](const SampleRun& sample) {
                 fs::remove(sample / path);
-                return "missing data file " + path + " (" + purpose + ")";
+                return message;
+            },
+            run_on("melee.iso", "out.iso")};
+}
+
+BadInput missing_data_file(const std::string& path, const std::string& purpose) {
+    return removed_file(path, "missing data file " + path + " (" + purpose + ")");
+}
+
+BadInput missing_kit_file(const std::string& path, const std::string& purpose) {
+    return removed_file(path, "missing game kit file:\n  " + path + " (" + purpose +
+                                  ")\nmake them from your disc: pebblestorm --make-kit SOURCE");
+}
+
+// The sample with a game kit description of this text.
+BadInput bad_kit_description(const std::string& name, const std::string& text, const std::string& message) {
+    return {"kit description: " + name,
+            [=](const SampleRun& sample) {
+                write_whole_file(sample / "Data/kit.json", Bytes(text.begin(), text.end()));
+                return message;
             },
             run_on("melee.iso", "out.iso")};
 }
@@ -223,7 +242,7 @@ std::vector<BadInput> bad_inputs() {
         {"build code with a folder", says("the build code \"a/b" + kCodeRule), with_code("a/b")},
         {"build code of 65 characters", says("the build code \"" + std::string(65, 'a') + kCodeRule),
          with_code(std::string(65, 'a'))},
-        missing_data_file("Data/patched.dol", "the patched game executable"),
+        missing_kit_file("Data/patched.dol", "the patched game executable"),
         missing_data_file("Data/opening_ref.bnr", "the reference banner the seed is written into"),
         missing_data_file("Data/blank.mth", "the blank movie that replaces the intro movies"),
         {"failure after the log was written",
@@ -233,9 +252,9 @@ std::vector<BadInput> bad_inputs() {
              return std::string("missing data file Data/blank.mth (the blank movie that replaces the intro movies)");
          },
          {"--log", "melee.iso", "out.iso", "s", ""}},
-        missing_data_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
-        missing_data_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
-        missing_data_file("Data/GrPs-patched.usd", "the replacement stage"),
+        missing_kit_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
+        missing_kit_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
+        missing_kit_file("Data/GrPs-patched.usd", "the replacement stage"),
         broken_intense_song("intense song missing", [](const fs::path&) {},
                             "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
         broken_intense_song("intense song a dangling link",
@@ -243,7 +262,14 @@ std::vector<BadInput> bad_inputs() {
                             "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
         broken_intense_song("intense song a folder", [](const fs::path& path) { fs::create_directory(path); },
                             "the song music/chiptuneintense/chip_b.hps is a folder, not a regular file"),
-        missing_data_file("Data/colors.json", "the colour targets of the recoloured files"),
+        missing_kit_file("Data/colors.json", "the colour targets of the recoloured files"),
+        bad_kit_description("unknown ability", R"({"lacks": ["gravity"]})",
+                            "Data/kit.json: \"lacks\" names \"gravity\", not one of \"frame-speed events\", "
+                            "\"colour targets\""),
+        bad_kit_description("no list of what it lacks", R"({"made from": "your disc"})",
+                            "Data/kit.json: \"lacks\" is missing or not a list of abilities"),
+        bad_kit_description("empty", "",
+                            "the data file Data/kit.json is empty (what this game kit is and what it lacks)"),
         {"colour catalogue: not JSON",
          [](const SampleRun& sample) {
              write_whole_file(sample / "Data/colors.json", Bytes{'{', '"'});

@@ -15,7 +15,8 @@ const std::string kEarlierOutput = "an earlier output";
 const std::string kUsage =
     "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
     "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
-    "SOURCE OUTPUT\n";
+    "SOURCE OUTPUT\n"
+    "       pebblestorm [-C DIR] --make-kit SOURCE\n";
 
 void expect_same_files(FolderSnapshot before, FolderSnapshot after) {
     // The run writes the seed's banner beside the program before the steps that may fail after

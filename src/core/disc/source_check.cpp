@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::uint64_t kGameIdSize = 6;
 constexpr std::uint64_t kRevisionOffset = 7;
-constexpr std::string_view kGameId = "GALE01";
-constexpr std::uint8_t kRevision = 2;
 constexpr std::string_view kGameName = "Super Smash Bros. Melee";
 // Every offset the program patches belongs to this one image.
 constexpr std::string_view kChooseClean =

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "disc/disc_image.hpp"
 #include "util/message_sink.hpp"
 
 namespace pebble {
+
+// The one release every patch of this program is made for: its game id and revision byte.
+inline constexpr std::string_view kGameId = "GALE01";
+inline constexpr std::uint8_t kRevision = 2;
 
 // Opens the source image of a run after making sure it is what every patch of the run is made
 // for: a plain, clean image of the game's North American release, version 1.02. Anything else

@@ -77,7 +77,7 @@ std::string target_line(const Flag& flag) {
 
 }  // namespace
 
-Explanation explain_commands(std::string_view commands) {
+Explanation explain_commands(std::string_view commands, const GameKit& kit) {
     std::string warnings;
     const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
     Explanation explanation;
@@ -99,6 +99,10 @@ Explanation explain_commands(std::string_view commands) {
             }
         } catch (const Error& error) {
             text += "   refused: " + std::string(error.what()) + "\n";
+            explanation.runnable = false;
+        }
+        if (const auto why = kit_refusal(kit, flag)) {
+            text += "   refused: " + *why + "\n";
             explanation.runnable = false;
         }
     }

@@ -16,6 +16,7 @@
 #include "report/seed_hash.hpp"
 #include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
+#include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
 #include "util/file_io.hpp"
 #include "util/error.hpp"
@@ -38,6 +39,7 @@ void GenerationRun::run() {
     seed_generator();
     if (!request_.build_code.empty()) check_delta_ready(request_.build_code);
     check_paths();
+    require_kit_files();
     // Reading the commands draws nothing, so it comes first: commands that cannot be read or
     // run are refused before the output file exists.
     parse_commands();
@@ -114,6 +116,7 @@ void GenerationRun::open_common_constants() {
 void GenerationRun::parse_commands() {
     flags_ = parse_flags(request_.commands, messages_);
     check_commands(flags_);
+    check_kit_abilities(read_game_kit(), flags_);
 }
 
 void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
@@ -195,8 +198,8 @@ void GenerationRun::build_image() {
 // Every file the run writes against every file it reads, before anything is written.
 void GenerationRun::check_paths() const {
     std::vector<ReadPath> reads{{request_.source, "the source image"}};
-    std::vector<DataFile> data_files{kPatchedDol, kReferenceBanner, kBlankMovie};
-    for (const Replacement& replacement : kReplacements) data_files.push_back(replacement.with);
+    std::vector<DataFile> data_files = kit_files();
+    data_files.insert(data_files.end(), {kReferenceBanner, kBlankMovie, kKitDescription});
     for (const DataFile& file : data_files) reads.push_back({file.path, "the data file " + std::string(file.path)});
     const bool build_mode = !request_.build_code.empty();
     std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},

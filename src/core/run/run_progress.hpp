@@ -9,8 +9,9 @@
 
 namespace pebble {
 
-// The stages a run reports, in the order it passes them.
-enum class RunStage { opening, fighters, colours, music, commands, writing, patch };
+// The stages a run reports, in the order it passes them; making the game kit reports `opening`
+// and then its own stage.
+enum class RunStage { opening, fighters, colours, music, commands, writing, patch, kit };
 
 // How the stage reads on a progress line ("writing the image").
 std::string_view stage_name(RunStage stage);

@@ -94,6 +94,18 @@ void PartialFile::commit() {
     pending_ = false;
 }
 
+void PartialFile::commit_new() {
+    close();
+    // A new link never replaces what is there, as a rename would.
+    if (::link(partial_.c_str(), path_.c_str()) != 0) {
+        if (errno == EEXIST) throw Error(what_ + " " + path_.string() + " appeared while it was written; it is left as it is");
+        fail_write();
+    }
+    ::unlink(partial_.c_str());
+    ::rmdir(folder_.c_str());
+    pending_ = false;
+}
+
 void replace_whole_file(const std::filesystem::path& path, const std::string& what, std::span<const std::uint8_t> bytes) {
     PartialFile file(path, what);
     file.write(bytes);

@@ -36,6 +36,9 @@ public:
     void close();
     // Closes the file and renames it over `path`.
     void commit();
+    // Closes the file and puts it at `path` only if nothing is there: a file that appeared there
+    // meanwhile is kept, and this one is an Error.
+    void commit_new();
 
 private:
     [[noreturn]] void fail_write() const;
