@@ -67,12 +67,13 @@ ticked() {
 
 start_window
 shot 1-started-from-tmp
-click 330 100          # the Special Flags tab
-click 60 130           # its first row
-click 60 158           # its second row
+# Places in the 800 by 600 window (its size is fixed), under its menu bar.
+click 397 128          # the Special Flags tab
+click 90 161           # its first row
+click 90 182           # its second row
 shot 2-two-ticked
 after_ticks=$(ticked)
-click 200 18           # the ISO Path field, then Shift+Tab round to the last stop, Randomize!
+click 300 40           # the ISO Path field, then Shift+Tab round to the last stop, Randomize!
 xdotool key shift+Tab
 xdotool key Return
 for _ in $(seq 600); do
@@ -87,7 +88,6 @@ echo "image: $image"
 stop_window
 
 start_window
-click 330 100
 shot 4-restarted
 stop_window
 after_restart=$(ticked)
