@@ -20,18 +20,12 @@
 
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
+using pebble::test::check_box_named;
 using pebble::test::button_named;
 
 namespace {
 
 constexpr int kRunTimeoutMs = 300000;
-
-QCheckBox* check_box_named(const QWidget& screen, const QString& text) {
-    for (QCheckBox* box : screen.findChildren<QCheckBox*>()) {
-        if (box->text() == text) return box;
-    }
-    return nullptr;
-}
 
 // The widgets Tab visits from `start` until it comes back round to it.
 QList<QWidget*> tab_cycle(QWidget* start, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -21,6 +21,7 @@ using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
 using pebble::test::button_named;
+using pebble::test::check_box_named;
 
 namespace {
 
@@ -227,11 +228,7 @@ private slots:
         MainScreen& main = test.main();
         main.output_field()->setText("seeds/today");
         main.seed_field()->setText("abc");
-        for (const char* box : {"Generate JSON log", "Generate spoiler page"}) {
-            for (QCheckBox* check : main.findChildren<QCheckBox*>()) {
-                if (check->text() == box) check->setChecked(true);
-            }
-        }
+        for (const char* box : {"Generate JSON log", "Generate spoiler page"}) check_box_named(main, box)->setChecked(true);
         const QString question = "Output Folder: The output folder \"seeds/today\" does not exist. Create it?";
         test.prompts.answers = {false};
         test.window->start_randomizer();

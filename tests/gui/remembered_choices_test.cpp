@@ -19,15 +19,9 @@
 using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
+using pebble::test::check_box_named;
 
 namespace {
-
-QCheckBox* check_box_named(const QWidget& screen, const QString& text) {
-    for (QCheckBox* box : screen.findChildren<QCheckBox*>()) {
-        if (box->text() == text) return box;
-    }
-    return nullptr;
-}
 
 std::vector<GUIFlag*> rows_of_tab(const MainScreen& main, int tab) {
     std::vector<GUIFlag*> rows;

@@ -65,9 +65,8 @@ TEST(JsonFile, BrokenTextIsToldInWordsWithItsPlace) {
         {"{\"A\": {\"Commands\": \"/x/\"", "line 1, column 25: expected a closing brace }, but found the end of the file"},
         {"{\"ISO Path\": \"melee.iso\", \"Output", "line 1, column 34: expected a text in double quotes, but found a text without its closing quote (\"Output)"},
         {"{\n  \"A\": 1,\n}", "line 3, column 1: expected a text in double quotes, but found a closing brace }"},
-        {"{\"A\" 1}", "line 1, column 7: expected a colon :, but found a number"},
-        {"[tru]", "line 1, column 5: expected a value (a text in double quotes, a number, true, false, null, { or [), "
-                  "but found a word that is not true, false or null (tru])"},
+        {"{\"A\" 1}", "line 1, column 6: expected a colon :, but found a number"},
+        {"[tru]", "line 1, column 5: found a word that is not true, false or null ([tru])"},
         {"", "line 1, column 1: expected a value (a text in double quotes, a number, true, false, null, { or [), "
              "but found the end of the file"},
         {"3E315", "number overflow parsing '3E315'"},

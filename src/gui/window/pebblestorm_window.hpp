@@ -35,6 +35,9 @@ public:
 
     // `random` draws the result screen's words now and the random seeds later.
     PebblestormWindow(WindowFiles files, Prompts& prompts, Random random, QWidget* parent = nullptr);
+    // Taken down without being closed, the screens' last signals (a field losing focus) must not
+    // reach the options, which are gone by then.
+    ~PebblestormWindow() override { disconnect(main_screen_, nullptr, this, nullptr); }
 
     // The Randomize button.
     void start_randomizer();
