@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "run/make_kit.hpp"
 #include "util/file_io.hpp"
 #include "util/error.hpp"
+#include "util/program_folder.hpp"
 
 namespace {
 
@@ -59,6 +61,20 @@ int explain(const std::string& commands) {
         std::cerr << "error: " << error.what() << '\n';
         return 1;
     }
+}
+
+// Started from elsewhere (a shortcut, another folder, no -C): the program's files are found
+// beside the executable or in the per-user folder, and the paths given keep meaning what they
+// meant where the user typed them.
+void enter_program_folder(const std::vector<std::string*>& user_paths) {
+    namespace fs = std::filesystem;
+    const fs::path here = fs::current_path();
+    const fs::path home = pebble::find_program_folder({here, pebble::executable_folder(), pebble::user_data_folder()});
+    if (home == here) return;
+    for (std::string* path : user_paths) {
+        if (!path->empty()) *path = fs::absolute(*path).string();
+    }
+    fs::current_path(home);
 }
 
 // The seed and command string the window would build from the flagset text, read through the
@@ -136,6 +152,15 @@ int main(int argc, char** argv) {
     if (!making_kit && (from_flagset ? positionals.size() != 2 : positionals.size() < 4)) {
         std::cerr << kUsage << '\n';
         return kUsageExit;
+    }
+
+    if (folder.empty()) {
+        try {
+            enter_program_folder({&positionals[0], &positionals[1], &flagset_file});
+        } catch (const std::exception& error) {
+            std::cerr << "error: " << error.what() << '\n';
+            return 1;
+        }
     }
 
     pebble::GenerationRequest request;

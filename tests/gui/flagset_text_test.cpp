@@ -14,6 +14,7 @@
 #include "window/custom_flag_editor.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
+#include "window/texts.hpp"
 
 using namespace pebble;
 using namespace pebble::gui;
@@ -108,6 +109,26 @@ private slots:
         QCOMPARE(test.main().command_string(),
                  std::string("/random_hitboxes/ /random_throws/ /random_elements/ /random_attributes/ "
                              "/random_special_attributes/ /random_global/ /random_sfx/ |shuffle_hitboxes_balanced 25|"));
+    }
+
+    // A flag's description belongs to its own tab: another tab opens on the welcome text.
+    void descriptions_clear_when_the_tab_changes() {
+        WindowUnderTest test;
+        MainScreen& main = test.main();
+        GUIFlag* row = main.all_flags().front();
+        QEnterEvent pointed(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(row, &pointed);
+        const auto shown = [&] {
+            QStringList texts;
+            for (const QPlainTextEdit* box : main.tabs()->findChildren<QPlainTextEdit*>()) {
+                if (box->isReadOnly()) texts << box->toPlainText();
+            }
+            texts.removeDuplicates();
+            return texts;
+        };
+        QCOMPARE(shown(), QStringList{row->info_text(false)});
+        main.tabs()->setCurrentIndex(2);
+        QCOMPARE(shown(), QStringList{texts::kWelcome});
     }
 
     void ticking_rows_and_shuffle_rebuild_the_text() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <string>
 
 #include "support/temp_folder.hpp"
@@ -51,6 +52,32 @@ TEST(JsonFile, SavingThroughASymbolicLinkReplacesTheFileItNames) {
 
     EXPECT_TRUE(fs::is_symlink(folder / "custom.json"));
     EXPECT_EQ(read_json_file(folder / "shared" / "custom.json"), (Json{{"Flag", "|hitbox_damage 120%|"}}));
+}
+
+// A file edited by hand and broken is told by line and column, with what should have stood
+// there and what did, in words rather than the reader's codes.
+TEST(JsonFile, BrokenTextIsToldInWordsWithItsPlace) {
+    struct Case {
+        const char* text;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"{\"A\": {\"Commands\": \"/x/\"", "line 1, column 25: expected a closing brace }, but found the end of the file"},
+        {"{\"ISO Path\": \"melee.iso\", \"Output", "line 1, column 34: expected a text in double quotes, but found a text without its closing quote (\"Output)"},
+        {"{\n  \"A\": 1,\n}", "line 3, column 1: expected a text in double quotes, but found a closing brace }"},
+        {"{\"A\" 1}", "line 1, column 6: expected a colon :, but found a number"},
+        {"[tru]", "line 1, column 5: found a word that is not true, false or null ([tru])"},
+        {"", "line 1, column 1: expected a value (a text in double quotes, a number, true, false, null, { or [), "
+             "but found the end of the file"},
+        {"3E315", "number overflow parsing '3E315'"},
+    };
+    const TempFolder folder;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.text);
+        const fs::path file = folder / "custom.json";
+        write_whole_file(file, Bytes(each.text, each.text + std::strlen(each.text)));
+        EXPECT_EQ(thrown_message([&] { (void)read_json_file(file); }), file.string() + " is not valid JSON: " + each.told);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "util/error.hpp"
 #include "util/file_io.hpp"
+#include "util/json_error_text.hpp"
 #include "util/partial_file.hpp"
 
 namespace pebble {
@@ -14,7 +15,7 @@ Json read_json_file(const std::filesystem::path& path) {
     try {
         return Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::exception& error) {  // a syntax error, or a number too large to hold
-        throw Error(path.string() + " is not valid JSON: " + error.what());
+        throw Error(path.string() + " is not valid JSON: " + json_error_text(error.what()));
     }
 }
 

@@ -14,6 +14,9 @@ constexpr const char* kLog = "Log";
 constexpr const char* kReport = "Report";  // optional: options files from before it mean "off"
 constexpr const char* kOnlineService = "Online Service";
 constexpr const char* kLinks = "Links";
+// Optional, like the spoiler box: options files from before them keep the defaults.
+constexpr const char* kTickedFlags = "Ticked Flags";
+constexpr const char* kOpenTab = "Open Tab";
 
 void require_text(const Json& json, const char* key, const std::string& source) {
     if (!json.contains(key)) throw Error(source + " has no \"" + key + "\"");
@@ -60,6 +63,20 @@ bool Options::report() const {
 }
 std::string Options::online_service() const { return optional_text(json_, kOnlineService); }
 
+// Anything but a list of texts is as good as unsaved: the catalogue's defaults stand.
+std::optional<std::vector<std::string>> Options::ticked_flags() const {
+    const auto member = json_.find(kTickedFlags);
+    if (member == json_.end() || !member->is_array()) return std::nullopt;
+    std::vector<std::string> names;
+    for (const Json& name : *member) {
+        if (!name.is_string()) return std::nullopt;
+        names.push_back(name.get<std::string>());
+    }
+    return names;
+}
+
+std::string Options::open_tab() const { return optional_text(json_, kOpenTab); }
+
 std::string Options::link(const std::string& name) const {
     const auto links = json_.find(kLinks);
     return links != json_.end() && links->is_object() ? optional_text(*links, name.c_str()) : std::string();
@@ -71,5 +88,7 @@ void Options::set_online_seed(bool on) { json_[kOnlineSeed] = on ? 1 : 0; }
 void Options::set_show_commands(bool on) { json_[kShowCommands] = on ? 1 : 0; }
 void Options::set_log(bool on) { json_[kLog] = on ? 1 : 0; }
 void Options::set_report(bool on) { json_[kReport] = on ? 1 : 0; }
+void Options::set_ticked_flags(const std::vector<std::string>& item_names) { json_[kTickedFlags] = item_names; }
+void Options::set_open_tab(const std::string& name) { json_[kOpenTab] = name; }
 
 }  // namespace pebble::gui

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "flagset/command_string.hpp"
+#include "model/typed_path.hpp"
 #include "online/online_service.hpp"
 #include "window/copied_note.hpp"
 #include "window/custom_flag_editor.hpp"
@@ -138,8 +139,39 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     for (FlagList* list : {standard_list_, special_list_, gecko_list_}) list->set_list_width(max_width_);
     connect(custom_editor_, &CustomFlagEditor::catalogue_changed, this, &MainScreen::load_custom_flags);
     load_custom_flags();
+    restore(start);
     update_infobox(texts::kWelcome);
     qApp->installEventFilter(this);
+
+    // Connected once the saved state is restored, so a start writes nothing.
+    for (QCheckBox* box : {show_commands_box_, online_box_, log_box_, report_box_}) {
+        connect(box, &QCheckBox::toggled, this, &MainScreen::choices_changed);
+    }
+    // A description belongs to its own tab's rows: another tab starts from the welcome text.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        update_infobox(texts::kWelcome);
+        emit choices_changed();
+    });
+}
+
+void MainScreen::restore(const MainScreenStart& start) {
+    if (start.ticked_flags) {
+        for (GUIFlag* row : all_flags_) {
+            row->set_ticked(std::ranges::find(*start.ticked_flags, row->item_name()) != start.ticked_flags->end());
+        }
+    }
+    for (int tab = 0; tab < tabs_->count(); ++tab) {
+        if (tabs_->tabText(tab).toStdString() == start.open_tab) tabs_->setCurrentIndex(tab);
+    }
+    update_flagset();
+}
+
+// Spaces and quotes around a pasted path go as soon as the field is left, so what is saved and
+// shown is the path itself.
+void MainScreen::finish_path(QLineEdit* field) {
+    const QString path = QString::fromStdString(typed_path(field->text().toStdString()));
+    if (path != field->text()) field->setText(path);
+    emit choices_changed();
 }
 
 QWidget* MainScreen::build_header(const MainScreenStart& start) {
@@ -169,6 +201,9 @@ QWidget* MainScreen::build_header(const MainScreenStart& start) {
     connect(browse_iso, &QPushButton::clicked, this, &MainScreen::browse_file);
     connect(browse_output, &QPushButton::clicked, this, &MainScreen::browse_folder);
     connect(seed_field_, &QLineEdit::editingFinished, this, &MainScreen::update_flagset);
+    for (QLineEdit* path : {iso_field_, output_field_}) {
+        connect(path, &QLineEdit::editingFinished, this, [this, path] { finish_path(path); });
+    }
     for (QLineEdit* line : {iso_field_, output_field_, seed_field_}) {
         connect(line, &QLineEdit::returnPressed, this, &MainScreen::randomize_from_keyboard);
     }
@@ -321,6 +356,7 @@ void MainScreen::update_flagset() {
         if (row->ticked()) choices.ticked_items.push_back(row->item_name());
     }
     flagset_box_->setPlainText(QString::fromStdString(print_flagset(choices)));
+    emit choices_changed();  // every change of ticks ends here
 }
 
 void MainScreen::update_gui() {
@@ -370,11 +406,15 @@ void MainScreen::paste_from_clipboard() {
 void MainScreen::browse_file() {
     if (const auto path = prompts_.choose_file(this, "Select Melee v1.02 NTSC ISO", "Gamecube ISOs (*.iso)")) {
         iso_field_->setText(*path);
+        emit choices_changed();
     }
 }
 
 void MainScreen::browse_folder() {
-    if (const auto path = prompts_.choose_folder(this)) output_field_->setText(*path);
+    if (const auto path = prompts_.choose_folder(this)) {
+        output_field_->setText(*path);
+        emit choices_changed();
+    }
 }
 
 std::string MainScreen::command_string() const {
@@ -401,8 +441,19 @@ std::vector<TickedFlag> MainScreen::ticked_flags() const {
 
 QString MainScreen::flagset_text() const { return flagset_box_->toPlainText(); }
 QString MainScreen::seed() const { return seed_field_->text(); }
-QString MainScreen::iso_path() const { return iso_field_->text(); }
-QString MainScreen::output_folder() const { return output_field_->text(); }
+QString MainScreen::iso_path() const { return QString::fromStdString(typed_path(iso_field_->text().toStdString())); }
+QString MainScreen::output_folder() const {
+    return QString::fromStdString(typed_path(output_field_->text().toStdString()));
+}
+QString MainScreen::open_tab() const { return tabs_->tabText(tabs_->currentIndex()); }
+
+std::vector<std::string> MainScreen::ticked_items() const {
+    std::vector<std::string> items;
+    for (const GUIFlag* row : all_flags_) {
+        if (row->ticked()) items.push_back(row->item_name());
+    }
+    return items;
+}
 bool MainScreen::show_commands() const { return show_commands_box_->isChecked(); }
 bool MainScreen::online_seed() const { return online_box_->isChecked(); }
 bool MainScreen::log() const { return log_box_->isChecked(); }

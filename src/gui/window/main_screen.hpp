@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class GUIFlag;
 class OnlineService;
 class Prompts;
 
-// What the header fields and the bottom boxes start from.
+// What the header fields, the rows, the tabs and the bottom boxes start from.
 struct MainScreenStart {
     std::string iso_path;
     std::string output_path;
@@ -34,6 +35,9 @@ struct MainScreenStart {
     bool online_seed = false;
     bool log = false;
     bool report = false;
+    // The item names of the rows to tick; nothing leaves the Standard rows ticked.
+    std::optional<std::vector<std::string>> ticked_flags;
+    std::string open_tab;  // a tab's name; anything else opens the first
 };
 
 // The main screen: paths and seed, the five tabs of flags and shuffle settings, the flagset text
@@ -59,8 +63,12 @@ public:
     std::vector<TickedFlag> ticked_flags() const;
     QString flagset_text() const;
     QString seed() const;
+    // The paths as typed, without surrounding spaces and quotes.
     QString iso_path() const;
     QString output_folder() const;
+    // The item names of the ticked rows, in row order.
+    std::vector<std::string> ticked_items() const;
+    QString open_tab() const;
     bool show_commands() const;
     bool online_seed() const;
     bool log() const;
@@ -81,6 +89,8 @@ public:
 
 signals:
     void randomize_requested();
+    // Something the window remembers between starts changed: a tick, a path, a box, the tab.
+    void choices_changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +103,8 @@ private:
     QWidget* list_tab(FlagList* list);
     QPlainTextEdit* new_infobox(int lines);
     void add_rows(FlagList* list, const Catalogue& catalogue, bool ticked, std::vector<GUIFlag*>* kept);
+    void restore(const MainScreenStart& start);
+    void finish_path(QLineEdit* field);
     void scroll_lists(int units);
     // Tab goes through the screen as it reads: header, tabs and their rows, flagset, buttons, boxes.
     std::vector<QWidget*> tab_order() const;

@@ -8,6 +8,7 @@
 
 #include "model/failure_text.hpp"
 #include "model/generation_job.hpp"
+#include "model/written_files.hpp"
 #include "online/online_service.hpp"
 #include "util/random.hpp"
 #include "window/window_files.hpp"
@@ -28,10 +29,15 @@ class PebblestormWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 100;
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
     static constexpr std::size_t kRandomSeedLength = 10;
 
     // `random` draws the result screen's words now and the random seeds later.
     PebblestormWindow(WindowFiles files, Prompts& prompts, Random random, QWidget* parent = nullptr);
+    // Taken down without being closed, the screens' last signals (a field losing focus) must not
+    // reach the options, which are gone by then.
+    ~PebblestormWindow() override { disconnect(main_screen_, nullptr, this, nullptr); }
 
     // The Randomize button.
     void start_randomizer();
@@ -52,6 +58,12 @@ private:
     void show_screen(QWidget* screen);
     // Why the run cannot start, or nothing.
     std::optional<QString> refusal(const QString& seed) const;
+    // Why the run may not write `output` (the source itself, a folder, a link), or nothing.
+    std::optional<QString> output_refusal(const std::filesystem::path& output) const;
+    // The output folder exists, or the user had it made.
+    bool output_folder_ready();
+    // Saves the remembered choices to the options file; false, after saying why, when it cannot.
+    bool remember_choices(bool starting);
 
     Options options_;
     Prompts& prompts_;
@@ -64,6 +76,12 @@ private:
     QTimer poll_;
     QString seed_;
     std::vector<TickedFlag> ticked_;  // the running seed's flags, to name the one that fails
+    struct Written {
+        std::filesystem::path image;
+        bool log = false;
+        bool report = false;
+    } written_;  // what the running seed writes, listed once it has
+    bool save_failure_shown_ = false;
     std::unique_ptr<GenerationJob> job_;
     QPointer<OnlineSeedRequest> online_request_;
 };

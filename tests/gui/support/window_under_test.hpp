@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <memory>
 
@@ -31,6 +32,14 @@ struct WindowUnderTest {
 inline QPushButton* button_named(const QWidget& screen, const QString& text) {
     for (QPushButton* button : screen.findChildren<QPushButton*>()) {
         if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+// The check box of the screen whose text is `text`, or null.
+inline QCheckBox* check_box_named(const QWidget& screen, const QString& text) {
+    for (QCheckBox* box : screen.findChildren<QCheckBox*>()) {
+        if (box->text() == text) return box;
     }
     return nullptr;
 }
