@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
             request,
             [&line](const std::string& text) {
                 line.clear();
-                std::cout << pebble::printable(text) << '\n';
+                // At once: a line like "waiting for another run" matters while the run waits.
+                std::cout << pebble::printable(text) << '\n' << std::flush;
             },
             pebble::RunProgress(sink, &interrupted));
         run.run();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -132,7 +133,9 @@ TEST(MachineFaults, RunKilledMidWriteChangesNothingAndTheNextRunSucceeds) {
     // clears it away (each partial folder as it makes its own beside the same name) and works.
     // Nothing else goes: not a folder a live run holds or names, not one without the marker
     // (a name alone proves nothing), not one holding a folder, not a name of another pattern.
-    const std::string marker = "pid " + std::to_string(::getpid()) + "\nboot x\n";
+    std::string boot;
+    std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+    const std::string marker = "pid " + std::to_string(::getpid()) + "\nboot " + boot + "\n";
     const std::vector<std::string> kept = {"output.iso.Live00.partial", "output.iso.Alive0.partial",
                                            "output.iso.backup.partial", "output.iso.Other0.partial",
                                            "output.iso.abc.partial", "seeds/CODE.xdelta.partial"};
