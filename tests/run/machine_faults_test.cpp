@@ -253,8 +253,9 @@ TEST(MachineFaults, DeltaToolIsNeverTakenFromTheWorkingFolder) {
 // sends the stop itself and would otherwise sleep for ten minutes.
 TEST(MachineFaults, StopWhileTheDeltaToolRunsEndsItAndLeavesNothing) {
     const SampleRun sample;
-    write_tool(sample, "bin/xdelta3", "kill -TERM $PPID\nexec sleep 600\n");
+    write_tool(sample, "bin/xdelta3", "kill -TERM $PPID\nexec /bin/sleep 600\n");
     write_text(sample / "output.iso", kEarlierOutput);
+    fs::create_directory(sample / "seeds");
     const auto before = snapshot(sample.folder());
     const ProgramResult run = cli_with_path(sample, (sample / "bin").string(), with_code("CODE"));
     EXPECT_EQ(run.exit_code, 143) << run;
