@@ -17,18 +17,19 @@
 
 #include "engine/explain.hpp"
 #include "flagset/flagset_commands.hpp"
+#include "flagset/flagset_file.hpp"
 #include "progress_line.hpp"
 #include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
 #include "run/make_kit.hpp"
-#include "util/file_io.hpp"
 #include "util/error.hpp"
 #include "util/program_folder.hpp"
+#include "util/text.hpp"
 
 namespace {
 
 constexpr int kUsageExit = 2;
-constexpr int kInterruptedExit = 130;  // what a shell reports for a program ended by Ctrl-C
+constexpr int kSignalExitBase = 128;  // a shell reports a program ended by signal N as 128 + N
 
 const char* const kUsage =
     "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
@@ -36,19 +37,27 @@ const char* const kUsage =
     "SOURCE OUTPUT\n"
     "       pebblestorm [-C DIR] --make-kit SOURCE";
 
-// Set by Ctrl-C; the run reads it at its next step or piece and stops, leaving nothing behind.
-// A signal handler can reach nothing else, so this one flag is the process's own.
+// Set by Ctrl-C, SIGTERM or SIGHUP; the run reads it at its next step or part of a copy and
+// stops, leaving nothing behind. A signal handler can reach nothing else, so these are the
+// process's own.
 std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> stop_signal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-void on_interrupt(int) { interrupted.store(true); }
+void on_stop_signal(int signal) {
+    stop_signal.store(signal);
+    interrupted.store(true);
+}
 
-void catch_interrupts() {
+// A closed standard output (the output piped into `head`) must not end the run: writes to it
+// then fail quietly instead of killing the process.
+void catch_stop_signals() {
     struct sigaction action {};
-    action.sa_handler = on_interrupt;
+    action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 // Prints how the commands read; exit status 1 when a run would refuse them.
@@ -129,6 +138,8 @@ int main(int argc, char** argv) {
     std::string kit_source;
     app.add_option("--make-kit", kit_source, "make the game kit's missing files from your own clean image SOURCE")
         ->excludes(arguments);
+    bool no_wait = false;
+    app.add_flag("--no-wait", no_wait, "refuse, instead of waiting, when another run is writing the same OUTPUT");
     app.add_option("-C", folder, "change to DIR first; every path is relative to it");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
     try {
@@ -170,6 +181,7 @@ int main(int argc, char** argv) {
     }
     request.log = log;
     request.report = report;
+    request.wait = !no_wait;
     if (!from_flagset && !making_kit) {
         request.seed = positionals[2];
         request.commands = positionals[3];
@@ -189,10 +201,11 @@ int main(int argc, char** argv) {
     ProgressLine line(std::cerr);
     pebble::ProgressSink sink;
     if (show_progress) sink = [&line](const pebble::ProgressReport& stage) { line.show(stage); };
-    catch_interrupts();
+    catch_stop_signals();
     const pebble::MessageSink messages = [&line](const std::string& text) {
         line.clear();
-        std::cout << text << '\n';
+        // At once: a line like "waiting for another run" matters while the run waits.
+        std::cout << pebble::printable(text) << '\n' << std::flush;
     };
     try {
         if (making_kit) {
@@ -200,8 +213,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (app.count("--flagset-file")) {
-            const pebble::Bytes bytes = pebble::read_whole_file(flagset_file);
-            flagset.assign(bytes.begin(), bytes.end());
+            flagset = pebble::read_flagset_file(flagset_file);
+            request.flagset_file = flagset_file;
         }
         if (from_flagset) apply_flagset(flagset, request);
         pebble::GenerationRun run(request, messages, pebble::RunProgress(sink, &interrupted));
@@ -214,9 +227,9 @@ int main(int argc, char** argv) {
         // Ctrl-C also reaches the delta tool, whose failure then only means the run was stopped.
         if (interrupted.load()) {
             std::cerr << "cancelled; nothing was written\n";
-            return kInterruptedExit;
+            return kSignalExitBase + stop_signal.load();
         }
-        std::cerr << "error: " << error.what() << '\n';
+        std::cerr << "error: " << pebble::printable(error.what()) << '\n';
         return 1;
     }
     return 0;

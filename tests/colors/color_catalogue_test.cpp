@@ -54,7 +54,9 @@ TEST(ColorCatalogue, EachFaultIsNamedWithItsGroup) {
         std::string json;
         std::string message;
     } cases[] = {
-        {"[", "colors.json: not valid JSON"},
+        {"[",
+         "colors.json is not valid JSON at line 1, column 2: syntax error while parsing value - unexpected end of "
+         "input; expected '[', '{', or a literal"},
         {"{}", "colors.json: the catalogue has no \"groups\""},
         {R"({"groups": [{"start": []}]})", "colors.json: group 1 has no \"file\""},
         {R"({"groups": [{"file": 7}]})", "colors.json: group 1 file is not a text"},

@@ -118,5 +118,34 @@ TEST(OutputFile, SourceCutShortWhileCopyingIsAnErrorForEveryCopyMethod) {
     }
 }
 
+// A stop asked for while one long range is copied lands within a part of it, whichever way it is
+// copied: the write reports in parts, stops at the first report that throws and leaves nothing.
+TEST(OutputFile, LongCopiesReportInPartsAndStopAtOnce) {
+    constexpr std::uint64_t kLength = 300ull << 20;  // larger than any part, sparse so cheap
+    for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        test::TempFolder folder;
+        write_whole_file(folder / "source.iso", {});
+        fs::resize_file(folder / "source.iso", kLength);
+        const SourceImage source(folder / "source.iso");
+        const ImageLayout layout(source);
+        std::uint64_t first_report = 0;
+        std::string message = "no error";
+        try {
+            OutputFile output(folder / "out.iso", method);
+            output.write(layout, source, [&](std::uint64_t done, std::uint64_t) {
+                first_report = done;
+                throw Error("stopped");
+            });
+        } catch (const Error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "stopped");
+        EXPECT_GT(first_report, 0u);
+        EXPECT_LT(first_report, kLength);
+        EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"source.iso"}));
+    }
+}
+
 }  // namespace
 }  // namespace pebble

@@ -273,7 +273,16 @@ std::vector<BadInput> bad_inputs() {
         {"colour catalogue: not JSON",
          [](const SampleRun& sample) {
              write_whole_file(sample / "Data/colors.json", Bytes{'{', '"'});
-             return std::string("Data/colors.json: not valid JSON");
+             return std::string(
+                 "Data/colors.json is not valid JSON at line 1, column 3: syntax error while parsing object key - "
+                 "invalid string: missing closing quote; expected string literal");
+         },
+         run_on("melee.iso", "out.iso")},
+        {"colour catalogue nested 50,000 deep",
+         [](const SampleRun& sample) {
+             const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+             write_whole_file(sample / "Data/colors.json", Bytes(deep.begin(), deep.end()));
+             return std::string("Data/colors.json is not valid JSON at line 1, column 65: it nests deeper than 64 levels");
          },
          run_on("melee.iso", "out.iso")},
         bad_catalogue("unknown format",

@@ -51,7 +51,51 @@ TEST(JsonFile, SavingThroughASymbolicLinkReplacesTheFileItNames) {
     write_json_file(folder / "custom.json", Json{{"Flag", "|hitbox_damage 120%|"}});
 
     EXPECT_TRUE(fs::is_symlink(folder / "custom.json"));
-    EXPECT_EQ(read_json_file(folder / "shared" / "custom.json"), (Json{{"Flag", "|hitbox_damage 120%|"}}));
+    EXPECT_EQ(read_json_file(folder / "shared" / "custom.json", 1024), (Json{{"Flag", "|hitbox_damage 120%|"}}));
+}
+
+// Every broken file is named with its line and column, never with the text found there (a name
+// from the file may be huge or hold line breaks); depth and size are refused before anything is
+// built. A file at the limits is read.
+TEST(JsonFile, BrokenFilesAreNamedByPlaceWithoutTheirText) {
+    const TempFolder folder;
+    const fs::path file = folder / "f.json";
+    constexpr std::uint64_t kLimit = 1 << 20;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;  // "@" stands for the file's path
+        std::uint64_t max_size = kLimit;
+    } cases[] = {
+        {"nested 50,000 deep", std::string(50'000, '[') + std::string(50'000, ']'),
+         "@ is not valid JSON at line 1, column 65: it nests deeper than 64 levels"},
+        {"nested 65 deep in an object on line 2", "{\"a\":\n" + std::string(64, '[') + std::string(64, ']') + "}",
+         "@ is not valid JSON at line 2, column 64: it nests deeper than 64 levels"},
+        {"brackets inside a text do not nest", "[\"" + std::string(100, '[') + "\\\"\", 1e999]",
+         "@ is not valid JSON at line 1, column 108: a number too large to hold"},
+        {"a bad literal", "{\"secret\": tru}",
+         "@ is not valid JSON at line 1, column 15: syntax error while parsing value - invalid literal"},
+        {"a text with a line break", "{\"k\": \"Seed hash:\nFAKE\"}",
+         "@ is not valid JSON at line 1, column 18: syntax error while parsing value - invalid string: control "
+         "character U+000A (LF) must be escaped to \\u000A or \\n"},
+        {"a second value", "{}\n{\"x\"}",
+         "@ is not valid JSON at line 2, column 1: syntax error while parsing value - unexpected '{'; expected end of "
+         "input"},
+        {"larger than its limit", "[\"secret\"]", "cannot read @: it is 10 bytes, more than the 9 bytes it may have", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_whole_file(file, Bytes(c.text.begin(), c.text.end()));
+        const std::string message = thrown_message([&] { read_json_file(file, c.max_size); });
+        std::string expected = c.message;
+        expected.replace(expected.find('@'), 1, file.string());
+        EXPECT_EQ(message, expected);
+        EXPECT_EQ(message.find("secret"), std::string::npos);
+        EXPECT_EQ(message.find("FAKE"), std::string::npos);
+    }
+    const std::string at_limits = "{\"a\": " + std::string(63, '[') + std::string(63, ']') + ", \"n\": 1e308}";
+    write_whole_file(file, Bytes(at_limits.begin(), at_limits.end()));
+    EXPECT_EQ(read_json_file(file, at_limits.size()).size(), 2u);
 }
 
 // A file edited by hand and broken is told by line and column, with what should have stood

@@ -17,14 +17,17 @@ class SourceImage;
 // stays as it was; a run that fails removes the partial file (destructor).
 class OutputFile {
 public:
-    explicit OutputFile(const std::filesystem::path& output, CopyMethod method = CopyMethod::clone);
+    // `folder` is where the partial file goes (the run's one folder for all it writes beside the
+    // output); none: a folder of its own.
+    explicit OutputFile(const std::filesystem::path& output, CopyMethod method = CopyMethod::clone,
+                        std::shared_ptr<PartialFolder> folder = nullptr);
 
     const std::filesystem::path& path() const { return file_.path(); }
     // The finished image before `commit`, under the output's own file name.
     const std::filesystem::path& partial() const { return file_.partial(); }
 
-    // Called after each piece with the bytes written so far and the image's length; it may throw
-    // to stop the write (the partial file goes with the object).
+    // Called after each piece (and each part of a long one) with the bytes written so far and the
+    // image's length; it may throw to stop the write (the partial file goes with the object).
     using PieceWritten = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
     // Streams the finished image into the partial file and closes it.

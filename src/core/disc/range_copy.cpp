@@ -15,8 +15,18 @@
 #include "util/partial_file.hpp"
 
 namespace pebble {
+namespace {
 
-RangeCopier::RangeCopier(PartialFile& out, CopyMethod method) : out_(out), method_(method) {
+// Parts small enough that each takes well under 100 ms even on a slow disk (a stop is noticed
+// between parts), large enough that the calls stay few. Shared blocks cost no copying, so their
+// parts are larger.
+constexpr std::uint64_t kCopyPart = 16 << 20;
+constexpr std::uint64_t kClonePart = 256 << 20;
+
+}  // namespace
+
+RangeCopier::RangeCopier(PartialFile& out, CopyMethod method, Copied copied)
+    : out_(out), method_(method), copied_(std::move(copied)) {
     struct stat info {};
     if (::fstat(out_.descriptor(), &info) == 0 && info.st_blksize > 0) {
         block_size_ = static_cast<std::uint64_t>(info.st_blksize);
@@ -54,26 +64,35 @@ void RangeCopier::copy_unshared(const OpenedFile& source, std::uint64_t offset, 
 std::uint64_t RangeCopier::clone(const OpenedFile& source, std::uint64_t offset, std::uint64_t length,
                                  std::uint64_t at) {
     const int out = out_.descriptor();
-    const file_clone_range range{source.descriptor(), offset, length, at};
-    if (::ioctl(out, FICLONERANGE, &range) != 0) {
-        if (errno != EXDEV) method_ = CopyMethod::kernel;
-        return 0;
+    std::uint64_t done = 0;
+    while (done < length) {
+        // Whole blocks only: the part is a multiple of any block size the file system has.
+        const std::uint64_t part = std::min(length - done, kClonePart);
+        const file_clone_range range{source.descriptor(), offset + done, part, at + done};
+        if (::ioctl(out, FICLONERANGE, &range) != 0) {
+            if (errno != EXDEV) method_ = CopyMethod::kernel;
+            break;
+        }
+        done += part;
+        if (::lseek(out, static_cast<off_t>(at + done), SEEK_SET) < 0) {
+            throw Error("cannot write the output image " + out_.path().string() + ": " + std::strerror(errno));
+        }
+        report(part);
     }
-    if (::lseek(out, static_cast<off_t>(at + length), SEEK_SET) < 0) {
-        throw Error("cannot write the output image " + out_.path().string() + ": " + std::strerror(errno));
-    }
-    return length;
+    return done;
 }
 
 std::uint64_t RangeCopier::kernel_copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
     loff_t from = static_cast<loff_t>(offset);
     std::uint64_t left = length;
     while (left > 0) {
-        const ssize_t done = ::copy_file_range(source.descriptor(), &from, out_.descriptor(), nullptr, left, 0);
+        const ssize_t done =
+            ::copy_file_range(source.descriptor(), &from, out_.descriptor(), nullptr, std::min(left, kCopyPart), 0);
         if (done < 0 && errno == EINTR) continue;
         if (done < 0 && errno != EXDEV) method_ = CopyMethod::plain;
         if (done <= 0) break;
         left -= static_cast<std::uint64_t>(done);
+        report(static_cast<std::uint64_t>(done));
     }
     return length - left;
 }
@@ -88,6 +107,7 @@ void RangeCopier::plain_copy(const OpenedFile& source, std::uint64_t offset, std
         out_.write(std::span(buffer.data(), part));
         offset += part;
         length -= part;
+        report(part);
     }
 }
 

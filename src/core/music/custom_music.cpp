@@ -5,6 +5,7 @@
 
 #include "music/music_targets.hpp"
 #include "music/song_folder.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 
@@ -40,7 +41,7 @@ std::string MusicReplacer::random_music(const std::string& folder, std::string_v
     for (;; ++attempts) {
         const std::string& song = songs[static_cast<std::size_t>(random_.integer_inclusive(0, last))];
         if (is_used(song) && attempts < kMaxRerolls) continue;
-        messages_(song);
+        messages_(printable(song));
         disc_.replace_file(game_file, std::filesystem::path(folder) / song);
         used_songs_.push_back(song);
         placements_.push_back({std::string(game_file), song});

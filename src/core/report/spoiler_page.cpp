@@ -259,9 +259,10 @@ std::string spoiler_page(const SpoilerContents& contents) {
     return page.html();
 }
 
-PartialFile make_spoiler_page(const std::filesystem::path& image, const SpoilerContents& contents) {
+PartialFile make_spoiler_page(const std::filesystem::path& image, const SpoilerContents& contents,
+                              std::shared_ptr<PartialFolder> folder) {
     const std::string text = spoiler_page(contents);
-    PartialFile page(spoiler_page_path(image), "the spoiler page");
+    PartialFile page(spoiler_page_path(image), "the spoiler page", std::move(folder));
     page.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     page.close();
     return page;

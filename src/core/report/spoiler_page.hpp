@@ -35,6 +35,7 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image);
 std::string spoiler_page(const SpoilerContents& contents);
 
 // Writes the page beside `image`; it takes its place on `commit`, like the log.
-PartialFile make_spoiler_page(const std::filesystem::path& image, const SpoilerContents& contents);
+PartialFile make_spoiler_page(const std::filesystem::path& image, const SpoilerContents& contents,
+                              std::shared_ptr<PartialFolder> folder);
 
 }  // namespace pebble

@@ -11,6 +11,7 @@
 #include "gecko/gecko_layout.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
+#include "music/music_targets.hpp"
 #include "music/song_folder.hpp"
 #include "report/generation_log.hpp"
 #include "report/seed_hash.hpp"
@@ -18,7 +19,6 @@
 #include "run/data_files.hpp"
 #include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
-#include "util/file_io.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 
@@ -44,6 +44,7 @@ void GenerationRun::run() {
     // run are refused before the output file exists.
     parse_commands();
     check_music_folder();
+    lock_output();
     progress_.step(RunStage::opening, 0.0);
     open_image();
     progress_.step(RunStage::fighters, 0.0);
@@ -74,7 +75,8 @@ void GenerationRun::open_image() {
     // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();
-    output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method);
+    partials_ = std::make_shared<PartialFolder>(output_path(), "the output image");
+    output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method, partials_);
 }
 
 // The colour targets are checked against the files as the colour step will see them: the
@@ -157,13 +159,14 @@ void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
-void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash(), fighters_)); }
+void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash(), fighters_, partials_)); }
 
 void GenerationRun::write_report() {
     const nlohmann::ordered_json final_values = log_document(fighters_);
     report_.emplace(make_spoiler_page(
         output_path(), {request_.commands, request_.seed, request_.flagset, &source_values_, &final_values, songs_,
-                          textures_before_, textures_after_}));
+                          textures_before_, textures_after_},
+        partials_));
 }
 
 void GenerationRun::build_image() {
@@ -186,23 +189,46 @@ void GenerationRun::build_image() {
     std::optional<PartialFile> patch;
     if (!request_.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch.emplace(make_xdelta(request_.build_code, output_->partial()));
+        patch.emplace(make_xdelta(request_.build_code, output_->partial(), [&] { progress_.stop_if_asked(); }));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
     }
+    // Under the lock and in this order, so that what stands at the output's name after any run
+    // is one run's image, log and page; the partial folder goes with the last of them.
     output_->commit();
     if (log_) log_->commit();
     if (report_) report_->commit();
+    output_.reset();
+    log_.reset();
+    report_.reset();
+    partials_.reset();
+    lock_.reset();
+}
+
+void GenerationRun::lock_output() {
+    const std::string output = output_path().string();
+    const auto waiting = [&] { messages_("waiting for another run writing " + output); };
+    lock_.emplace(output_path(), request_.wait ? std::function<void()>(waiting) : nullptr,
+                  [&] { progress_.stop_if_asked(); });
 }
 
 // Every file the run writes against every file it reads, before anything is written.
 void GenerationRun::check_paths() const {
     std::vector<ReadPath> reads{{request_.source, "the source image"}};
-    std::vector<DataFile> data_files = kit_files();
-    data_files.insert(data_files.end(), {kReferenceBanner, kBlankMovie, kKitDescription});
-    for (const DataFile& file : data_files) reads.push_back({file.path, "the data file " + std::string(file.path)});
+    // Every file beside the program (the kit, the catalogues, the options), links followed.
+    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", kWrittenBanner);
+    add_folder_reads(reads, MUSIC_FOLDER, "the song");
+    if (!request_.flagset_file.empty()) {
+        reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
+    }
     const bool build_mode = !request_.build_code.empty();
+    if (build_mode) {
+        if (const std::optional<std::filesystem::path> tool = delta_tool()) {
+            reads.push_back({*tool, "the delta tool " + tool->string()});
+        }
+    }
     std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
+                                  {lock_path(output_path()), "the lock file", !build_mode},
                                   // A missing Data folder is reported as the data files it lacks.
                                   {kWrittenBanner, "the banner file", false, true}};
     if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});

@@ -21,6 +21,7 @@
 #include "run/color_state.hpp"
 #include "run/run_progress.hpp"
 #include "util/message_sink.hpp"
+#include "util/output_lock.hpp"
 #include "util/partial_file.hpp"
 #include "util/random.hpp"
 
@@ -37,6 +38,8 @@ struct GenerationRequest {
     CopyMethod copy_method = CopyMethod::clone;  // the first way tried for unchanged ranges
     bool report = false;     // also write the spoiler page
     std::string flagset;     // the flagset text the page shows
+    std::filesystem::path flagset_file;  // where that text was read from, if from a file
+    bool wait = true;        // wait for another run writing the same output, or refuse
 };
 
 // One generation run: owns everything it reads or changes, from the random generator to the
@@ -79,11 +82,14 @@ private:
     void write_report();
     void build_image();
     void check_paths() const;
+    void lock_output();
 
     GenerationRequest request_;
     MessageSink messages_;
     Random random_;
     std::unique_ptr<DiscImage> disc_;
+    std::optional<OutputLock> lock_;  // held from before the first write until every file is in place
+    std::shared_ptr<PartialFolder> partials_;  // the image, log and page until they take their places
     std::unique_ptr<OutputFile> output_;
     EventRegistry events_;
     std::vector<Fighter> fighters_;

@@ -30,6 +30,14 @@ void check_folder(const WritePath& target) {
     if (!S_ISDIR(status->st_mode)) throw Error(named + " is not a folder");
 }
 
+// Two targets are one when they name the same place, or the same existing file through links.
+bool same_target(const WritePath& a, const WritePath& b) {
+    if (a.path.lexically_normal() == b.path.lexically_normal()) return true;
+    const std::optional<struct stat> first = status_of(a.path, true);
+    const std::optional<struct stat> second = status_of(b.path, true);
+    return first && second && same_file(*first, *second);
+}
+
 void check_target(const WritePath& target, const std::vector<std::pair<const ReadPath*, struct stat>>& inputs) {
     const std::string named = target.what + " " + target.path.string();
     const std::string filename = target.path.filename().string();
@@ -57,7 +65,26 @@ void check_run_paths(const std::vector<ReadPath>& reads, const std::vector<Write
     for (const ReadPath& read : reads) {
         if (const std::optional<struct stat> status = status_of(read.path, true)) inputs.emplace_back(&read, *status);
     }
-    for (const WritePath& target : writes) check_target(target, inputs);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        check_target(writes[i], inputs);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (same_target(writes[i], writes[j])) {
+                throw Error(writes[i].what + " " + writes[i].path.string() + " is " + writes[j].what + " " +
+                            writes[j].path.string() + " itself" + (writes[i].chosen ? "; choose another path" : ""));
+            }
+        }
+    }
+}
+
+void add_folder_reads(std::vector<ReadPath>& reads, const std::filesystem::path& folder, const std::string& kind,
+                      const std::filesystem::path& except) {
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::recursive_directory_iterator(); entries.increment(error)) {
+        std::error_code ignored;
+        if (entries->path() == except || !entries->is_regular_file(ignored)) continue;
+        reads.push_back({entries->path(), kind + " " + entries->path().string()});
+    }
 }
 
 }  // namespace pebble

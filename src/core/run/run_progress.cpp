@@ -15,6 +15,10 @@ std::string_view stage_name(RunStage stage) { return kStageNames.at(static_cast<
 
 void RunProgress::step(RunStage stage, double fraction) const {
     if (sink_) sink_({stage, fraction});
+    stop_if_asked();
+}
+
+void RunProgress::stop_if_asked() const {
     if (cancel_ && cancel_->load()) throw Cancelled();
 }
 

@@ -42,6 +42,8 @@ public:
     void step(RunStage stage, double fraction) const;
     // For a stage done in pieces: reports done/total of it.
     void step(RunStage stage, std::uint64_t done, std::uint64_t total) const;
+    // Throws Cancelled when the run was asked to stop; for waits that have nothing to report.
+    void stop_if_asked() const;
 
 private:
     ProgressSink sink_;

@@ -60,11 +60,9 @@ std::string json_error_text(const std::string& reader_message) {
         found = in_words(std::string_view(piece).substr(11), kTokenWords);
     } else {
         found = in_words(piece, kPieceWords);
-        if (parts[4].matched && !parts[4].str().empty()) found += " (" + parts[4].str() + ")";
     }
-    std::string text = "line " + parts[1].str() + ", column " + parts[2].str() + ": ";
-    if (parts[5].matched) return text + "expected " + in_words(parts[5].str(), kTokenWords) + ", but found " + found;
-    return text + "found " + found;
+    if (parts[5].matched) return "expected " + in_words(parts[5].str(), kTokenWords) + ", but found " + found;
+    return "found " + found;
 }
 
 }  // namespace pebble

@@ -6,6 +6,8 @@ namespace pebble::gui {
 
 namespace {
 
+// The file holds a few paths and switches: only a wrong file comes near this.
+constexpr std::uint64_t kMaxOptionsFileSize = 1 << 20;
 constexpr const char* kIsoPath = "ISO Path";
 constexpr const char* kOutputPath = "Output Path";
 constexpr const char* kOnlineSeed = "Online Seed";
@@ -48,7 +50,9 @@ Options Options::from_json(Json json, const std::string& source) {
     return Options(std::move(json));
 }
 
-Options Options::read(const std::filesystem::path& path) { return from_json(read_json_file(path), path.string()); }
+Options Options::read(const std::filesystem::path& path) {
+    return from_json(read_json_file(path, kMaxOptionsFileSize), path.string());
+}
 
 void Options::write(const std::filesystem::path& path) const { write_json_file(path, json_); }
 

@@ -17,7 +17,7 @@ WorkingFolder::~WorkingFolder() {
 }
 
 void WorkingFolder::set_options(const Json& members) const {
-    Json options = read_json_file(folder_.path() / "Data/options.json");
+    Json options = read_json_file(folder_.path() / "Data/options.json", 1 << 20);
     options.update(members);
     write_json_file(folder_.path() / "Data/options.json", options);
 }
