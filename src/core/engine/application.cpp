@@ -6,6 +6,7 @@
 #include "engine/effect_randomizers.hpp"
 #include "engine/normalize.hpp"
 #include "engine/value_check.hpp"
+#include "engine/word_check.hpp"
 #include "events/hitbox_shuffle.hpp"
 #include "events/power_rating.hpp"
 #include "fighters/roster.hpp"
@@ -178,6 +179,7 @@ std::vector<const EffectRow*> effects_of(const Flag& flag) {
 }
 
 void check_command(const Flag& flag) {
+    check_words(flag);
     const DispatchRow& row = dispatch_row(flag);
     if (row.needs_second_key_phrase && flag.key_phrases.size() < 2) {
         throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) +

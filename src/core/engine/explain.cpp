@@ -2,6 +2,7 @@
 
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "engine/word_check.hpp"
 #include "gecko/gecko_explain.hpp"
 #include "util/error.hpp"
 
@@ -78,6 +79,7 @@ std::string target_line(const Flag& flag) {
 }  // namespace
 
 Explanation explain_commands(std::string_view commands) {
+    check_items(commands);
     std::string warnings;
     const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
     Explanation explanation;
@@ -101,6 +103,7 @@ Explanation explain_commands(std::string_view commands) {
             check_command(flag);
         } catch (const Error& error) {
             text += "   refused: " + std::string(error.what()) + "\n";
+            if (explanation.runnable) explanation.refusal = error.within(flag.quoted()).what();
             explanation.runnable = false;
         }
     }
