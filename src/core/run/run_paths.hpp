@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ struct WritePath {
 // through any link), and if it exists must be a regular file itself, not a symbolic link, folder,
 // FIFO or device node (renaming over those would replace them); its folder must exist and be a
 // folder. Anything else is an Error naming the target, what it is, and the file it would destroy.
+// A name longer than its folder allows, less what the partial file's folder adds, is an Error too.
 void check_run_paths(const std::vector<ReadPath>& reads, const std::vector<WritePath>& writes);
+
+// The longest name a run can give a file it writes in `folder`: the folder's own limit for a
+// name, less what the partial folder beside the file adds to it.
+std::size_t longest_file_name(const std::filesystem::path& folder);
 
 }  // namespace pebble
