@@ -1,6 +1,7 @@
 // pebblestorm SOURCE OUTPUT SEED COMMANDS [BUILDCODE]: one generation run without the window.
 // pebblestorm --explain COMMANDS: how a command string reads, without any image.
 // pebblestorm --flagset TEXT SOURCE OUTPUT: the run the window makes from its flagset text.
+// pebblestorm --list-flags: the catalogues' flags with their flagset items.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,10 +12,14 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "disc/delta_patch.hpp"
 #include "engine/explain.hpp"
+#include "flagset/flag_listing.hpp"
 #include "flagset/flagset_commands.hpp"
+#include "flagset/flagset_text.hpp"
 #include "progress_line.hpp"
 #include "run/generation_run.hpp"
 #include "util/file_io.hpp"
@@ -28,7 +33,18 @@ constexpr int kInterruptedExit = 130;  // what a shell reports for a program end
 const char* const kUsage =
     "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
     "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
-    "SOURCE OUTPUT";
+    "SOURCE OUTPUT\n"
+    "       pebblestorm --explain COMMANDS\n"
+    "       pebblestorm [-C DIR] --list-flags\n"
+    "       pebblestorm [-C DIR] --make-kit SOURCE\n"
+    "SOURCE and OUTPUT are image FILEs; paths are relative to DIR when -C DIR is given.";
+
+const char* const kExamples =
+    "Examples:\n"
+    "  pebblestorm melee.iso storm.iso pebbles \"/random_hitboxes/ |hitbox_damage [%10] 1:30|\"\n"
+    "  pebblestorm --flagset \"/seed pebbles/ /random_hitboxes/ /random_sounds/\" melee.iso storm.iso\n"
+    "The flags and their /items/ for --flagset are listed by --list-flags (from Data/*.json); the\n"
+    "README says how to write a flagset and the commands. --explain shows how COMMANDS read.";
 
 // Set by Ctrl-C; the run reads it at its next step or piece and stops, leaving nothing behind.
 // A signal handler can reach nothing else, so this one flag is the process's own.
@@ -50,7 +66,19 @@ int explain(const std::string& commands) {
     try {
         const pebble::Explanation explanation = pebble::explain_commands(commands);
         std::cout << explanation.text;
-        return explanation.runnable ? 0 : 1;
+        if (explanation.runnable) return 0;
+        std::cerr << "error: " << explanation.refusal << '\n';
+        return 1;
+    } catch (const pebble::Error& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+int list_flags() {
+    try {
+        std::cout << pebble::list_flags(pebble::FlagCatalogues::read());
+        return 0;
     } catch (const pebble::Error& error) {
         std::cerr << "error: " << error.what() << '\n';
         return 1;
@@ -60,7 +88,11 @@ int explain(const std::string& commands) {
 // The seed and command string the window would build from the flagset text, read through the
 // catalogues in Data/.
 void apply_flagset(const std::string& text, pebble::GenerationRequest& request) {
-    const pebble::FlagsetCommands built = pebble::flagset_commands(text, pebble::FlagCatalogues::read());
+    const pebble::FlagCatalogues catalogues = pebble::FlagCatalogues::read();
+    // The window would drop what it cannot take; a run that silently did the same would not be
+    // the game the text describes.
+    if (const auto untaken = pebble::untaken_text(text, catalogues.item_names())) throw pebble::Error(*untaken);
+    const pebble::FlagsetCommands built = pebble::flagset_commands(text, catalogues);
     if (!built.seed || built.seed->empty()) {
         throw pebble::Error("the flagset text names no seed; add one as /seed TEXT/");
     }
@@ -73,6 +105,7 @@ void apply_flagset(const std::string& text, pebble::GenerationRequest& request) 
 
 int main(int argc, char** argv) {
     CLI::App app{"Makes a randomized copy of a clean disc image.\n" + std::string(kUsage), "pebblestorm"};
+    app.footer(kExamples);
     std::vector<std::string> positionals;
     bool log = false;
     std::string folder;
@@ -83,11 +116,15 @@ int main(int argc, char** argv) {
             ->expected(0, 5);
     app.add_option("--explain", explained,
                    "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
+        ->type_name("COMMANDS")
         ->excludes(arguments);
+    bool list = false;
+    app.add_flag("--list-flags", list, "print every flag of the catalogues with its /item/, commands and description");
     app.add_flag("--log", log, "also write the generation log beside the image");
     bool quiet = false;
     bool progress = false;
-    CLI::Option* quiet_option = app.add_flag("--quiet", quiet, "never show the progress line");
+    CLI::Option* quiet_option =
+        app.add_flag("--quiet", quiet, "print only errors, warnings and the final lines (no progress line, no song names)");
     app.add_flag("--progress", progress, "show the progress line on standard error even when it is not a terminal")
         ->excludes(quiet_option);
     bool report = false;
@@ -95,9 +132,12 @@ int main(int argc, char** argv) {
     std::string flagset;
     std::string flagset_file;
     CLI::Option* flagset_option =
-        app.add_option("--flagset", flagset, "take the seed and commands from the window's flagset TEXT");
-    app.add_option("--flagset-file", flagset_file, "take the flagset text from FILE")->excludes(flagset_option);
-    app.add_option("-C", folder, "change to DIR first; every path is relative to it");
+        app.add_option("--flagset", flagset, "take the seed and commands from the window's flagset TEXT")
+            ->type_name("TEXT");
+    app.add_option("--flagset-file", flagset_file, "take the flagset text from FILE")
+        ->type_name("FILE")
+        ->excludes(flagset_option);
+    app.add_option("-C", folder, "change to DIR first; every path is relative to it")->type_name("DIR");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
     try {
         app.parse(argc, argv);
@@ -113,6 +153,7 @@ int main(int argc, char** argv) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
         return 1;
     }
+    if (list) return list_flags();
     const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
     if (positionals.empty() && !from_flagset) return 0;
     if (from_flagset ? positionals.size() != 2 : positionals.size() < 4) {
@@ -125,10 +166,16 @@ int main(int argc, char** argv) {
     request.output = positionals[1];
     request.log = log;
     request.report = report;
+    request.quiet = quiet;
+    request.typed_from = folder;
     if (!from_flagset) {
         request.seed = positionals[2];
         request.commands = positionals[3];
         if (positionals.size() == 5) request.build_code = positionals[4];
+        if (!request.build_code.empty() && request.output != pebble::kBuildOutput) {
+            std::cout << "warning: with a build code the image goes to " << pebble::kBuildOutput << ", not "
+                      << request.output.string() << '\n';
+        }
     }
     // For tests and benchmarks: forces a slower way of copying the unchanged parts of the image.
     if (const char* method = std::getenv("PEBBLE_COPY_METHOD")) {

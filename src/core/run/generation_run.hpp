@@ -37,6 +37,10 @@ struct GenerationRequest {
     CopyMethod copy_method = CopyMethod::clone;  // the first way tried for unchanged ranges
     bool report = false;     // also write the spoiler page
     std::string flagset;     // the flagset text the page shows
+    bool quiet = false;      // `messages` gets only what went wrong, not the name of each song placed
+    // The folder the paths are relative to, as the user typed it (the command line's -C DIR), for
+    // commands that messages suggest; empty for the working folder.
+    std::filesystem::path typed_from;
 };
 
 // One generation run: owns everything it reads or changes, from the random generator to the
