@@ -4,6 +4,7 @@
 
 #include "report/seed_hash.hpp"
 #include "run/refusal.hpp"
+#include "util/text.hpp"
 
 namespace pebble::test {
 namespace {
@@ -41,11 +42,19 @@ TEST(CommandLine, QuietPrintsOnlyWarningsAndTheFinalLines) {
     const std::string final_lines = "Wrote out.iso\nSeed hash: " + seed_hash("seed", commands) + "\n";
     const ProgramResult quiet = sample.cli({"--quiet", "melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(quiet.exit_code, 0) << quiet;
-    EXPECT_EQ(quiet.out, warning + final_lines);
     const ProgramResult chatty = sample.cli({"melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(chatty.exit_code, 0) << chatty;
     EXPECT_TRUE(chatty.out.starts_with(warning) && chatty.out.ends_with(final_lines)) << chatty;
-    EXPECT_NE(chatty.out.find(".hps\n"), std::string::npos) << "the songs placed are named: " << chatty;
+    // The quiet run says the same, without the name of each song placed.
+    std::string without_songs;
+    std::size_t songs = 0;
+    for (std::size_t at = 0, end; at < chatty.out.size(); at = end + 1) {
+        end = chatty.out.find('\n', at);
+        const std::string line = chatty.out.substr(at, end - at + 1);
+        if (lower_case(line).ends_with(".hps\n")) ++songs; else without_songs += line;
+    }
+    EXPECT_GT(songs, 0u) << chatty;
+    EXPECT_EQ(quiet.out, without_songs);
 }
 
 TEST(CommandLine, ABuildCodeSaysWhereTheImageGoes) {

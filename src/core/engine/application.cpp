@@ -179,7 +179,6 @@ std::vector<const EffectRow*> effects_of(const Flag& flag) {
 }
 
 void check_command(const Flag& flag) {
-    check_words(flag);
     const DispatchRow& row = dispatch_row(flag);
     if (row.needs_second_key_phrase && flag.key_phrases.size() < 2) {
         throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) +
@@ -204,7 +203,8 @@ void check_command(const Flag& flag) {
             return;
         case Action::common:
             if (!find_common_constant(common_constant_name(flag))) {
-                throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"");
+                throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"; did you mean \"" +
+                            nearest_common_constant(common_constant_name(flag)) + "\"?");
             }
             check_common_values(flag, *find_common_constant(common_constant_name(flag)));
             return;
@@ -216,7 +216,12 @@ void check_command(const Flag& flag) {
 }
 
 void check_commands(const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) with_context(flag.quoted(), [&] { check_command(flag); });
+    for (const Flag& flag : flagset.flags) {
+        with_context(flag.quoted(), [&] {
+            check_words(flag);
+            check_command(flag);
+        });
+    }
 }
 
 void activate_flags(const Flagset& flagset, CommandTargets& targets) {

@@ -100,6 +100,7 @@ Explanation explain_commands(std::string_view commands) {
             }
         }
         try {
+            check_words(flag);
             check_command(flag);
         } catch (const Error& error) {
             text += "   refused: " + std::string(error.what()) + "\n";

@@ -28,6 +28,7 @@ void add(std::vector<std::string>& words, std::string word) {
 std::vector<std::string> model_tags_list() {
     std::vector<std::string> tags;
     for (std::string_view tag : model_tags::FIXED_TAGS) add(tags, std::string(tag));
+    add(tags, compact_tag("Nameless"));  // the name a subaction keeps until a table names it
     for (const MoveTags& row : MOVE_TAGS)
         for (std::string_view tag : row.tags) add(tags, std::string(tag));
     for (const CommonSubactionName& common : COMMON_SUBACTION_NAMES) add(tags, compact_tag(common.name));
@@ -152,18 +153,17 @@ void check_words(const Flag& flag) {
         case Action::random:
             if (flag.key_phrases.size() >= 2) require_effect(flag, action);
             return;
-        case Action::common: {
-            const std::string name = common_constant_name(flag);
-            if (find_common_constant(name)) return;
-            std::vector<std::string> names;
-            for (const CommonConstant& constant : COMMON_CONSTANTS) names.emplace_back(constant.name);
-            throw Error("there is no common constant named \"" + name + "\"; did you mean \"" +
-                        nearest_word(name, names) + "\"?");
-        }
+        case Action::common:  // check_command names the constant that does not exist, and the nearest
         case Action::normalize:
         case Action::gecko:
             return;  // the rest of a normalize command is not read; a Gecko code is checked as a code
     }
+}
+
+std::string nearest_common_constant(std::string_view name) {
+    std::vector<std::string> names;
+    for (const CommonConstant& constant : COMMON_CONSTANTS) names.emplace_back(constant.name);
+    return nearest_word(name, names);
 }
 
 void check_items(std::string_view commands) {

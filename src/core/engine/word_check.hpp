@@ -24,6 +24,9 @@ bool known_phrase(std::string_view phrase);
 // a given image passes. Without the command's name (callers add it).
 void check_words(const Flag& flag);
 
+// The common constant's name nearest to `name`.
+std::string nearest_common_constant(std::string_view name);
+
 // Error naming the first `/name/` item of the command string that is not a built-in expansion,
 // with the nearest one. Blank items (a stray slash) name nothing and pass.
 void check_items(std::string_view commands);
