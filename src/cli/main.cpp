@@ -172,10 +172,6 @@ int main(int argc, char** argv) {
         request.seed = positionals[2];
         request.commands = positionals[3];
         if (positionals.size() == 5) request.build_code = positionals[4];
-        if (!request.build_code.empty() && request.output != pebble::kBuildOutput) {
-            std::cout << "warning: with a build code the image goes to " << pebble::kBuildOutput << ", not "
-                      << request.output.string() << '\n';
-        }
     }
     // For tests and benchmarks: forces a slower way of copying the unchanged parts of the image.
     if (const char* method = std::getenv("PEBBLE_COPY_METHOD")) {
@@ -207,6 +203,10 @@ int main(int argc, char** argv) {
             pebble::RunProgress(sink, &interrupted));
         run.run();
         line.clear();
+        if (run.output_path() != request.output) {
+            std::cout << "warning: with a build code the image goes to " << run.output_path().string() << ", not "
+                      << request.output.string() << '\n';
+        }
         std::cout << "Wrote " << run.output_path().string() << '\n';
         std::cout << "Seed hash: " << run.seed_hash() << '\n';
     } catch (const std::exception& error) {
