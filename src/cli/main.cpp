@@ -2,10 +2,12 @@
 // pebblestorm --explain COMMANDS: how a command string reads, without any image.
 // pebblestorm --flagset TEXT SOURCE OUTPUT: the run the window makes from its flagset text.
 // pebblestorm --make-kit SOURCE: the game kit's missing files, made from the player's own image.
+// pebblestorm --list-flags: the catalogues' flags with their flagset items.
 #include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -13,11 +15,15 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "disc/delta_patch.hpp"
 #include "engine/explain.hpp"
+#include "flagset/flag_listing.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_file.hpp"
+#include "flagset/flagset_text.hpp"
 #include "progress_line.hpp"
 #include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
@@ -35,7 +41,17 @@ const char* const kUsage =
     "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
     "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
     "SOURCE OUTPUT\n"
-    "       pebblestorm [-C DIR] --make-kit SOURCE";
+    "       pebblestorm --explain COMMANDS\n"
+    "       pebblestorm [-C DIR] --list-flags\n"
+    "       pebblestorm [-C DIR] --make-kit SOURCE\n"
+    "SOURCE and OUTPUT are image FILEs; paths are relative to DIR when -C DIR is given.";
+
+const char* const kExamples =
+    "Examples:\n"
+    "  pebblestorm melee.iso storm.iso pebbles \"/random_hitboxes/ |hitbox_damage [%10] 1:30|\"\n"
+    "  pebblestorm --flagset \"/seed pebbles/ /random_hitboxes/ /random_sounds/\" melee.iso storm.iso\n"
+    "The flags and their /items/ for --flagset are listed by --list-flags (from Data/*.json); the\n"
+    "README says how to write a flagset and the commands. --explain shows how COMMANDS read.";
 
 // Set by Ctrl-C, SIGTERM or SIGHUP; the run reads it at its next step or part of a copy and
 // stops, leaving nothing behind. A signal handler can reach nothing else, so these are the
@@ -65,7 +81,19 @@ int explain(const std::string& commands) {
     try {
         const pebble::Explanation explanation = pebble::explain_commands(commands, pebble::read_game_kit());
         std::cout << explanation.text;
-        return explanation.runnable ? 0 : 1;
+        if (explanation.runnable) return 0;
+        std::cerr << "error: " << explanation.refusal << '\n';
+        return 1;
+    } catch (const pebble::Error& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+int list_flags() {
+    try {
+        std::cout << pebble::list_flags(pebble::FlagCatalogues::read());
+        return 0;
     } catch (const pebble::Error& error) {
         std::cerr << "error: " << error.what() << '\n';
         return 1;
@@ -89,7 +117,11 @@ void enter_program_folder(const std::vector<std::string*>& user_paths) {
 // The seed and command string the window would build from the flagset text, read through the
 // catalogues in Data/.
 void apply_flagset(const std::string& text, pebble::GenerationRequest& request) {
-    const pebble::FlagsetCommands built = pebble::flagset_commands(text, pebble::FlagCatalogues::read());
+    const pebble::FlagCatalogues catalogues = pebble::FlagCatalogues::read();
+    // The window would drop what it cannot take; a run that silently did the same would not be
+    // the game the text describes.
+    if (const auto untaken = pebble::untaken_text(text, catalogues.item_names())) throw pebble::Error(*untaken);
+    const pebble::FlagsetCommands built = pebble::flagset_commands(text, catalogues);
     if (!built.seed || built.seed->empty()) {
         throw pebble::Error("the flagset text names no seed; add one as /seed TEXT/");
     }
@@ -111,6 +143,7 @@ void print_made_kit(const pebble::MadeKit& made) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Makes a randomized copy of a clean disc image.\n" + std::string(kUsage), "pebblestorm"};
+    app.footer(kExamples);
     std::vector<std::string> positionals;
     bool log = false;
     std::string folder;
@@ -121,11 +154,15 @@ int main(int argc, char** argv) {
             ->expected(0, 5);
     app.add_option("--explain", explained,
                    "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
+        ->type_name("COMMANDS")
         ->excludes(arguments);
+    bool list = false;
+    app.add_flag("--list-flags", list, "print every flag of the catalogues with its /item/, commands and description");
     app.add_flag("--log", log, "also write the generation log beside the image");
     bool quiet = false;
     bool progress = false;
-    CLI::Option* quiet_option = app.add_flag("--quiet", quiet, "never show the progress line");
+    CLI::Option* quiet_option =
+        app.add_flag("--quiet", quiet, "print only errors, warnings and the final lines (no progress line, no song names)");
     app.add_flag("--progress", progress, "show the progress line on standard error even when it is not a terminal")
         ->excludes(quiet_option);
     bool report = false;
@@ -133,14 +170,18 @@ int main(int argc, char** argv) {
     std::string flagset;
     std::string flagset_file;
     CLI::Option* flagset_option =
-        app.add_option("--flagset", flagset, "take the seed and commands from the window's flagset TEXT");
-    app.add_option("--flagset-file", flagset_file, "take the flagset text from FILE")->excludes(flagset_option);
+        app.add_option("--flagset", flagset, "take the seed and commands from the window's flagset TEXT")
+            ->type_name("TEXT");
+    app.add_option("--flagset-file", flagset_file, "take the flagset text from FILE")
+        ->type_name("FILE")
+        ->excludes(flagset_option);
     std::string kit_source;
     app.add_option("--make-kit", kit_source, "make the game kit's missing files from your own clean image SOURCE")
+        ->type_name("SOURCE")
         ->excludes(arguments);
     bool no_wait = false;
     app.add_flag("--no-wait", no_wait, "refuse, instead of waiting, when another run is writing the same OUTPUT");
-    app.add_option("-C", folder, "change to DIR first; every path is relative to it");
+    app.add_option("-C", folder, "change to DIR first; every path is relative to it")->type_name("DIR");
     app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
     try {
         app.parse(argc, argv);
@@ -157,6 +198,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (app.count("--explain")) return explain(explained);
+    if (list) return list_flags();
     const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
     const bool making_kit = app.count("--make-kit") > 0;
     if (positionals.empty() && !from_flagset && !making_kit) return 0;
@@ -167,7 +209,10 @@ int main(int argc, char** argv) {
 
     if (folder.empty()) {
         try {
-            enter_program_folder({&positionals[0], &positionals[1], &flagset_file});
+            // Only the paths given: a kit-making run has no OUTPUT.
+            std::vector<std::string*> typed_paths{&flagset_file, &kit_source};
+            for (std::size_t i = 0; i < std::min<std::size_t>(positionals.size(), 2); ++i) typed_paths.push_back(&positionals[i]);
+            enter_program_folder(typed_paths);
         } catch (const std::exception& error) {
             std::cerr << "error: " << error.what() << '\n';
             return 1;
@@ -182,6 +227,8 @@ int main(int argc, char** argv) {
     request.log = log;
     request.report = report;
     request.wait = !no_wait;
+    request.quiet = quiet;
+    request.typed_from = folder;
     if (!from_flagset && !making_kit) {
         request.seed = positionals[2];
         request.commands = positionals[3];
@@ -220,6 +267,10 @@ int main(int argc, char** argv) {
         pebble::GenerationRun run(request, messages, pebble::RunProgress(sink, &interrupted));
         run.run();
         line.clear();
+        if (run.output_path() != request.output) {
+            std::cout << "warning: with a build code the image goes to " << run.output_path().string() << ", not "
+                      << request.output.string() << '\n';
+        }
         std::cout << "Wrote " << run.output_path().string() << '\n';
         std::cout << "Seed hash: " << run.seed_hash() << '\n';
     } catch (const std::exception& error) {

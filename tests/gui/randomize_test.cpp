@@ -70,17 +70,29 @@ private slots:
         const QString seed = test.window->last_seed();
         QVERIFY(QRegularExpression("^[b-df-hj-np-tv-zB-DF-HJ-NP-TV-Z0-9]{10}$").match(seed).hasMatch());
         QVERIFY(QFile::exists("out/" + seed + " - Pebblestorm v1.0.iso"));
-        QVERIFY(test.main().seed().isEmpty());
         QCOMPARE(test.window->result_screen().path_text(), QString("Path: out"));
-        QCOMPARE(test.window->result_screen().flagset_text(), QString());
-        // The drawn seed is on the screen to share, though the flagset text carries none.
+        // The drawn seed is in the flagset text shown and copied, so the text repeats the game.
+        QCOMPARE(test.main().seed(), seed);
+        QCOMPARE(test.window->result_screen().flagset_text(), "/seed " + seed + "/ ");
         QCOMPARE(test.window->result_screen().seed_text(), "Seed: " + seed);
         button_named(test.window->result_screen(), "Copy &Seed")->click();
         QCOMPARE(QApplication::clipboard()->text(), seed);
         QVERIFY(!test.window->result_screen().online_rows_shown());
 
+        // The flagset a friend is given makes the same image with the same seed hash.
+        QProcess cli;
+        cli.start(PEBBLE_CLI_PATH, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
+        QVERIFY(cli.waitForFinished(kRunTimeoutMs));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const QString printed = cli.readAllStandardOutput();
+        QVERIFY2(printed.contains(test.window->result_screen().seed_hash_text().section(' ', -1)), qPrintable(printed));
+        QVERIFY2(read_bytes("out/" + seed + " - Pebblestorm v1.0.iso") == read_bytes("cli.iso"), "the images differ");
+
+        // A blank seed field asks for a new seed each run.
         test.window->generate_again();
         QCOMPARE(test.window->current_screen(), &test.main());
+        QVERIFY(test.main().seed().isEmpty());
+        QVERIFY(!test.main().flagset_text().contains("/seed"));
     }
 
     // What a new user gets without touching a tick: the catalogue's default flags and the
@@ -122,6 +134,7 @@ private slots:
         QTest::newRow("path separator") << "../escape";
         QTest::newRow("colon") << "a:b";
         QTest::newRow("control character") << "a\tb";
+        QTest::newRow("a file name too long for the folder") << QString(300, 'a');
     }
     void seeds_that_cannot_be_file_names_are_refused_before_anything_starts() {
         QFETCH(QString, seed);
@@ -132,7 +145,10 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY(test.prompts.errors[0].startsWith("Invalid: The seed cannot hold"));
+        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The seed cannot hold") ||
+                     (test.prompts.errors[0].startsWith("Invalid: The seed is 300 bytes long") &&
+                      test.prompts.errors[0].contains("up to 240 bytes long: a seed here can be at most 21")),
+                 qPrintable(test.prompts.errors[0]));
         QCOMPARE(pebble::test::read_text("Data/options.json"), options_before);
         QVERIFY(QDir("out").isEmpty());
     }

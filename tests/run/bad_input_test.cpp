@@ -107,6 +107,8 @@ BadInput bad_catalogue(const std::string& name,
 // Size of the stage the kit installs: the targets of group 16 lie in it.
 std::uint64_t kit_stage_size(const SampleRun& sample) { return fs::file_size(sample / "Data/GrPs-patched.usd"); }
 
+const std::string kCutShort =
+    "; the image is cut short or trimmed: make a full 1:1 copy of your disc (1,459,978,240 bytes) and use that";
 const std::string kCodeRule = "\" may only hold 1 to 64 letters, digits, '_' or '-'";
 
 std::vector<BadInput> bad_inputs() {
@@ -136,7 +138,7 @@ std::vector<BadInput> bad_inputs() {
                  write_be32(image, 0x424, table_at);
                  message = "the source image's file table at " + hex(table_at) + " (" +
                            std::to_string(read_be32(image, 0x428)) + " bytes) lies outside the image (" +
-                           hex(image.size()) + " bytes)";
+                           hex(image.size()) + " bytes)" + kCutShort;
              });
              return message;
          },
@@ -150,7 +152,7 @@ std::vector<BadInput> bad_inputs() {
                  write_be32(image, read_be32(image, 0x424) + 12 * file.entry + 4, file_at);
                  message = "the source image's file " + fs::path(file.path).filename().string() + " at " +
                            hex(file_at) + " (" + std::to_string(file.size) + " bytes) lies outside the image (" +
-                           hex(image.size()) + " bytes)";
+                           hex(image.size()) + " bytes)" + kCutShort;
              });
              return message;
          },

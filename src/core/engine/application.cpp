@@ -6,6 +6,7 @@
 #include "engine/effect_randomizers.hpp"
 #include "engine/normalize.hpp"
 #include "engine/value_check.hpp"
+#include "engine/word_check.hpp"
 #include "events/hitbox_shuffle.hpp"
 #include "events/power_rating.hpp"
 #include "fighters/roster.hpp"
@@ -202,7 +203,8 @@ void check_command(const Flag& flag) {
             return;
         case Action::common:
             if (!find_common_constant(common_constant_name(flag))) {
-                throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"");
+                throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"; did you mean \"" +
+                            nearest_common_constant(common_constant_name(flag)) + "\"?");
             }
             check_common_values(flag, *find_common_constant(common_constant_name(flag)));
             return;
@@ -214,7 +216,12 @@ void check_command(const Flag& flag) {
 }
 
 void check_commands(const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) with_context(flag.quoted(), [&] { check_command(flag); });
+    for (const Flag& flag : flagset.flags) {
+        with_context(flag.quoted(), [&] {
+            check_words(flag);
+            check_command(flag);
+        });
+    }
 }
 
 void activate_flags(const Flagset& flagset, CommandTargets& targets) {

@@ -2,6 +2,7 @@
 
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "engine/word_check.hpp"
 #include "gecko/gecko_explain.hpp"
 #include "util/error.hpp"
 
@@ -78,6 +79,7 @@ std::string target_line(const Flag& flag) {
 }  // namespace
 
 Explanation explain_commands(std::string_view commands, const GameKit& kit) {
+    check_items(commands);
     std::string warnings;
     const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
     Explanation explanation;
@@ -93,16 +95,19 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit) {
         text += "   conditions: " + conditions_line(flag) + "\n";
         text += "   acts on: " + target_line(flag) + "\n";
         try {
+            check_words(flag);
             check_command(flag);
             if (dispatch_row(flag).action == Action::gecko) {
                 text += explain_gecko_code(flag.key_phrases[1], flag.quoted(), gecko_layout);
             }
         } catch (const Error& error) {
             text += "   refused: " + std::string(error.what()) + "\n";
+            if (explanation.runnable) explanation.refusal = error.within(flag.quoted()).what();
             explanation.runnable = false;
         }
         if (const auto why = kit_refusal(kit, flag)) {
             text += "   refused: " + *why + "\n";
+            if (explanation.runnable) explanation.refusal = *why;
             explanation.runnable = false;
         }
     }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "events/field_lookup.hpp"
+#include "events/model_tags.hpp"
 #include "util/text.hpp"
 
 namespace pebble {
@@ -16,8 +17,8 @@ constexpr std::uint64_t kExcludedElements[] = {8, 11};
 }  // namespace
 
 Hitbox::Hitbox(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), SIZE, "Hitbox"), offset) {
-    tags.push_back("hitbox");
-    if (std::ranges::find(kExcludedElements, read(kElement)) != std::end(kExcludedElements)) tags.push_back("Exclude");
+    tags.emplace_back(model_tags::kHitbox);
+    if (std::ranges::find(kExcludedElements, read(kElement)) != std::end(kExcludedElements)) tags.emplace_back(model_tags::kExcludedElement);
 }
 
 std::shared_ptr<Hitbox> Hitbox::create(Bytes data, std::uint32_t offset, EventRegistry& registry) {

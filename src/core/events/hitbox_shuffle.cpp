@@ -1,5 +1,7 @@
 #include "events/hitbox_shuffle.hpp"
 
+#include "events/model_tags.hpp"
+
 #include <array>
 
 #include "events/power_rating.hpp"
@@ -30,11 +32,11 @@ void shuffle_hitboxes(Hitbox& a, Hitbox& b) {
     }
 }
 
-bool excluded_from_shuffles(const Hitbox& hitbox) { return hitbox.check_tags("exclude"); }
+bool excluded_from_shuffles(const Hitbox& hitbox) { return hitbox.check_tags(model_tags::kExcluded); }
 
 void exclude_hitboxes(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, std::string_view text) {
     for (const auto& hitbox : all_hitboxes)
-        if (hitbox->check_tags(text)) hitbox->add_tags({"exclude"});
+        if (hitbox->check_tags(text)) hitbox->add_tags({std::string(model_tags::kExcluded)});
 }
 
 void unbalanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, double chance,

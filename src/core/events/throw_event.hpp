@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "events/event_record.hpp"
+#include "events/model_tags.hpp"
 
 namespace pebble {
 
@@ -36,7 +37,7 @@ public:
 
     void add_tags(const std::vector<std::string>& new_tags);
 
-    std::vector<std::string> tags{"throw"};
+    std::vector<std::string> tags{std::string(model_tags::kThrow)};
 };
 
 }  // namespace pebble

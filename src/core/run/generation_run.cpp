@@ -7,6 +7,7 @@
 #include "disc/source_check.hpp"
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "engine/word_check.hpp"
 #include "events/frame_speed_injection.hpp"
 #include "gecko/gecko_layout.hpp"
 #include "gecko/gecko_patcher.hpp"
@@ -71,7 +72,7 @@ void GenerationRun::run() {
 void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
 void GenerationRun::open_image() {
-    disc_ = open_clean_source(request_.source, messages_);
+    disc_ = open_clean_source(request_.source, messages_, request_.typed_from);
     // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();
@@ -116,6 +117,7 @@ void GenerationRun::open_common_constants() {
 }
 
 void GenerationRun::parse_commands() {
+    check_items(request_.commands);
     flags_ = parse_flags(request_.commands, messages_);
     check_commands(flags_);
     check_kit_abilities(read_game_kit(), flags_);
@@ -145,7 +147,7 @@ void GenerationRun::recolor() {
 }
 
 void GenerationRun::replace_music() {
-    MusicReplacer music(*disc_, random_, messages_, used_songs_);
+    MusicReplacer music(*disc_, random_, messages_, used_songs_, !request_.quiet);
     music.custom_music();
     songs_ = music.placements();
 }

@@ -40,6 +40,10 @@ struct GenerationRequest {
     std::string flagset;     // the flagset text the page shows
     std::filesystem::path flagset_file;  // where that text was read from, if from a file
     bool wait = true;        // wait for another run writing the same output, or refuse
+    bool quiet = false;      // `messages` gets only what went wrong, not the name of each song placed
+    // The folder the paths are relative to, as the user typed it (the command line's -C DIR), for
+    // commands that messages suggest; empty for the working folder.
+    std::filesystem::path typed_from;
 };
 
 // One generation run: owns everything it reads or changes, from the random generator to the

@@ -13,4 +13,7 @@ std::string lower_case(std::string_view text);
 // files can neither start a line of its own nor move the cursor.
 std::string printable(std::string_view text);
 
+// `text` without the spaces, tabs and line breaks at either end.
+std::string_view trimmed(std::string_view text);
+
 }  // namespace pebble

@@ -374,21 +374,20 @@ void MainScreen::update_gui() {
 void MainScreen::copy_to_clipboard() { copied_->copy(without_line_breaks(flagset_box_->toPlainText())); }
 
 // Text with no flagset item in it (a link, a stray sentence) would untick every row; it changes
-// nothing instead. Items no row knows are named once the known ones are applied.
+// nothing instead. What the window does not take (text outside items, items no row knows) is
+// named once the rest is applied, in the words the command line refuses it with.
 void MainScreen::paste_from_clipboard() {
     const QString text = QApplication::clipboard()->text();
     const FlagsetReading reading = read_flagset(text.toStdString());
     std::vector<std::string> known;
     for (const GUIFlag* row : all_flags_) known.push_back(row->item_name());
-    QString unknown;
-    std::size_t unknown_count = 0;
-    for (const std::string& item : unknown_items(reading, known)) {
-        ++unknown_count;
-        if (item.find_first_not_of(" \t") == std::string::npos) continue;  // blank items name nothing
-        unknown += (unknown.isEmpty() ? "/" : ", /") + QString::fromStdString(item) + "/";
+    const std::optional<std::string> untaken = untaken_text(text.toStdString(), known);
+    QString not_here;
+    if (untaken) {
+        not_here = " " + QString::fromStdString(*untaken) + ".";
+        not_here[1] = not_here[1].toUpper();
     }
-    const QString not_here = unknown.isEmpty() ? QString() : " No flag here is called " + unknown + ".";
-    if (unknown_count == reading.items.size()) {
+    if (unknown_items(reading, known).size() == reading.items.size()) {
         prompts_.show_information(this, "Paste Flagset",
                                   "The clipboard holds no flagset (items such as /random_hitboxes/ between "
                                   "slashes), so nothing was changed." + not_here);
@@ -396,9 +395,9 @@ void MainScreen::paste_from_clipboard() {
     }
     flagset_box_->setPlainText(text);
     update_gui();
-    if (!unknown.isEmpty()) {
+    if (untaken) {
         prompts_.show_information(this, "Paste Flagset",
-                                  "The flagset was applied without the items no flag here knows." + not_here +
+                                  "The flagset was applied without what no flag here takes." + not_here +
                                       " A custom flag must be added on the Custom Flags tab first.");
     }
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -94,6 +95,10 @@ std::optional<QString> PebblestormWindow::refusal(const QString& seed) const {
     if (main_screen_->iso_path().isEmpty()) return "Choose the ISO to randomize first.";
     if (main_screen_->output_folder().isEmpty()) return "Choose an output folder first.";
     if (const auto problem = seed_file_name_problem(seed.toStdString())) return QString::fromStdString(*problem);
+    if (const auto problem = seed_length_problem(main_screen_->output_folder().toStdString(), seed.toStdString(),
+                                                 main_screen_->log(), main_screen_->report())) {
+        return QString::fromStdString(*problem);
+    }
     return std::nullopt;
 }
 
@@ -154,7 +159,8 @@ void PebblestormWindow::start_randomizer() {
         prompts_.show_error(this, "Invalid", *problem);
         return;
     }
-    if (seed_.isEmpty()) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
+    const bool drawn = seed_.isEmpty();
+    if (drawn) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
     const std::string output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
     if (const auto problem = output_refusal(output)) {
         prompts_.show_error(this, "Invalid", *problem);
@@ -168,6 +174,8 @@ void PebblestormWindow::start_randomizer() {
         return;
     }
     if (!remember_choices(true)) return;
+
+    if (drawn) show_drawn_seed();
 
     GenerationRequest request;
     request.commands = commands;
@@ -218,11 +226,11 @@ void PebblestormWindow::check_thread_status() {
     if (online_request_) online_request_->deleteLater();
     online_request_ = nullptr;
     if (cancelled) {  // the user's own choice: no message, back to where they started
-        show_screen(main_screen_);
+        back_to_main_screen();
         return;
     }
     if (failure) {
-        show_screen(main_screen_);
+        back_to_main_screen();
         prompts_.show_error(this, "Generation failed", QString::fromStdString(failure_text(*failure, ticked_)));
         return;
     }
@@ -233,6 +241,24 @@ void PebblestormWindow::check_thread_status() {
     show_screen(result_screen_);
 }
 
-void PebblestormWindow::generate_again() { show_screen(main_screen_); }
+void PebblestormWindow::generate_again() { back_to_main_screen(); }
+
+// A drawn seed is part of the flagset text shown, copied, sent and put on the spoiler page, so
+// every text the window hands out repeats this game.
+void PebblestormWindow::show_drawn_seed() {
+    main_screen_->seed_field()->setText(seed_);
+    main_screen_->update_flagset();
+    seed_drawn_ = true;
+}
+
+// A blank seed field asked for a new seed each run: it is blank again for the next one.
+void PebblestormWindow::back_to_main_screen() {
+    if (seed_drawn_) {
+        main_screen_->seed_field()->clear();
+        main_screen_->update_flagset();
+        seed_drawn_ = false;
+    }
+    show_screen(main_screen_);
+}
 
 }  // namespace pebble::gui

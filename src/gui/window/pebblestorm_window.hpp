@@ -56,6 +56,8 @@ private:
     void on_online_finished();
     void cancel_run();
     void show_screen(QWidget* screen);
+    void show_drawn_seed();
+    void back_to_main_screen();
     // Why the run cannot start, or nothing.
     std::optional<QString> refusal(const QString& seed) const;
     // Why the run may not write `output` (the source itself, a folder, a link), or nothing.
@@ -75,6 +77,7 @@ private:
     QStackedLayout* screens_;
     QTimer poll_;
     QString seed_;
+    bool seed_drawn_ = false;  // the seed field shows a seed the window drew
     std::vector<TickedFlag> ticked_;  // the running seed's flags, to name the one that fails
     struct Written {
         std::filesystem::path image;
