@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "events/field_lookup.hpp"
 #include "fighters/common_subactions.hpp"
 #include "fighters/fighter.hpp"
 #include "util/error.hpp"
@@ -15,6 +16,10 @@ namespace {
 constexpr std::size_t kFirstSpecialSubaction = 258;
 // Hitbox events that follow one another directly (20 bytes apart) form one hit.
 constexpr std::int64_t kSameHitDistance = 20;
+constexpr bits::Field kAngle = field_of(HITBOX_FIELDS, "angle");
+constexpr bits::Field kSetKnockback = field_of(HITBOX_FIELDS, "setkb");
+constexpr bits::Field kDamage = field_of(HITBOX_FIELDS, "damage");
+constexpr bits::Field kBase = field_of(HITBOX_FIELDS, "base");
 
 std::vector<std::string> tag_list(std::span<const std::string_view> tags) {
     std::vector<std::string> list;
@@ -40,11 +45,11 @@ void number_hits_and_tag_angles(Subaction& subaction) {
         ++counter;
     }
     for (const auto& hitbox : subaction.hitboxes) {
-        const std::uint64_t angle = hitbox->get("angle");
+        const std::uint64_t angle = hitbox->get(kAngle);
         if (angle >= 260 && angle <= 280) hitbox->add_tags({"meteor"});
         if ((angle > 280 && angle < 310) || (angle > 230 && angle < 260)) hitbox->add_tags({"spike"});
         if (angle == 361) hitbox->add_tags({"sakurai"});
-        if (hitbox->get("setkb") > 0) hitbox->add_tags({"setknockback"});
+        if (hitbox->get(kSetKnockback) > 0) hitbox->add_tags({"setknockback"});
     }
 }
 
@@ -65,7 +70,7 @@ void tag_once(Hitbox& hitbox, const std::string& tag) {
     if (!hitbox.check_tags(tag)) hitbox.add_tags({tag});
 }
 
-void tag_spots(const Group& group, std::string_view property) {
+void tag_spots(const Group& group, const bits::Field& property) {
     std::vector<std::uint64_t> values;
     for (const auto& hitbox : group) values.push_back(hitbox->get(property));
     const auto [low, high] = std::ranges::minmax_element(values);
@@ -79,8 +84,8 @@ void tag_spots(const Group& group, std::string_view property) {
 }
 
 void tag_sweetspots(const Group& group) {
-    tag_spots(group, "damage");
-    tag_spots(group, "base");
+    tag_spots(group, kDamage);
+    tag_spots(group, kBase);
 }
 
 void tag_all(const Group& group, const std::vector<std::string>& tags) {
@@ -89,8 +94,8 @@ void tag_all(const Group& group, const std::vector<std::string>& tags) {
 
 void tag_strong_hits(const std::vector<Group>& hits) {
     if (hits.size() != 2) return;
-    const std::uint64_t first = hits[0].front()->get("damage");
-    const std::uint64_t second = hits[1].front()->get("damage");
+    const std::uint64_t first = hits[0].front()->get(kDamage);
+    const std::uint64_t second = hits[1].front()->get(kDamage);
     if (second < first) {
         tag_all(hits[1], {"latehit", "weakhit", "secondhit"});
         tag_all(hits[0], {"earlyhit", "stronghit", "firsthit"});
