@@ -593,15 +593,15 @@ TEST(Application, AnimationMarksSubactionsWithoutJumps) {
     animate("|animation_probe 50%:150%|");
     for (std::size_t index : {0, 3}) {
         EXPECT_TRUE(fighter.subactions[index].custom);
-        EXPECT_EQ(fighter.subactions[index].fsm_multiplier, expected.real_between(50, 150));
+        EXPECT_EQ(fighter.subactions[index].fsm_multiplier, Number::real(expected.real_between(50, 150)));
     }
     for (std::size_t index : {1, 2, 4}) {
         EXPECT_FALSE(fighter.subactions[index].custom) << index;
-        EXPECT_EQ(fighter.subactions[index].fsm_multiplier, 1);
+        EXPECT_EQ(fighter.subactions[index].fsm_multiplier, Number::whole(1));
     }
     // A later command overwrites the multiplier; one parameter makes no draw.
     animate("|animation_probe 2|");
-    EXPECT_EQ(fighter.subactions[3].fsm_multiplier, 2);
+    EXPECT_EQ(fighter.subactions[3].fsm_multiplier, Number::whole(2));
     EXPECT_EQ(model.random.next_u32(), expected.next_u32());
 }
 

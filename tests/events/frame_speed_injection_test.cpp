@@ -101,9 +101,9 @@ TEST(FrameSpeedInjection, AppendsCopiesBackToBackAndMovesLaterFiles) {
     const std::uint32_t block_end = sample.data_block_size();
     const std::vector<Node> nodes_before = sample.fighter().dat_file->get_nodes();
     sample.subaction(kLoneEnd).custom = true;
-    sample.subaction(kLoneEnd).fsm_multiplier = 1.2345;
+    sample.subaction(kLoneEnd).fsm_multiplier = Number::real(1.2345);
     sample.subaction(kWithHitbox).custom = true;
-    sample.subaction(kWithHitbox).fsm_multiplier = 1.5;
+    sample.subaction(kWithHitbox).fsm_multiplier = Number::real(1.5);
     sample.subaction(kWithHitbox).hitboxes.at(0)->set("damage", 9);
 
     write_all(sample.fighters, *sample.disc);
@@ -165,7 +165,7 @@ TEST(FrameSpeedInjection, FightersWithoutInjectionWriteMarkedScriptsInPlace) {
         InjectionDisc sample{std::string(name)};
         Subaction& marked = sample.subaction(kWithHitbox);
         marked.custom = true;
-        marked.fsm_multiplier = 2;
+        marked.fsm_multiplier = Number::whole(2);
         marked.hitboxes.at(0)->set("damage", 9);
         write_all(sample.fighters, *sample.disc);
         write_fighter_data(sample.fighters);

@@ -155,7 +155,8 @@ TEST(Subaction, StartsWithItsEntryNameAndDefaults) {
     EXPECT_EQ(subaction.friendly_name, "Nameless");
     EXPECT_EQ(subaction.tags, std::vector<std::string>{"subaction"});
     EXPECT_FALSE(subaction.custom);
-    EXPECT_EQ(subaction.fsm_multiplier, 1.0);
+    EXPECT_EQ(subaction.fsm_multiplier, Number::whole(1));
+    EXPECT_FALSE(subaction.fsm_multiplier.is_real());
     EXPECT_FALSE(subaction.multiple_hits);
 
     subaction.write_events_offset(0x00ABCDEF);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "fighters/test_fighter.hpp"
@@ -41,7 +43,7 @@ TEST(GenerationLog, ValuesAreRoundedToFourPlacesAndIntegersStayWhole) {
         fox.get_attribute("Walk Acceleration")->set_value(0.123456);
         fox.get_attribute("Weight")->set_value(100);
         fox.get_attribute("Number of Jumps")->set_value(7);
-        fox.subactions[2].fsm_multiplier = 1.23456;
+        fox.subactions[2].fsm_multiplier = Number::real(1.23456);
     });
     const Json& attributes = log["Fox"]["Attributes"];
     EXPECT_EQ(attributes["Walk Acceleration"]["Value"].dump(), "0.1235");
@@ -69,6 +71,27 @@ TEST(GenerationLog, RoundingAgreesWithPythonOnSinglePrecisionValues) {
     const test::ProgramResult result = test::run_program({"python3", "-c", python}, ".");
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(ours, result.out);
+}
+
+// A multiplier keeps the kind it was given in: a real that rounds to a whole value is still
+// written as a real, as python's json writes a float.
+TEST(GenerationLog, MultipliersKeepTheirKindAsPythonWritesThem) {
+    const Number values[] = {Number::real(2.0),      Number::whole(1),      Number::whole(2),
+                             Number::real(0.99996),  Number::real(-0.0),    Number::real(-0.00001),
+                             Number::real(1e-05),    Number::real(1.23449), Number::real(123456789.0),
+                             Number::real(1e16),     Number::real(2.5e-4),  Number::whole(-3)};
+    std::string python = "import json\nfor kind, v in [";
+    std::string ours;
+    for (const Number& value : values) {
+        const Json log = log_of([&](Fighter& fox) { fox.subactions[2].fsm_multiplier = value; });
+        ours += log["Fox"]["Subactions"]["Action2"]["Frame Speed Multiplier"].dump() + "\n";
+        python += "(" + std::string(value.is_real() ? "'real'" : "'whole'") + ", " + value.text() + "),";
+    }
+    python += "]: print(json.dumps(round(float(v), 4) if kind == 'real' else int(v)))\n";
+    const test::ProgramResult result = test::run_program({"python3", "-c", python}, ".");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ours, result.out);
+    EXPECT_NE(ours.find("2.0\n1\n2\n1.0\n-0.0\n"), std::string::npos) << ours;
 }
 
 TEST(GenerationLog, MovesListTheirRecordsAndEmptyListsStayEmptyObjects) {
@@ -122,6 +145,30 @@ TEST(GenerationLog, TheCommandWritesALogThatPythonReadsAndWritesBackByteForByte)
          "Logged Seed.json"});
     ASSERT_EQ(python.exit_code, 0) << python;
     EXPECT_TRUE(python.out == log) << "python3 writes the log differently";
+}
+
+TEST(GenerationLog, AnAnimationCommandsMultiplierIsWrittenInTheKindItWasGiven) {
+    const test::SampleRun sample;
+    for (const auto& [command, selected] : {std::pair{"|animation_smash 2.0|", "2.0"}, {"|animation_smash 2|", "2"}}) {
+        SCOPED_TRACE(command);
+        const test::ProgramResult run = sample.cli({"--log", "melee.iso", "out.iso", "seed", command});
+        ASSERT_EQ(run.exit_code, 0) << run;
+        std::map<std::string, int> smash_texts;
+        std::map<std::string, int> other_texts;
+        const Json log = Json::parse(sample.read("out.json"));
+        for (const auto& [fighter, entry] : log.items()) {
+            if (fighter == "Seed Hash") continue;
+            for (const auto& [name, move] : entry["Subactions"].items()) {
+                const Json& tags = move["Tags"];
+                const bool smash = std::find(tags.begin(), tags.end(), "smash") != tags.end();
+                ++(smash ? smash_texts : other_texts)[move["Frame Speed Multiplier"].dump()];
+            }
+        }
+        EXPECT_GT(smash_texts[selected], 0);
+        for (const auto& [text, count] : smash_texts) EXPECT_TRUE(text == selected || text == "1") << text;
+        EXPECT_EQ(other_texts.size(), 1u);
+        EXPECT_EQ(other_texts.begin()->first, "1");
+    }
 }
 
 }  // namespace

@@ -387,8 +387,8 @@ void animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& 
             subaction.custom = true;
             subaction.fsm_multiplier =
                 flag.parameters.size() >= 2
-                    ? drawn_between(flag.parameters[0], flag.parameters[1], false, random).as_double()
-                    : flag.parameters[0].as_double();
+                    ? drawn_between(flag.parameters[0], flag.parameters[1], false, random)
+                    : flag.parameters[0];
         }
     }
 }

@@ -27,7 +27,7 @@ void append_copies(Fighter& fighter) {
     for (Subaction& subaction : fighter.subactions) {
         if (!subaction.custom) continue;
         auto fsm = std::make_shared<FSM>();
-        fsm->set_speed_multiplier(subaction.fsm_multiplier);
+        fsm->set_speed_multiplier(subaction.fsm_multiplier.as_double());
         subaction.add_event(0, std::move(fsm));
         subaction.write_events_offset(static_cast<std::uint32_t>(insert_position - DAT::HEADER_SIZE));
         for (const auto& record : subaction.script) copies.insert(copies.end(), record->data.begin(), record->data.end());

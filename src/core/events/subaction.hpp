@@ -15,6 +15,7 @@
 #include "events/sfx.hpp"
 #include "events/throw_event.hpp"
 #include "events/value_events.hpp"
+#include "util/number.hpp"
 
 namespace pebble {
 
@@ -63,7 +64,7 @@ public:
     std::string friendly_name = "Nameless";
     std::vector<std::string> tags{"subaction"};
     bool custom = false;  // marked for frame-speed injection
-    double fsm_multiplier = 1;
+    Number fsm_multiplier = Number::whole(1);  // keeps the kind it was given in, for the log
     bool multiple_hits = false;
 
     std::vector<std::shared_ptr<EventRecord>> script;  // every record, the terminating one included

@@ -22,12 +22,11 @@ double round4(double value) {
     return std::strtod(text, nullptr);
 }
 
-// A whole value prints as a whole number, any other as a real.
-Json number(double value) {
-    const double rounded = round4(value);
-    if (rounded == static_cast<double>(static_cast<long long>(rounded)) && std::abs(rounded) < 9e15)
-        return static_cast<long long>(rounded);
-    return rounded;
+// A number keeps its kind: a whole number stays whole, a real stays a real even when it comes
+// out whole after rounding (2.0, not 2).
+Json number(const Number& value) {
+    if (!value.is_real()) return value.as_whole();
+    return round4(value.as_double());
 }
 
 // Script names are bytes; each non-ASCII byte is read as the Latin-1 character of that value so

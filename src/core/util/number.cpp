@@ -1,4 +1,4 @@
-#include "engine/flag.hpp"
+#include "util/number.hpp"
 
 #include <charconv>
 #include <cmath>
