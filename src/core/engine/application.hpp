@@ -111,9 +111,6 @@ bool compare_tags(const std::vector<std::string>& object_tags, const std::vector
 // The command on one fighter: projectile hitboxes, then each subaction's hitboxes and throws,
 // then attributes, each when its tags hold all of the command's tags.
 void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets);
-void hitbox_throw_changes(Hitbox& hitbox, const Flag& flag, CommandTargets& targets);
-void hitbox_throw_changes(Throw& throw_event, const Flag& flag, CommandTargets& targets);
-void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets);
 
 // `value` scaled by a factor drawn between low% and high%. 0 stays 0 without a draw; a positive
 // result below 0.0001 becomes 0.0001; a whole value comes back whole, rounded half to even.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "events/model_tags.hpp"
+#include "events/field_lookup.hpp"
 #include "fighters/common_subactions.hpp"
 #include "fighters/fighter.hpp"
 #include "util/error.hpp"
@@ -19,6 +20,10 @@ using namespace model_tags;
 constexpr std::size_t kFirstSpecialSubaction = 258;
 // Hitbox events that follow one another directly (20 bytes apart) form one hit.
 constexpr std::int64_t kSameHitDistance = 20;
+constexpr bits::Field kAngle = field_of(HITBOX_FIELDS, "angle");
+constexpr bits::Field kSetKnockbackField = field_of(HITBOX_FIELDS, "setkb");
+constexpr bits::Field kDamage = field_of(HITBOX_FIELDS, "damage");
+constexpr bits::Field kBase = field_of(HITBOX_FIELDS, "base");
 
 std::vector<std::string> tag_list(std::span<const std::string_view> tags) {
     std::vector<std::string> list;
@@ -44,11 +49,11 @@ void number_hits_and_tag_angles(Subaction& subaction) {
         ++counter;
     }
     for (const auto& hitbox : subaction.hitboxes) {
-        const std::uint64_t angle = hitbox->get("angle");
+        const std::uint64_t angle = hitbox->get(kAngle);
         if (angle >= 260 && angle <= 280) hitbox->add_tags({std::string(kMeteor)});
         if ((angle > 280 && angle < 310) || (angle > 230 && angle < 260)) hitbox->add_tags({std::string(kSpike)});
         if (angle == 361) hitbox->add_tags({std::string(kSakurai)});
-        if (hitbox->get("setkb") > 0) hitbox->add_tags({std::string(kSetKnockback)});
+        if (hitbox->get(kSetKnockbackField) > 0) hitbox->add_tags({std::string(kSetKnockback)});
     }
 }
 
@@ -69,7 +74,7 @@ void tag_once(Hitbox& hitbox, std::string_view tag) {
     if (!hitbox.check_tags(tag)) hitbox.add_tags({std::string(tag)});
 }
 
-void tag_spots(const Group& group, std::string_view property) {
+void tag_spots(const Group& group, const bits::Field& property) {
     std::vector<std::uint64_t> values;
     for (const auto& hitbox : group) values.push_back(hitbox->get(property));
     const auto [low, high] = std::ranges::minmax_element(values);
@@ -83,8 +88,8 @@ void tag_spots(const Group& group, std::string_view property) {
 }
 
 void tag_sweetspots(const Group& group) {
-    tag_spots(group, "damage");
-    tag_spots(group, "base");
+    tag_spots(group, kDamage);
+    tag_spots(group, kBase);
 }
 
 void tag_all(const Group& group, std::initializer_list<std::string_view> tags) {
@@ -93,8 +98,8 @@ void tag_all(const Group& group, std::initializer_list<std::string_view> tags) {
 
 void tag_strong_hits(const std::vector<Group>& hits) {
     if (hits.size() != 2) return;
-    const std::uint64_t first = hits[0].front()->get("damage");
-    const std::uint64_t second = hits[1].front()->get("damage");
+    const std::uint64_t first = hits[0].front()->get(kDamage);
+    const std::uint64_t second = hits[1].front()->get(kDamage);
     if (second < first) {
         tag_all(hits[1], {kLateHit, kWeakHit, kSecondHit});
         tag_all(hits[0], {kEarlyHit, kStrongHit, kFirstHit});

@@ -82,6 +82,7 @@ void GenerationRun::open_image() {
 
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.
+// A replacement read here is the one installed later, so it is read once.
 void GenerationRun::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
@@ -89,10 +90,11 @@ void GenerationRun::check_color_catalogue() {
     pebble::check_color_catalogue(color_catalogue_, path.string(), [&](std::string_view name) -> SharedBytes {
         MeleeFile* file = disc_->fst().find_file(name);
         if (!file) return nullptr;
-        for (const Replacement& replacement : kReplacements) {
-            if (disc_->fst().find_file(replacement.image_file) == file) {
-                return std::make_shared<Bytes>(read_whole_file(require(replacement.with)));
-            }
+        for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
+            if (disc_->fst().find_file(kReplacements[i].image_file) != file) continue;
+            SharedBytes& data = replacement_data_[i];
+            if (!data) data = std::make_shared<Bytes>(read_whole_file(require(kReplacements[i].with)));
+            return data;
         }
         return disc_->file_data(*file);
     });
@@ -134,8 +136,12 @@ void GenerationRun::write_title_and_banner() {
 }
 
 void GenerationRun::install_replacements() {
-    for (const Replacement& replacement : kReplacements) {
-        disc_->replace_file(replacement.image_file, require(replacement.with));
+    for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
+        if (replacement_data_[i]) {
+            disc_->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
+        } else {
+            disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "music/custom_music.hpp"
 #include "report/texture_pictures.hpp"
 #include "run/color_state.hpp"
+#include "run/data_files.hpp"
 #include "run/run_progress.hpp"
 #include "util/message_sink.hpp"
 #include "util/output_lock.hpp"
@@ -103,6 +105,9 @@ private:
     FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it
     std::vector<std::string> used_songs_;  // names of the songs the music step has placed
     ColorCatalogue color_catalogue_;
+    // The replacement files the colour check read, by their place in kReplacements, until they
+    // are installed.
+    std::array<SharedBytes, std::size(kReplacements)> replacement_data_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
     std::optional<PartialFile> report_;  // like the log

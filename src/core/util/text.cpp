@@ -11,12 +11,14 @@ constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 std::string hex_byte(unsigned char c) { return {kHexDigits[c >> 4], kHexDigits[c & 0xF]}; }
 
+// ASCII only, whatever the locale: names and tags must compare the same on every machine.
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
 std::string lower_case(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
     return lower;
 }
 
@@ -49,6 +51,16 @@ std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlank);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view part) {
+    if (part.size() > text.size()) return false;
+    for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+        std::size_t same = 0;
+        while (same < part.size() && ascii_lower(text[at + same]) == ascii_lower(part[same])) ++same;
+        if (same == part.size()) return true;
+    }
+    return false;
 }
 
 }  // namespace pebble
