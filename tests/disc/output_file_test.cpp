@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "disc/image_layout.hpp"
+#include "disc/output_stream.hpp"
 #include "disc/source_image.hpp"
 #include "support/temp_folder.hpp"
 #include "disc/tiny_image.hpp"
@@ -116,9 +117,9 @@ TEST(OutputFile, EveryCopyMethodWritesTheSameBytes) {
     }
 }
 
-// Progress comes at every 64 MiB of output, even inside one long range, and once at the end.
-TEST(OutputFile, ProgressAtEvery64MiBAndAtTheEnd) {
-    constexpr std::uint64_t kMark = std::uint64_t{64} << 20;
+// Progress comes at every mark of output (16 MiB), even inside one long range, and once at the end.
+TEST(OutputFile, ProgressAtEveryMarkAndAtTheEnd) {
+    constexpr std::uint64_t kMark = OutputStream::kReportEvery;
     test::TempFolder folder;
     write_whole_file(folder / "source.iso", patterned(kBlock, 9));
     fs::resize_file(folder / "source.iso", 2 * kMark + 0x5000);  // the rest reads as zeros
