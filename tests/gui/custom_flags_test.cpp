@@ -206,7 +206,7 @@ private slots:
         editor.import_custom_json();
         QCOMPARE(test.prompts.errors.size(), 2);
         QCOMPARE(test.prompts.errors[1], "Import Flags: Nothing was imported: " + cut_short +
-                                             " is not valid JSON: line 2, column 1: expected a text in double quotes, "
+                                             " is not valid JSON at line 2, column 1: expected a text in double quotes, "
                                              "but found the end of the file");
         QCOMPARE(names_in(Catalogue::read(kCustomFile)), QStringList{"Mine"});
 

@@ -276,8 +276,8 @@ std::vector<BadInput> bad_inputs() {
          [](const SampleRun& sample) {
              write_whole_file(sample / "Data/colors.json", Bytes{'{', '"'});
              return std::string(
-                 "Data/colors.json is not valid JSON at line 1, column 3: syntax error while parsing object key - "
-                 "invalid string: missing closing quote; expected string literal");
+                 "Data/colors.json is not valid JSON at line 1, column 3: expected a text in double quotes, but found "
+                 "a text without its closing quote");
          },
          run_on("melee.iso", "out.iso")},
         {"colour catalogue nested 50,000 deep",

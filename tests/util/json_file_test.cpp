@@ -74,13 +74,12 @@ TEST(JsonFile, BrokenFilesAreNamedByPlaceWithoutTheirText) {
         {"brackets inside a text do not nest", "[\"" + std::string(100, '[') + "\\\"\", 1e999]",
          "@ is not valid JSON at line 1, column 108: a number too large to hold"},
         {"a bad literal", "{\"secret\": tru}",
-         "@ is not valid JSON at line 1, column 15: syntax error while parsing value - invalid literal"},
+         "@ is not valid JSON at line 1, column 15: found a word that is not true, false or null"},
         {"a text with a line break", "{\"k\": \"Seed hash:\nFAKE\"}",
-         "@ is not valid JSON at line 1, column 18: syntax error while parsing value - invalid string: control "
-         "character U+000A (LF) must be escaped to \\u000A or \\n"},
+         "@ is not valid JSON at line 1, column 18: found invalid string: control character U+000A (LF) must be "
+         "escaped to \\u000A or \\n"},
         {"a second value", "{}\n{\"x\"}",
-         "@ is not valid JSON at line 2, column 1: syntax error while parsing value - unexpected '{'; expected end of "
-         "input"},
+         "@ is not valid JSON at line 2, column 1: expected the end of the file, but found an opening brace {"},
         {"larger than its limit", "[\"secret\"]", "cannot read @: it is 10 bytes, more than the 9 bytes it may have", 9},
     };
     for (const auto& c : cases) {
@@ -107,20 +106,22 @@ TEST(JsonFile, BrokenTextIsToldInWordsWithItsPlace) {
     };
     const Case cases[] = {
         {"{\"A\": {\"Commands\": \"/x/\"", "line 1, column 25: expected a closing brace }, but found the end of the file"},
-        {"{\"ISO Path\": \"melee.iso\", \"Output", "line 1, column 34: expected a text in double quotes, but found a text without its closing quote (\"Output)"},
+        // The text read is not repeated: a value may be huge or hostile.
+        {"{\"ISO Path\": \"melee.iso\", \"Output", "line 1, column 34: expected a text in double quotes, but found a text without its closing quote"},
         {"{\n  \"A\": 1,\n}", "line 3, column 1: expected a text in double quotes, but found a closing brace }"},
         {"{\"A\" 1}", "line 1, column 6: expected a colon :, but found a number"},
-        {"[tru]", "line 1, column 5: found a word that is not true, false or null ([tru])"},
+        {"[tru]", "line 1, column 5: found a word that is not true, false or null"},
         {"", "line 1, column 1: expected a value (a text in double quotes, a number, true, false, null, { or [), "
              "but found the end of the file"},
-        {"3E315", "number overflow parsing '3E315'"},
+        {"3E315", "line 1, column 1: a number too large to hold"},
     };
     const TempFolder folder;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.text);
         const fs::path file = folder / "custom.json";
         write_whole_file(file, Bytes(each.text, each.text + std::strlen(each.text)));
-        EXPECT_EQ(thrown_message([&] { (void)read_json_file(file); }), file.string() + " is not valid JSON: " + each.told);
+        EXPECT_EQ(thrown_message([&] { (void)read_json_file(file, 1 << 20); }),
+                  file.string() + " is not valid JSON at " + each.told);
     }
 }
 

@@ -71,7 +71,7 @@ GameKit read_game_kit() {
     std::error_code none;
     if (!std::filesystem::exists(std::filesystem::symlink_status(kKitDescription.path, none))) return GameKit{};
     const std::filesystem::path path = require(kKitDescription);
-    const Json json = read_json_file(path);
+    const Json json = read_json_file(path, kKitDescription.max_size);
     return with_context(path.string(), [&] { return kit_from(json); });
 }
 

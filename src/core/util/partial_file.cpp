@@ -115,8 +115,8 @@ void PartialFile::commit_new() {
         fail_write();
     }
     ::unlink(partial_.c_str());
-    ::rmdir(folder_.c_str());
     pending_ = false;
+    folder_.reset();
 }
 
 void replace_whole_file(const std::filesystem::path& path, const std::string& what, std::span<const std::uint8_t> bytes) {
