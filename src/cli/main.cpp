@@ -114,6 +114,19 @@ void enter_program_folder(const std::vector<std::string*>& user_paths) {
     fs::current_path(home);
 }
 
+// An error may run over lines of its own (the list of missing kit files); anything else that
+// could start a line or move the cursor is escaped.
+std::string error_text(std::string_view message) {
+    std::string text;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = message.find('\n', start);
+        text += pebble::printable(message.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return text;
+        text += '\n';
+        start = end + 1;
+    }
+}
+
 // The seed and command string the window would build from the flagset text, read through the
 // catalogues in Data/.
 void apply_flagset(const std::string& text, pebble::GenerationRequest& request) {
@@ -280,7 +293,7 @@ int main(int argc, char** argv) {
             std::cerr << "cancelled; nothing was written\n";
             return kSignalExitBase + stop_signal.load();
         }
-        std::cerr << "error: " << pebble::printable(error.what()) << '\n';
+        std::cerr << "error: " << error_text(error.what()) << '\n';
         return 1;
     }
     return 0;

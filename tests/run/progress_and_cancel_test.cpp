@@ -68,7 +68,7 @@ TEST(ProgressLine, ShownOnATerminalOrWhenAskedAndNowhereElse) {
 
 TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
     const SampleRun sample;
-    const std::string commands = "/shuffle hitboxes/";
+    const std::string commands = "|hitbox_damage 5|";
     const ProgramResult result = sample.cli({"--log", "melee.iso", "out.iso", "abc", commands});
     ASSERT_EQ(result.exit_code, 0) << result;
     const std::string hash = seed_hash("abc", commands);
@@ -103,7 +103,7 @@ TEST(Cancel, StopSignalsWhileWritingLeaveNothingAndExitAsTheSignal) {
     } cases[] = {{"Ctrl-C", SIGINT, 130}, {"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}};
     for (const auto& stop : cases) {
         SCOPED_TRACE(stop.name);
-        const FolderSnapshot before = snapshot(sample.folder());
+        FolderSnapshot before = snapshot(sample.folder());
         RunningCli cli(sample, {"--progress", "--log", "melee.iso", "out.iso", "abc", ""});
         ASSERT_TRUE(cli.wait_for(kWritingStage)) << cli.seen();
         cli.signal(stop.signal);
@@ -112,6 +112,7 @@ TEST(Cancel, StopSignalsWhileWritingLeaveNothingAndExitAsTheSignal) {
         // No image, log, lock or partial folder; the earlier files as they were. The banner
         // every run makes in the program's own Data folder on its way is no output.
         FolderSnapshot after = snapshot(sample.folder());
+        before.erase("Data/opening.bnr");
         after.erase("Data/opening.bnr");
         expect_unchanged(before, after);
         EXPECT_EQ(sample.read("out.iso"), earlier);
