@@ -144,12 +144,7 @@ void apply_flagset(const std::string& text, pebble::GenerationRequest& request) 
 }
 
 void print_made_kit(const pebble::MadeKit& made) {
-    for (const std::filesystem::path& path : made.written) std::cout << "Wrote " << path.string() << '\n';
-    if (made.written.empty()) std::cout << "The game kit is complete; nothing was written\n";
-    for (const pebble::KitAbility ability : made.kit.lacking) {
-        const pebble::KitAbilityRow& row = pebble::kit_ability_row(ability);
-        std::cout << "The game kit lacks " << row.key << ": " << row.lacking << '\n';
-    }
+    for (const std::string& line : pebble::made_kit_lines(made)) std::cout << line << '\n';
 }
 
 }  // namespace

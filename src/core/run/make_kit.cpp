@@ -112,4 +112,15 @@ MadeKit make_game_kit(const std::filesystem::path& source, MessageSink messages,
     return made;
 }
 
+std::vector<std::string> made_kit_lines(const MadeKit& made) {
+    std::vector<std::string> lines;
+    for (const std::filesystem::path& path : made.written) lines.push_back("Wrote " + path.string());
+    if (made.written.empty()) lines.emplace_back("The game kit is complete; nothing was written");
+    for (const KitAbility ability : made.kit.lacking) {
+        const KitAbilityRow& row = kit_ability_row(ability);
+        lines.push_back("The game kit lacks " + std::string(row.key) + ": " + std::string(row.lacking));
+    }
+    return lines;
+}
+
 }  // namespace pebble

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/kit_abilities.hpp"
@@ -23,5 +24,9 @@ struct MadeKit {
 // the end, so a refused, failed or cancelled making leaves nothing behind. Reports the stage
 // `opening` while the image is checked, then `kit` file by file.
 MadeKit make_game_kit(const std::filesystem::path& source, MessageSink messages, const RunProgress& progress = {});
+
+// What making the kit did, a line each, as the front ends tell the player: the files written
+// (or that none was needed) and what the kit lacks.
+std::vector<std::string> made_kit_lines(const MadeKit& made);
 
 }  // namespace pebble

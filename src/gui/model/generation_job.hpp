@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -11,11 +12,18 @@
 
 namespace pebble::gui {
 
-// One generation run on its own thread. The window polls `finished` and `progress` and never
-// waits; the run's soft-failure lines go to standard output as on the command line.
+// One generation run, or the making of the game kit, on its own thread. The window polls
+// `finished` and `progress` and never waits; the work's soft-failure lines go to standard output
+// as on the command line.
 class GenerationJob {
 public:
+    // The work itself: reports through the progress it is given and returns the lines the window
+    // shows once it has succeeded.
+    using Work = std::function<std::vector<std::string>(const MessageSink&, const RunProgress&)>;
+
     explicit GenerationJob(GenerationRequest request);
+    // Makes the game kit's missing files from the image at `source`.
+    static std::unique_ptr<GenerationJob> making_kit(std::filesystem::path source);
     GenerationJob(const GenerationJob&) = delete;
     GenerationJob& operator=(const GenerationJob&) = delete;
     // A job dropped while it runs (the window closes) stops its run rather than waiting for it.
@@ -24,7 +32,8 @@ public:
     bool finished() const;
     // After `finished`: the message of the error that ended the run, or nothing when it succeeded.
     std::optional<std::string> failure();
-    // After `finished`: the run's warnings for the result screen (GenerationRun::warnings).
+    // After `finished`: the run's warnings for the result screen (GenerationRun::warnings), or what
+    // making the kit wrote and what the kit lacks.
     std::vector<std::string> warnings();
     // Asks the run to stop at its next step or piece; it then ends as cancelled, leaving nothing.
     void cancel();
@@ -48,6 +57,7 @@ public:
     };
 
 private:
+    explicit GenerationJob(Work work);
     const Outcome& outcome();
 
     std::shared_ptr<Shared> shared_;

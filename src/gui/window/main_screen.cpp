@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "flagset/command_string.hpp"
+#include "model/kit_check.hpp"
 #include "model/typed_path.hpp"
 #include "online/online_service.hpp"
 #include "window/copied_note.hpp"
@@ -94,6 +95,16 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     layout->addWidget(tabs_, 1, 0, 1, 2);
     layout->setRowStretch(1, 1);
 
+    kit_line_ = new QLabel(this);
+    make_kit_button_ = new QPushButton("Make game kit from this disc", this);
+    auto* kit_row = new QHBoxLayout;
+    kit_row->addWidget(kit_line_, 1);
+    kit_row->addWidget(make_kit_button_);
+    layout->addLayout(kit_row, 2, 0, 1, 2);
+    kit_line_->hide();
+    make_kit_button_->hide();
+    connect(make_kit_button_, &QPushButton::clicked, this, &MainScreen::make_kit_requested);
+
     flagset_box_ = new QPlainTextEdit(this);
     flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
     flagset_box_->setTabChangesFocus(true);  // a flagset never holds a tab character
@@ -131,7 +142,7 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     }
     report_box_->adjustSize();
     report_box_->move(kLogX, kReportY);
-    bottom_order_ = {flagset_box_, copy, paste, show_commands_box_, online_box_, log_box_, report_box_, randomize};
+    bottom_order_ = {make_kit_button_, flagset_box_, copy, paste, show_commands_box_, online_box_, log_box_, report_box_, randomize};
 
     add_rows(standard_list_, catalogues_.standard, true, nullptr);
     add_rows(special_list_, catalogues_.special, false, nullptr);
@@ -280,6 +291,7 @@ void MainScreen::add_rows(FlagList* list, const Catalogue& catalogue, bool ticke
         max_width_ = std::max(max_width_, row->sizeHint().width());
         all_flags_.push_back(row);
         if (kept) kept->push_back(row);
+        grey_out_refused(row);
         connect(row, &GUIFlag::toggled, this, &MainScreen::update_flagset);
         connect(row, &GUIFlag::pointed_at, this,
                 [this](GUIFlag* pointed) { update_infobox(pointed->info_text(show_commands())); });
@@ -298,6 +310,27 @@ void MainScreen::load_custom_flags() {
     if (custom_flags_.empty()) max_width_ = kEmptyCustomListWidth;
     custom_list_->set_list_width(max_width_);
     update_flagset();
+}
+
+void MainScreen::show_kit(const std::vector<DataFile>& missing, const GameKit& kit) {
+    QStringList files;
+    for (const DataFile& file : missing) {
+        files << QString::fromUtf8(file.path.data(), static_cast<qsizetype>(file.path.size())) + ": " +
+                     QString::fromUtf8(file.purpose.data(), static_cast<qsizetype>(file.purpose.size()));
+    }
+    kit_line_->setText(QString("The game kit is missing %1 file(s); nothing can be randomized without it.")
+                           .arg(missing.size()));
+    kit_line_->setToolTip(files.join("\n"));
+    kit_line_->setVisible(!missing.empty());
+    make_kit_button_->setVisible(!missing.empty());
+    kit_ = kit;
+    for (GUIFlag* row : all_flags_) grey_out_refused(row);
+}
+
+void MainScreen::grey_out_refused(GUIFlag* row) const {
+    const std::optional<std::string> refusal = readable_kit_refusal(kit_, row->flag().commands);
+    row->setEnabled(!refusal);
+    row->setToolTip(refusal ? QString::fromStdString(*refusal) : QString());
 }
 
 std::vector<QWidget*> MainScreen::tab_order() const {

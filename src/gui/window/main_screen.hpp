@@ -9,10 +9,14 @@
 #include "flagset/catalogue.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_text.hpp"
+#include "engine/kit_abilities.hpp"
 #include "model/failure_text.hpp"
+#include "run/data_files.hpp"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
@@ -56,6 +60,9 @@ public:
     void browse_file();
     void browse_folder();
     void load_custom_flags();
+    // Shows the line about missing kit files (with its button) while any is missing, and greys out
+    // the rows whose commands the kit cannot run, with the reason as their tooltip.
+    void show_kit(const std::vector<DataFile>& missing, const GameKit& kit);
 
     // The state a generation starts from.
     std::string command_string() const;
@@ -86,9 +93,12 @@ public:
     QSlider* shuffle_scale() const { return shuffle_scale_; }
     FlagList* gecko_list() const { return gecko_list_; }
     FlagList* custom_list() const { return custom_list_; }
+    QLabel* kit_line() const { return kit_line_; }
+    QPushButton* make_kit_button() const { return make_kit_button_; }
 
 signals:
     void randomize_requested();
+    void make_kit_requested();
     // Something the window remembers between starts changed: a tick, a path, a box, the tab.
     void choices_changed();
 
@@ -110,8 +120,10 @@ private:
     std::vector<QWidget*> tab_order() const;
     void randomize_from_keyboard();
     ShuffleSetting shuffle() const;
+    void grey_out_refused(GUIFlag* row) const;
 
     FlagCatalogues catalogues_;
+    GameKit kit_;
     Prompts& prompts_;
     std::vector<GUIFlag*> all_flags_;
     std::vector<GUIFlag*> custom_flags_;
@@ -137,6 +149,8 @@ private:
     std::vector<QWidget*> bottom_order_;
     CopiedNote* copied_;
     QCheckBox* report_box_;
+    QLabel* kit_line_;
+    QPushButton* make_kit_button_;
 };
 
 }  // namespace pebble::gui

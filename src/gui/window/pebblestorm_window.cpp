@@ -11,11 +11,14 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 #include "model/failure_text.hpp"
+#include "model/kit_check.hpp"
 #include "model/output_name.hpp"
 #include "model/random_seed.hpp"
 #include "report/seed_hash.hpp"
+#include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
 #include "window/about_text.hpp"
@@ -83,6 +86,46 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
     });
     connect(main_screen_, &MainScreen::choices_changed, this, [this] { remember_choices(false); });
     connect(generating_screen_, &GeneratingScreen::cancel_requested, this, &PebblestormWindow::cancel_run);
+    connect(main_screen_, &MainScreen::make_kit_requested, this, &PebblestormWindow::make_kit);
+    refresh_kit();
+}
+
+void PebblestormWindow::refresh_kit() { main_screen_->show_kit(missing_kit_files(), kit_or_full()); }
+
+std::optional<QString> PebblestormWindow::kit_refusal_of_ticked() const {
+    const GameKit kit = kit_or_full();
+    for (const TickedFlag& flag : main_screen_->ticked_flags()) {
+        if (const auto refusal = readable_kit_refusal(kit, flag.commands)) {
+            return "The flag \"" + QString::fromStdString(flag.name) + "\" cannot run with this game kit: " +
+                   QString::fromStdString(*refusal) + ".";
+        }
+    }
+    return std::nullopt;
+}
+
+void PebblestormWindow::make_kit() {
+    if (job_) return;  // one job at a time
+    const QString source = main_screen_->iso_path();
+    if (source.isEmpty()) {
+        prompts_.show_error(this, "Invalid", "Choose the ISO to make the game kit from first.");
+        return;
+    }
+    if (!remember_choices(true)) return;
+    making_kit_ = true;
+    job_ = GenerationJob::making_kit(source.toStdString());
+    generating_screen_->reset();
+    show_screen(generating_screen_);
+    poll_.start();
+}
+
+void PebblestormWindow::kit_made(const std::optional<std::string>& failure, const std::vector<std::string>& lines) {
+    if (failure) {
+        prompts_.show_error(this, "Game kit not made", QString::fromStdString(*failure));
+        return;
+    }
+    QStringList text;
+    for (const std::string& line : lines) text << QString::fromStdString(line);
+    prompts_.show_information(this, "Game kit made", text.join("\n"));
 }
 
 QWidget* PebblestormWindow::generating_screen() const { return generating_screen_; }
@@ -159,6 +202,10 @@ void PebblestormWindow::start_randomizer() {
         prompts_.show_error(this, "Invalid", *problem);
         return;
     }
+    if (const auto problem = kit_refusal_of_ticked()) {
+        prompts_.show_error(this, "Invalid", *problem);
+        return;
+    }
     const bool drawn = seed_.isEmpty();
     if (drawn) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
     const std::string output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
@@ -223,6 +270,12 @@ void PebblestormWindow::check_thread_status() {
     const std::vector<std::string> warnings = job_->warnings();
     const bool cancelled = job_->cancelled();
     job_.reset();
+    if (std::exchange(making_kit_, false)) {
+        refresh_kit();
+        show_screen(main_screen_);
+        if (!cancelled) kit_made(failure, warnings);  // a cancel is the user's own choice: no message
+        return;
+    }
     if (online_request_) online_request_->deleteLater();
     online_request_ = nullptr;
     if (cancelled) {  // the user's own choice: no message, back to where they started

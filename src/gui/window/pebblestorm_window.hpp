@@ -42,6 +42,8 @@ public:
     // The Randomize button.
     void start_randomizer();
     void generate_again();
+    // The button of the main screen's kit line: makes the missing kit files from the ISO Path.
+    void make_kit();
 
     MainScreen& main_screen() const { return *main_screen_; }
     ResultScreen& result_screen() const { return *result_screen_; }
@@ -53,6 +55,11 @@ public:
 
 private:
     void check_thread_status();
+    void kit_made(const std::optional<std::string>& failure, const std::vector<std::string>& lines);
+    // Tells the main screen which kit files are missing and what the kit cannot do.
+    void refresh_kit();
+    // The first ticked flag the game kit cannot run, named with the reason, or nothing.
+    std::optional<QString> kit_refusal_of_ticked() const;
     void on_online_finished();
     void cancel_run();
     void show_screen(QWidget* screen);
@@ -86,6 +93,7 @@ private:
     } written_;  // what the running seed writes, listed once it has
     bool save_failure_shown_ = false;
     std::unique_ptr<GenerationJob> job_;
+    bool making_kit_ = false;  // the job makes the game kit rather than an image
     QPointer<OnlineSeedRequest> online_request_;
 };
 

@@ -13,7 +13,8 @@ namespace pebble::test {
 // The window as the program opens it, in a fresh sample working folder, with its dialogs
 // answered by the test.
 struct WindowUnderTest {
-    explicit WindowUnderTest(const Json& options = Json::object()) {
+    explicit WindowUnderTest(const Json& options = Json::object(), const sample::SampleOptions& sample = {})
+        : folder(sample) {
         folder.set_options(options);
         Random random;
         random.seed("window under test");

@@ -2,12 +2,11 @@
 
 #include <QFile>
 
-#include "sample_disc.hpp"
 
 namespace pebble::test {
 
-WorkingFolder::WorkingFolder() : previous_(std::filesystem::current_path()) {
-    sample::write_working_folder(folder_.path(), sample::SampleOptions{});
+WorkingFolder::WorkingFolder(const sample::SampleOptions& sample) : previous_(std::filesystem::current_path()) {
+    sample::write_working_folder(folder_.path(), sample);
     std::filesystem::current_path(folder_.path());
 }
 
