@@ -29,7 +29,7 @@ std::filesystem::path executable_folder() {
     return unknown ? std::filesystem::path() : executable.parent_path();
 }
 
-// The same rule as the XDG base directory specification: a relative XDG_DATA_HOME is ignored.
+// As the XDG base directory rule has it: a relative XDG_DATA_HOME is ignored.
 std::filesystem::path user_data_folder() {
     const char* data_home = std::getenv("XDG_DATA_HOME");
     if (data_home && std::filesystem::path(data_home).is_absolute()) return std::filesystem::path(data_home) / kProgramName;
