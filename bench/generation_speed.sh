@@ -21,7 +21,7 @@
 #     `cp --reflink`'s. Only ranges that keep their place within a block can be shared; the grown
 #     executable moves every later file of the sample by a few bytes, so most of the image is
 #     copied. Skipped with a message where XFS cannot be made or mounted.
-# Exits 1 when a target of part 1 is missed, 2 when the machine was too busy to judge. Installs
+# Exits 1 when a target of the timings (1.) is missed, 2 when the machine was too busy to judge. Installs
 # valgrind and xfsprogs when they are missing and it may. BUILD_DIR picks the build (default
 # build); BENCH_DIR where the images go (/tmp; about 5 GB while it runs, removed at the end).
 set -euo pipefail
