@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
-# A full generation against a plain `cp` of the same full-size image (the sample padded to the
-# disc's capacity, with its music folders and colour catalogue), in three parts:
-#  1. Speed and memory: the run with the standard flags, and again with every later file moved
-#     (|animation_smash 1.5|), each timed in alternation with `cp` (PAIRS pairs, default 7, no
-#     `sync` in between). Prints the medians of the pair-by-pair ratios of wall time and of
-#     processor time (user + system), and the run's peak memory, each beside its target.
-#  2. The instruction count of one run on the small sample (callgrind), with the top five functions.
-#  3. On a loop-mounted XFS with reflink: the run's time and the blocks it newly allocates, beside
+# A full generation against the least work any rebuild can do, on the full-size image (the sample
+# padded to the disc's capacity, with its music folders and colour catalogue):
+#  1. Speed and memory, each pair of commands timed in alternation (A B A B ..., PAIRS pairs,
+#     default 7, no `sync` in between), as medians of the pair-by-pair ratios of wall time and of
+#     processor time (user + system), beside the targets:
+#       - an empty command string against `shifted_copy rw` (the image rewritten with a 3-byte
+#         shift through a 4 MiB buffer: every byte behind it moves off its page alignment, as when
+#         a grown file moves every file behind it);
+#       - the standard flags against `cp`, with the run's peak memory;
+#       - the same with every later file moved (|animation_smash 1.5|) against `cp`;
+#       - the standard flags with the progress bar shown, against `cp`.
+#     shifted_copy is built from SHIFTED_COPY_SOURCE (default ../shared/bench/shifted_copy.c beside
+#     the repository); without it that comparison is skipped.
+#     The load average is printed before and after. Above the number of cores the machine is busy
+#     and the figures say nothing: they are printed, marked "busy", with no verdict.
+#  2. The system calls of one standard run (strace, when installed): how many calls write the image.
+#  3. The instruction count of one run on the small sample (callgrind), empty and standard, with
+#     the top five functions of the standard run. Valid on a busy machine too.
+#  4. On a loop-mounted XFS with reflink: the run's time and the blocks it newly allocates, beside
 #     `cp --reflink`'s. Only ranges that keep their place within a block can be shared; the grown
 #     executable moves every later file of the sample by a few bytes, so most of the image is
 #     copied. Skipped with a message where XFS cannot be made or mounted.
-# Exits non-zero when a target of part 1 is missed. Installs valgrind and xfsprogs when they are
-# missing and it may. BUILD_DIR picks the build (default build); BENCH_DIR where the images go
-# (/tmp; about 3 GB while it runs, removed at the end).
+# Exits 1 when a target of the timings (1.) is missed, 2 when the machine was too busy to judge. Installs
+# valgrind and xfsprogs when they are missing and it may. BUILD_DIR picks the build (default
+# build); BENCH_DIR where the images go (/tmp; about 5 GB while it runs, removed at the end).
 set -euo pipefail
 source "$(dirname "$0")/build_tools.sh"
 disc_capacity=1459978240
 pairs="${PAIRS:-7}"
-max_wall_ratio=1.2
-max_cpu_ratio=1.5
-max_kilobytes=$((100 * 1024))
+shifted_source="${SHIFTED_COPY_SOURCE:-$root/../shared/bench/shifted_copy.c}"
+max_kilobytes=$((64 * 1024))
 standard='/random_hitboxes/ /random_throws/ /random_elements/ /random_attributes/ /random_special_attributes/ /random_global/ /random_sfx/ |shuffle_hitboxes_balanced 25|'
 
 for tool in "$pebblestorm" "$sample" /usr/bin/time; do
@@ -44,55 +54,104 @@ cleanup() {
 trap cleanup EXIT
 "$sample" "$work/full" --pad-to "$disc_capacity" --music >/dev/null
 "$sample" "$work/small" --music >/dev/null
+shifted=""
+if [ -r "$shifted_source" ] && cc -O2 -o "$work/shifted_copy" "$shifted_source" 2>"$work/cc.txt"; then
+  shifted="$work/shifted_copy"
+fi
+
+cores=$(nproc)
+load() { cut -d' ' -f1 /proc/loadavg; }
+busy() { awk -v l="$1" -v c="$cores" 'BEGIN { exit !(l > c) }'; }
 
 # timed FILE COMMAND...: runs it in the current folder and appends "wall user+system peak_kb" to FILE.
 timed() {
   local file=$1 start end
   shift
   start=$EPOCHREALTIME
-  /usr/bin/time -f "%U %S %M" -o "$work/time.txt" "$@" >/dev/null
+  /usr/bin/time -f "%U %S %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt"
   end=$EPOCHREALTIME
   awk -v s="$start" -v e="$end" '{ printf "%.4f %.2f %d\n", e - s, $1 + $2, $3 }' "$work/time.txt" >>"$file"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# figure LABEL FORMAT VALUE LIMIT: prints the figure beside its target, pass or FAIL, and remembers
-# a failure.
+# figure LABEL FORMAT VALUE LIMIT: prints the figure beside its target, pass or FAIL (or busy, and
+# no verdict, when the machine was loaded while it was taken), and remembers a failure.
 verdict=0
+busy_now=""
+busy_seen=""
 figure() {
   local mark=pass
-  awk -v v="$3" -v l="$4" 'BEGIN { exit !(v <= l) }' || { mark=FAIL; verdict=1; }
+  awk -v v="$3" -v l="$4" 'BEGIN { exit !(v <= l) }' || mark=FAIL
+  if [ -n "$busy_now" ]; then
+    mark=busy
+  elif [ "$mark" = FAIL ]; then
+    verdict=1
+  fi
   printf "  %-22s $2   target <= $2   %s\n" "$1" "$3" "$4" "$mark"
 }
 
-# compare NAME COMMANDS: PAIRS alternating pairs of the run and cp; prints the figures.
+# compare NAME WALL_LIMIT CPU_LIMIT REFERENCE RUN...: PAIRS alternating pairs of the run (in the
+# full folder, writing out.iso) and REFERENCE (a command line copying melee.iso to copy.iso);
+# prints the figures and the run's peak memory.
 compare() {
-  local name=$1 commands=$2
+  local name=$1 max_wall=$2 max_cpu=$3 reference=$4 before after
+  shift 4
   : >"$work/run.txt"
-  : >"$work/cp.txt"
+  : >"$work/ref.txt"
+  before=$(load)
   cd "$work/full"
   for _ in $(seq "$pairs"); do
     rm -f out.iso copy.iso
-    timed "$work/run.txt" "$pebblestorm" melee.iso out.iso bench "$commands"
+    timed "$work/run.txt" "$@"
     rm -f out.iso copy.iso
-    timed "$work/cp.txt" cp melee.iso copy.iso
+    # shellcheck disable=SC2086  # the reference is a command line
+    timed "$work/ref.txt" $reference
   done
   rm -f out.iso copy.iso
   cd "$work"
-  paste -d' ' run.txt cp.txt >pairs.txt
-  local wall cpu peak run_wall cp_wall run_cpu cp_cpu
+  after=$(load)
+  busy_now=""
+  if busy "$before" || busy "$after"; then busy_now=1 busy_seen=1; fi
+  paste -d' ' run.txt ref.txt >pairs.txt
+  local wall cpu peak
   wall=$(awk '{ print $1 / ($4 > 0 ? $4 : 0.0001) }' pairs.txt | median)
   cpu=$(awk '{ print $2 / ($5 > 0 ? $5 : 0.01) }' pairs.txt | median)
   peak=$(awk '$3 > m { m = $3 } END { print m }' run.txt)
-  run_wall=$(awk '{ print $1 }' run.txt | median)
-  cp_wall=$(awk '{ print $4 }' pairs.txt | median)
-  run_cpu=$(awk '{ print $2 }' run.txt | median)
-  cp_cpu=$(awk '{ print $5 }' pairs.txt | median)
-  printf '\n%s (%d pairs)\n' "$name" "$pairs"
-  printf '  medians: run %.2f s wall, %.2f s cpu; cp %.2f s wall, %.2f s cpu\n' "$run_wall" "$run_cpu" "$cp_wall" "$cp_cpu"
-  figure "wall ratio to cp" "%6.2f" "$wall" "$max_wall_ratio"
-  figure "cpu ratio to cp" "%6.2f" "$cpu" "$max_cpu_ratio"
+  printf '\n%s (%d pairs; load average %s before, %s after, %d cores)\n' "$name" "$pairs" "$before" "$after" "$cores"
+  printf '  medians: run %.2f s wall, %.2f s cpu; %s %.2f s wall, %.2f s cpu\n' \
+    "$(awk '{ print $1 }' run.txt | median)" "$(awk '{ print $2 }' run.txt | median)" "$(basename "${reference%% *}")" \
+    "$(awk '{ print $1 }' ref.txt | median)" "$(awk '{ print $2 }' ref.txt | median)"
+  figure "wall ratio" "%6.2f" "$wall" "$max_wall"
+  figure "cpu ratio" "%6.2f" "$cpu" "$max_cpu"
   figure "peak memory (KB)" "%6d" "$peak" "$max_kilobytes"
+}
+
+speed_part() {
+  printf 'image %d bytes, standard commands: %s\n' "$disc_capacity" "$standard"
+  if [ -n "$shifted" ]; then
+    compare "empty commands against shifted_copy rw" 1.15 1.15 "$shifted melee.iso copy.iso rw" \
+      "$pebblestorm" melee.iso out.iso bench ""
+  else
+    printf '\nempty commands against shifted_copy rw: skipped, cannot build %s\n' "$shifted_source"
+  fi
+  compare "standard flags, colours and music, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
+    "$pebblestorm" melee.iso out.iso bench "$standard"
+  compare "the same with |animation_smash 1.5|, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
+    "$pebblestorm" melee.iso out.iso bench "$standard |animation_smash 1.5|"
+  compare "standard flags with the progress bar, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
+    "$pebblestorm" --progress melee.iso out.iso bench "$standard"
+}
+
+system_calls() {
+  printf '\nsystem calls of one standard run\n'
+  if ! command -v strace >/dev/null; then
+    echo "  skipped: strace is not installed"
+    return
+  fi
+  (cd "$work/full" && strace -f -c -o "$work/strace.txt" "$pebblestorm" melee.iso out.iso bench "$standard" >/dev/null)
+  rm -f "$work/full/out.iso"
+  awk '$NF ~ /^(write|copy_file_range|pread64|read|ioctl)$/ { printf "  %-16s %8d calls %10.3f s\n", $NF, $4, $2 }' \
+    "$work/strace.txt"
 }
 
 instruction_count() {
@@ -101,11 +160,17 @@ instruction_count() {
     echo "  skipped: valgrind is not installed and cannot be"
     return
   fi
-  (cd "$work/small" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
-    "$pebblestorm" melee.iso out.iso bench "$standard" >/dev/null 2>"$work/valgrind.txt")
-  callgrind_annotate "$work/callgrind.out" 2>/dev/null >"$work/annotate.txt"
-  awk '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "  total        %15d instructions\n", $1 }' "$work/annotate.txt"
-  echo "  top five functions:"
+  local label commands
+  for label in empty standard; do
+    commands=""
+    [ "$label" = standard ] && commands=$standard
+    (cd "$work/small" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+      "$pebblestorm" melee.iso out.iso bench "$commands" >/dev/null 2>"$work/valgrind.txt")
+    callgrind_annotate "$work/callgrind.out" 2>/dev/null >"$work/annotate.txt"
+    awk -v label="$label" '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "  %-12s %15d instructions\n", label, $1 }' \
+      "$work/annotate.txt"
+  done
+  echo "  top five functions of the standard run:"
   awk '/ file:function/ { on = 1; next } on && NF && !/^-/ && n < 5 { n++; sub(/[^ ]*\/src\//, "src/"); print "   " $0 }' \
     "$work/annotate.txt" | cut -c1-150
 }
@@ -153,9 +218,12 @@ reflink_part() {
   mounted=""
 }
 
-printf 'image %d bytes, commands: %s\n' "$disc_capacity" "$standard"
-compare "standard flags, colours and music" "$standard"
-compare "the same with |animation_smash 1.5|" "$standard |animation_smash 1.5|"
+speed_part
+system_calls
 instruction_count
 reflink_part
+if [ -n "$busy_seen" ]; then
+  printf '\nmachine busy: figures not valid (load average above %d cores while they were taken)\n' "$cores"
+  exit 2
+fi
 exit "$verdict"

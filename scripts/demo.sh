@@ -12,3 +12,4 @@ build/src/cli/pebblestorm --log --report -C "$demo" melee.iso "demo - Pebblestor
 echo "The new image is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.iso"
 echo "Its log of every fighter's values is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.json"
 echo "Its spoiler page (open it in a browser) is $(cd "$demo" && pwd)/demo - Pebblestorm v1.0.html"
+bash scripts/player_path.sh

@@ -1,15 +1,32 @@
 #include "application.hpp"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QStyleFactory>
 
+#include "util/program_folder.hpp"
 #include "window/fonts.hpp"
 
 namespace pebble::gui {
 
+namespace {
+
+std::filesystem::path local_path(const QString& folder) { return std::filesystem::path(folder.toStdString()); }
+
+}  // namespace
+
 void set_up_application(QApplication& application) {
+    QApplication::setApplicationName(kProgramName);
     application.setStyle(QStyleFactory::create("Fusion"));
     application.setFont(open_sans(9));
+}
+
+void enter_program_folder() {
+    const std::filesystem::path folder = find_program_folder(
+        {local_path(QDir::currentPath()), local_path(QCoreApplication::applicationDirPath()),
+         local_path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))});
+    std::filesystem::current_path(folder);
 }
 
 }  // namespace pebble::gui

@@ -4,8 +4,13 @@ class QApplication;
 
 namespace pebble::gui {
 
-// The look every window of the program shares: the same style on every system, Open Sans when
-// it is installed.
+// The look every window of the program shares (the same style on every system, Open Sans when
+// it is installed) and the name its per-user data folder is found by.
 void set_up_application(QApplication& application);
+
+// Makes the program's own folder the working directory: where it was started if Data/ is
+// there, else beside the executable, else the per-user data folder. None holding the program's
+// files is an Error naming the folders tried and what to put there.
+void enter_program_folder();
 
 }  // namespace pebble::gui

@@ -1,4 +1,5 @@
-// pebblestorm-gui: the desktop window. Run it in the program's folder; every path is relative to it.
+// pebblestorm-gui: the desktop window. It runs in the program's folder (found from wherever it
+// is started); every path is relative to it.
 #include <QApplication>
 #include <QMessageBox>
 #include <iostream>
@@ -14,10 +15,11 @@ int main(int argc, char** argv) {
     pebble::gui::set_up_application(application);
     pebble::gui::DialogPrompts prompts;
     try {
+        pebble::gui::enter_program_folder();
         pebble::gui::PebblestormWindow window(pebble::gui::WindowFiles::read(), prompts, pebble::gui::window_random());
         window.show();
         return application.exec();
-    } catch (const pebble::Error& error) {
+    } catch (const std::exception& error) {
         std::cerr << "error: " << error.what() << '\n';
         QMessageBox::critical(nullptr, "Pebblestorm", QString("Pebblestorm cannot start: ") + error.what());
         return 1;

@@ -54,7 +54,9 @@ TEST(ColorCatalogue, EachFaultIsNamedWithItsGroup) {
         std::string json;
         std::string message;
     } cases[] = {
-        {"[", "colors.json: not valid JSON"},
+        {"[",
+         "colors.json is not valid JSON at line 1, column 2: expected a value (a text in double quotes, a number, "
+         "true, false, null, { or [), but found the end of the file"},
         {"{}", "colors.json: the catalogue has no \"groups\""},
         {R"({"groups": [{"start": []}]})", "colors.json: group 1 has no \"file\""},
         {R"({"groups": [{"file": 7}]})", "colors.json: group 1 file is not a text"},

@@ -85,31 +85,31 @@ TEST(ColorEncodings, Rgba8TilesSplitAlphaRedFromGreenBlue) {
     EXPECT_EQ(written, expected);
 }
 
-TEST(ColorEncodings, CmprOrderIsRestoredByWholeChannelSteps) {
+TEST(ColorEncodings, CmprModeIsRestoredByWholeChannelSteps) {
     struct Case {
         std::string name;
         std::uint16_t c0, c1;
         bool three_colour;
-        std::uint16_t expected;
+        std::uint16_t expected_c0, expected_c1;
     };
     const Case cases[] = {
-        {"already in order", 0x1000, 0x2000, true, 0x1000},
-        {"red steps down to colour 1", 0x9000, 0x2000, true, 0x2000},
-        {"red, then green, then blue steps", 2100, 10, true, 10},
-        {"equal stays: colour 0 <= colour 1", 0x4000, 0x4000, true, 0x4000},
-        {"four-colour block steps up by red", 0x0000, 0x1800, false, 0x1800},
-        {"from near the top by green then blue", 63500, 65535, false, 65535},
-        {"up to the top colour", 0, 0xFFFF, false, 0xFFFF},
+        {"already in order", 0x1000, 0x2000, true, 0x1000, 0x2000},
+        {"red steps down to colour 1", 0x9000, 0x2000, true, 0x2000, 0x2000},
+        {"red, then green, then blue steps", 2100, 10, true, 10, 10},
+        {"equal stays: colour 0 <= colour 1", 0x4000, 0x4000, true, 0x4000, 0x4000},
+        {"four-colour block steps up by red, then colour 1 parts by one", 0x0000, 0x1800, false, 0x1800, 0x17FF},
+        {"from near the top by green then blue", 63500, 65535, false, 65535, 65534},
+        {"up to the top colour", 0, 0xFFFF, false, 0xFFFF, 0xFFFE},
+        {"four-colour overshoot needs no parting", 0x0001, 0x0800, false, 0x0801, 0x0800},
+        {"both black: colour 0 rises instead", 0, 0, false, 1, 0},
+        {"four-colour already apart", 0x8000, 0x0001, false, 0x8000, 0x0001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::uint16_t restored = restore_cmpr_order(c.c0, c.c1, c.three_colour);
-        EXPECT_EQ(restored, c.expected);
-        if (c.three_colour) {
-            EXPECT_LE(restored, c.c1);
-        } else {
-            EXPECT_GE(restored, c.c1);
-        }
+        const CmprColors restored = restore_cmpr_order(c.c0, c.c1, c.three_colour);
+        EXPECT_EQ(restored.c0, c.expected_c0);
+        EXPECT_EQ(restored.c1, c.expected_c1);
+        EXPECT_EQ(restored.c0 <= restored.c1, c.three_colour);
     }
 }
 

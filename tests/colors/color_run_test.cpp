@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "colors/color_catalogue.hpp"
+#include "colors/color_mod.hpp"
 #include "colors/matrix.hpp"
+#include "colors/texture_picture.hpp"
+#include "disc/disc_image.hpp"
+#include "run/color_state.hpp"
 #include "run/data_files.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
@@ -116,6 +120,58 @@ TEST(ColorRun, TheSeedAloneDecidesTheColours) {
     const std::string plain = target_bytes(sample.read("plain.iso"), ranges);
     EXPECT_TRUE(plain == target_bytes(sample.read("commands.iso"), ranges));
     EXPECT_FALSE(plain == target_bytes(sample.read("other.iso"), ranges));
+}
+
+std::size_t transparent_pixels(std::span<const std::uint8_t> texture) {
+    const TexturePicture picture = decode_texture_picture(texture, TextureFormat::CMPR);
+    std::size_t count = 0;
+    for (std::size_t at = 3; at < picture.rgba.size(); at += 4) count += picture.rgba[at] == 0;
+    return count;
+}
+
+// Recolouring changes colours, never which pixels show: each CMPR block keeps its mode, so every
+// CMPR texture of the sample keeps its transparent pixels, one for one, whatever the seed.
+TEST(ColorRun, CmprTexturesKeepTheirModesAndTransparentPixels) {
+    const SampleRun sample;
+    const ColorCatalogue catalogue = read_color_catalogue(sample / "Data/colors.json");
+    std::vector<TextureTarget> textures;
+    for (const ColorGroup& group : catalogue.groups) {
+        for (const TextureTarget& texture : group.textures)
+            if (texture.format == TextureFormat::CMPR) textures.push_back(texture);
+        if (group.select_texture && group.select_texture->format == TextureFormat::CMPR)
+            textures.push_back(*group.select_texture);
+    }
+    ASSERT_GT(textures.size(), 100u);
+    std::size_t three_colour_blocks = 0;
+    for (int seed = 0; seed < 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        DiscImage disc(sample / "melee.iso", [](const std::string&) {});
+        for (const Replacement& replacement : kReplacements)
+            disc.replace_file(replacement.image_file, sample / std::string(replacement.with.path));
+        std::vector<Bytes> before;
+        for (const TextureTarget& texture : textures) {
+            const SharedBytes file = disc.required_file_data(texture.file);
+            before.emplace_back(file->begin() + texture.offset, file->begin() + texture.offset + texture.size);
+        }
+        Random random;
+        random.seed(std::to_string(seed));
+        ColorState state;
+        state.global_fun_value = random.integer_inclusive(0, 100);
+        color_mod(std::to_string(seed), catalogue, disc, {state, random});
+        for (std::size_t i = 0; i < textures.size(); ++i) {
+            const TextureTarget& texture = textures[i];
+            SCOPED_TRACE(texture.file + " at " + std::to_string(texture.offset));
+            const SharedBytes file = disc.required_file_data(texture.file);
+            const Bytes after(file->begin() + texture.offset, file->begin() + texture.offset + texture.size);
+            EXPECT_EQ(transparent_pixels(after), transparent_pixels(before[i]));
+            for (std::size_t block = 0; block + 8 <= after.size(); block += 8) {
+                const bool three_colour = read_be16(before[i], block) <= read_be16(before[i], block + 2);
+                three_colour_blocks += three_colour;
+                ASSERT_EQ(read_be16(after, block) <= read_be16(after, block + 2), three_colour) << "block at " << block;
+            }
+        }
+    }
+    EXPECT_GT(three_colour_blocks, 0u);
 }
 
 TEST(ColorRun, PicturesShowEachFormatBeforeAndAfter) {

@@ -210,10 +210,12 @@ TEST(FileColorData, RecordsOutsideTheFileAreRefused) {
     EXPECT_NO_THROW(matrix.add_matrix(0, 2) /* 3 entries of 4 bytes fit in 16 */);
 }
 
-TEST(TextureColor, CmprBlocksKeepTheirOrderAndIndexes) {
-    // Block 0: colour 0 = 0 below colour 1 = 65535 (three colours). Block 1: colour 0 above colour 1.
+TEST(TextureColor, CmprBlocksKeepTheirModeAndIndexes) {
+    // Block 0: colour 0 = 0 below colour 1 = 65535 (three colours). Block 1: colour 0 above colour 1
+    // (four colours). Block 2: equal colours, which is the three-colour mode.
     auto data = std::make_shared<Bytes>(Bytes{0x00, 0x00, 0xFF, 0xFF, 1, 2, 3, 4,  //
                                               0x84, 0x10, 0x42, 0x08, 5, 6, 7, 8,  //
+                                              0x42, 0x08, 0x42, 0x08, 9, 9, 9, 9,  //
                                               0x99});
     FileColorData targets("cmpr.dat", data);
     for (const char* seed : {"p", "q", "r", "s"}) {
@@ -224,9 +226,11 @@ TEST(TextureColor, CmprBlocksKeepTheirOrderAndIndexes) {
         randomize_texture_color(targets, 0, static_cast<std::uint32_t>(data->size()), TextureFormat::CMPR,
                                 {colors, random});
         EXPECT_LE(read_be16(*data, 0), read_be16(*data, 2));
-        EXPECT_GE(read_be16(*data, 8), read_be16(*data, 10));
+        EXPECT_GT(read_be16(*data, 8), read_be16(*data, 10));
+        EXPECT_LE(read_be16(*data, 16), read_be16(*data, 18));
         EXPECT_EQ((Bytes{(*data)[4], (*data)[5], (*data)[6], (*data)[7]}), (Bytes{1, 2, 3, 4}));
-        EXPECT_EQ((Bytes{(*data)[12], (*data)[13], (*data)[14], (*data)[15], (*data)[16]}), (Bytes{5, 6, 7, 8, 0x99}));
+        EXPECT_EQ((Bytes{(*data)[12], (*data)[13], (*data)[14], (*data)[15]}), (Bytes{5, 6, 7, 8}));
+        EXPECT_EQ((Bytes{(*data)[20], (*data)[21], (*data)[22], (*data)[23], (*data)[24]}), (Bytes{9, 9, 9, 9, 0x99}));
     }
 }
 

@@ -41,6 +41,8 @@ TEST_F(TinyDiscTest, RefusesImagesThatAreNotGameCubeImages) {
     };
     Bytes cut_in_d = source_bytes;
     cut_in_d.resize(0x6008);
+    const std::string kCutShort =
+        "; the image is cut short or trimmed: make a full 1:1 copy of your disc (1,459,978,240 bytes) and use that";
     const struct {
         std::string name;
         Bytes image;
@@ -55,13 +57,13 @@ TEST_F(TinyDiscTest, RefusesImagesThatAreNotGameCubeImages) {
         {"executable behind the file table", with_word(0x420, 0x601),
          "the source image's executable at 0x601 does not lie between the header and the file table at 0x600"},
         {"file table starts inside but ends outside the image", with_word(0x424, 0x8000),
-         "the source image's file table at 0x8000 (" + table_size + " bytes) lies outside the image (0x8123 bytes)"},
+         "the source image's file table at 0x8000 (" + table_size + " bytes) lies outside the image (0x8123 bytes)" + kCutShort},
         {"file table larger than the image", with_word(0x428, 0x10000),
-         "the source image's file table at 0x600 (65536 bytes) lies outside the image (0x8123 bytes)"},
+         "the source image's file table at 0x600 (65536 bytes) lies outside the image (0x8123 bytes)" + kCutShort},
         {"file table shorter than its entries", with_word(0x428, 14543),
          "the file table is 14543 bytes, shorter than its 1,212 entries (14544 bytes)"},
         {"a file ends outside the image", cut_in_d,
-         "the source image's file d.dat at 0x6000 (16 bytes) lies outside the image (0x6008 bytes)"},
+         "the source image's file d.dat at 0x6000 (16 bytes) lies outside the image (0x6008 bytes)" + kCutShort},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,8 +170,8 @@ TEST_F(TinyDiscTest, ReplacementMovesOnlyTheFilesStoredBehind) {
     } cases[] = {
         {"100 bytes longer", "e.dat", 0x8 + 100,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5064}, {"d.dat", 0x6064}}},
-        {"3 bytes longer, no alignment", "b.dat", 0x40 + 3,
-         {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5000}, {"d.dat", 0x6003}}},
+        {"3 bytes longer: later files move by a whole word", "b.dat", 0x40 + 3,
+         {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5000}, {"d.dat", 0x6004}}},
         {"shorter: later files move to the front; its tie stays", "a.dat", 0x10,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x47E0}, {"b.dat", 0x4FE0}, {"d.dat", 0x5FE0}}},
         {"the empty file of a tie grows: it goes in front, and the file it sat at moves", "c.dat", 0x20,

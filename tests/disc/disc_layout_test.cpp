@@ -1,6 +1,7 @@
 // The layout an image is opened with, and where files go when replacements change their sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,39 @@ TEST_F(DiscLayoutTest, EmptyFilesMoveWithTheFileTheySitAt) {
         for (const Bytes& part : {counting(0x30, 4), counting(0x10, 2)}) expected.insert(expected.end(), part.begin(), part.end());
         return expected;
     }());
+}
+
+// The console reads the disc in 4-byte words: a size change moves later files by the next
+// multiple of 4 at or above it, the file's own size stays exact, and the bytes between keep what
+// the source had there.
+TEST_F(DiscLayoutTest, LaterFilesMoveByWholeWords) {
+    const std::vector<TinyFile> files = {{"a.dat", 0x4000, counting(0x20, 1)}, {"b.dat", 0x4040, counting(0x10, 2)}};
+    Bytes source = test::tiny_image(files, 0x8000);
+    std::fill(source.begin() + 0x4020, source.begin() + 0x4040, 0xEE);  // the gap, seen in the output
+    const struct {
+        std::uint32_t new_size;
+        std::uint32_t b_offset;
+    } cases[] = {
+        {0x23, 0x4044},  // +3 moves by 4
+        {0x24, 0x4044},  // +4
+        {0x84, 0x40A4},  // +100
+        {0x11, 0x4034},  // -15 moves by -12
+        {0x10, 0x4030},  // -16
+        {0x1F, 0x4040},  // -1 moves nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.new_size);
+        auto disc = open(source);
+        disc->replace_file_data("a.dat", std::make_shared<Bytes>(counting(c.new_size, 3)));
+        EXPECT_EQ(offsets(*disc, {"a.dat", "b.dat"}), (std::vector<std::uint32_t>{0x4000, c.b_offset}));
+        EXPECT_EQ(disc->find_file("a.dat")->size(), c.new_size);
+        disc->build_iso();
+        EXPECT_EQ(disc->layout().read(0x4000, c.new_size), counting(c.new_size, 3));
+        const std::uint32_t gap_at = 0x4000 + c.new_size;
+        EXPECT_EQ(disc->layout().read(gap_at, c.b_offset - gap_at),
+                  Bytes(source.begin() + gap_at, source.begin() + c.b_offset));
+        EXPECT_EQ(disc->layout().read(c.b_offset, 0x10), counting(0x10, 2));
+    }
 }
 
 TEST_F(DiscLayoutTest, TheImageEndsBehindWhateverLiesFurthestBack) {

@@ -5,8 +5,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "disc/image_layout.hpp"
+#include "disc/output_stream.hpp"
 #include "disc/source_image.hpp"
 #include "support/temp_folder.hpp"
 #include "disc/tiny_image.hpp"
@@ -69,39 +72,82 @@ TEST(OutputFile, CommitReplacesTheOutputWithTheStreamedLayout) {
               (std::set<std::string>{"bystander.bin", "out.iso", "out.iso.partial", "source.iso"}));
 }
 
-// Ranges that keep their place within a block (cloned where the file system shares blocks), ones
-// that do not, a file beside the program, buffers and zeros: every way gives the layout's bytes.
+// Bytes that never repeat within a few MiB, so a range copied from a wrong offset shows.
+Bytes patterned(std::size_t size, std::uint32_t seed) {
+    Bytes bytes(size);
+    std::uint32_t state = seed | 1;
+    for (std::uint8_t& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<std::uint8_t>(state);
+    }
+    return bytes;
+}
+
+constexpr std::uint64_t kBlock = 0x10000;  // at least any file system's block
+constexpr std::uint64_t kMiB = 1 << 20;
+
+// Every way each range can take: long ranges shifted by whole blocks (shared or copied in the
+// kernel) or off them (through the buffer), a file beside the program, and a row of short moved
+// ranges and buffers longer than the buffer, so it fills and is written several times over.
 TEST(OutputFile, EveryCopyMethodWritesTheSameBytes) {
     test::TempFolder folder;
-    constexpr std::uint64_t kBlock = 0x10000;  // at least any file system's block
-    const Bytes source_bytes = test::counting(8 * kBlock + 0x123, 5);
+    const Bytes source_bytes = patterned(16 * kMiB + 0x123, 5);
     write_whole_file(folder / "source.iso", source_bytes);
-    write_whole_file(folder / "beside.bin", test::counting(3 * kBlock + 7, 0x77));
+    write_whole_file(folder / "beside.bin", patterned(2 * kMiB + 7, 0x77));
     const SourceImage source(folder / "source.iso");
     ImageLayout layout(source);
-    layout.copy_from_source(2 * kBlock, 4 * kBlock, 2 * kBlock + 0x55);    // shifted by whole blocks
-    layout.copy_from_source(4 * kBlock + 0x55, 0x31, kBlock);              // shifted off the blocks
-    layout.write(5 * kBlock + 0x55, Bytes(0x20, 0xAA));
-    layout.write_file(6 * kBlock, std::make_shared<const OpenedFile>(folder / "beside.bin", "the file"));
-    layout.fill_zeros(source_bytes.size() + 0x40, 0x10000);
+    layout.copy_from_source(2 * kBlock, 40 * kBlock, 2 * kMiB + 0x55);
+    layout.copy_from_source(2 * kBlock + 2 * kMiB + 0x55, 0x31, kMiB + 0x1000);
+    layout.write(5 * kMiB + 0x55, Bytes(0x20, 0xAA));
+    layout.write_file(6 * kMiB, std::make_shared<const OpenedFile>(folder / "beside.bin", "the file"));
+    for (std::uint64_t at = 9 * kMiB; at < 15 * kMiB; at += 0x2003) {
+        layout.copy_from_source(at, at / 3, 0x1001);
+        layout.write(at + 0x1001, Bytes(0x11, static_cast<std::uint8_t>(at)));
+    }
+    layout.fill_zeros(source_bytes.size() + 0x40, kMiB);
     const Bytes expected = layout.read(0, layout.length());
     for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {
         SCOPED_TRACE(static_cast<int>(method));
         OutputFile output(folder / "out.iso", method);
         output.write(layout, source);
         output.commit();
-        EXPECT_EQ(read_whole_file(folder / "out.iso"), expected);
+        EXPECT_TRUE(read_whole_file(folder / "out.iso") == expected);
+    }
+}
+
+// Progress comes at every mark of output (16 MiB), even inside one long range, and once at the end.
+TEST(OutputFile, ProgressAtEveryMarkAndAtTheEnd) {
+    constexpr std::uint64_t kMark = OutputStream::kReportEvery;
+    test::TempFolder folder;
+    write_whole_file(folder / "source.iso", patterned(kBlock, 9));
+    fs::resize_file(folder / "source.iso", 2 * kMark + 0x5000);  // the rest reads as zeros
+    const SourceImage source(folder / "source.iso");
+    ImageLayout layout(source);
+    // One range that keeps its alignment and one moved off it, each across a mark.
+    layout.copy_from_source(kMark - 0x3000, kMark - 0x3000 + 0x1000, kMark);
+    layout.copy_from_source(2 * kMark - 0x3000, 0x7, 0x8000);
+    for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+        OutputFile output(folder / "out.iso", method);
+        output.write(layout, source,
+                     [&](std::uint64_t done, std::uint64_t total) { reports.emplace_back(done, total); });
+        const std::uint64_t total = layout.length();
+        EXPECT_EQ(reports, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                               {kMark, total}, {2 * kMark, total}, {total, total}}));
+        EXPECT_EQ(fs::file_size(output.partial()), total);
     }
 }
 
 // The source cut short by someone else after it was opened: whichever way the ranges are copied,
 // the write stops with an error naming the source and the place, and leaves no partial file.
 TEST(OutputFile, SourceCutShortWhileCopyingIsAnErrorForEveryCopyMethod) {
-    constexpr std::uint64_t kBlock = 0x10000;
     for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {
         SCOPED_TRACE(static_cast<int>(method));
         test::TempFolder folder;
-        write_whole_file(folder / "source.iso", test::counting(8 * kBlock, 3));
+        write_whole_file(folder / "source.iso", test::counting(40 * kBlock, 3));
         const SourceImage source(folder / "source.iso");
         ImageLayout layout(source);
         layout.write(0x10, Bytes(0x20, 0xAA));
@@ -114,6 +160,35 @@ TEST(OutputFile, SourceCutShortWhileCopyingIsAnErrorForEveryCopyMethod) {
             message = error.what();
         }
         EXPECT_EQ(message, "cannot read the source image " + (folder / "source.iso").string() + " at 0x30040: unexpected end of file");
+        EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"source.iso"}));
+    }
+}
+
+// A stop asked for while one long range is copied lands within a part of it, whichever way it is
+// copied: the write reports in parts, stops at the first report that throws and leaves nothing.
+TEST(OutputFile, LongCopiesReportInPartsAndStopAtOnce) {
+    constexpr std::uint64_t kLength = 300ull << 20;  // larger than any part, sparse so cheap
+    for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        test::TempFolder folder;
+        write_whole_file(folder / "source.iso", {});
+        fs::resize_file(folder / "source.iso", kLength);
+        const SourceImage source(folder / "source.iso");
+        const ImageLayout layout(source);
+        std::uint64_t first_report = 0;
+        std::string message = "no error";
+        try {
+            OutputFile output(folder / "out.iso", method);
+            output.write(layout, source, [&](std::uint64_t done, std::uint64_t) {
+                first_report = done;
+                throw Error("stopped");
+            });
+        } catch (const Error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "stopped");
+        EXPECT_GT(first_report, 0u);
+        EXPECT_LT(first_report, kLength);
         EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"source.iso"}));
     }
 }

@@ -18,8 +18,8 @@ namespace {
 
 using Kind = ImageLayout::Kind;
 
-// What a merged piece must look like; `start` is not compared for memory pieces (joined buffers
-// start at 0, slices wherever the buffer had them).
+// What a merged piece must look like; `start` is not compared for memory pieces (slices of a
+// buffer start wherever the buffer had them).
 struct Shape {
     Kind kind;
     std::uint64_t start;
@@ -39,7 +39,6 @@ struct MergeCase {
 };
 
 constexpr std::uint64_t kSourceSize = 0x100;
-constexpr std::uint64_t kBig = 1 << 20;  // buffers this large are written as they are
 
 class PieceMergingTest : public ::testing::Test {
 protected:
@@ -98,13 +97,18 @@ TEST_F(PieceMergingTest, JoinsWhatContinuesAndKeepsTheBytes) {
              layout.copy_from_source(0x50, 0x40, 0x10);
          },
          {{Kind::source, 0, 0x40}, {Kind::source, 0x50, 0x10}, {Kind::source, 0x40, 0x10}, rest(0x60)}},
-        {"overlapping writes become one buffer",
+        {"overlapping writes keep their own buffers, the later one winning",
          [](ImageLayout& layout, auto&) {
              layout.write(0x10, Bytes(0x20, 0xA1));
              layout.write(0x18, Bytes(0x08, 0xB2));
              layout.write(0x2C, Bytes(0x10, 0xC3));
          },
-         {{Kind::source, 0, 0x10}, {Kind::memory, 0, 0x2C}, rest(0x3C)}},
+         {{Kind::source, 0, 0x10},
+          {Kind::memory, 0, 0x08},
+          {Kind::memory, 0, 0x08},
+          {Kind::memory, 0, 0x0C},
+          {Kind::memory, 0, 0x10},
+          rest(0x3C)}},
         {"a write past the end: source, zeros in one run, the bytes",
          [](ImageLayout& layout, auto&) {
              layout.fill_zeros(kSourceSize + 0x10, 0x10);
@@ -119,12 +123,6 @@ TEST_F(PieceMergingTest, JoinsWhatContinuesAndKeepsTheBytes) {
              layout.write_file(0x40, first);
          },
          {{Kind::source, 0, 0x20}, {Kind::file, 0, 0x10}, {Kind::file, 0, 0x10}, {Kind::file, 0, 0x10}, rest(0x50)}},
-        {"large buffers are not copied to be joined",
-         [](ImageLayout& layout, auto&) {
-             layout.write(0, Bytes(kBig, 0xE5));
-             layout.write(kBig, Bytes(0x10, 0xF6));
-         },
-         {{Kind::memory, 0, kBig}, {Kind::memory, 0, 0x10}}},
     };
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,22 +137,6 @@ TEST_F(PieceMergingTest, JoinsWhatContinuesAndKeepsTheBytes) {
         EXPECT_EQ(shapes, c.expected);
         EXPECT_EQ(streamed(pieces), layout.read(0, layout.length()));
     }
-}
-
-// Buffers joined in place must neither lose nor repeat a byte, and stop growing at the limit.
-TEST_F(PieceMergingTest, ARowOfSmallWritesBecomesFewBuffers) {
-    ImageLayout layout(*source);
-    constexpr std::uint64_t kPiece = 0x1000;
-    constexpr std::uint64_t kCount = 3 * kBig / kPiece + 1;
-    for (std::uint64_t i = 0; i < kCount; ++i) {
-        layout.write(i * kPiece, test::counting(kPiece, static_cast<std::uint8_t>(i * 3)));
-    }
-    const std::vector<ImageLayout::Piece> pieces = merged_pieces(layout);
-    ASSERT_EQ(pieces.size(), 4u);
-    for (const ImageLayout::Piece& piece : pieces) EXPECT_EQ(piece.kind, Kind::memory);
-    EXPECT_EQ(pieces[0].length, kBig);
-    EXPECT_EQ(pieces[3].length, kPiece);
-    EXPECT_EQ(streamed(pieces), layout.read(0, layout.length()));
 }
 
 }  // namespace

@@ -187,9 +187,10 @@ TEST(Application, RefusesCommandsItCannotRun) {
          "command |animation_jab1 1.0e39|: the speed multiplier 1e+39 does not fit a single-precision float"},
         {"|animation_jab1 1:-1.0e-46|",
          "command |animation_jab1 1:-1.0e-46|: the speed multiplier -1e-46 does not fit a single-precision float"},
-        {"|common_shield 5|", "command |common_shield 5|: there is no common constant named \"shield\""},
+        {"|common_shield 5|",
+         "command |common_shield 5|: there is no common constant named \"shield\"; did you mean \"shield_hp\"?"},
         {"|hitbox_damage 1| |common__shield_hp 5|",
-         "command |common__shield_hp 5|: there is no common constant named \"_shield_hp\""},
+         "command |common__shield_hp 5|: there is no common constant named \"_shield_hp\"; did you mean \"shield_hp\"?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commands);

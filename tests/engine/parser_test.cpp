@@ -166,22 +166,15 @@ TEST(Parser, ScanSkipsWhatNoEndCloses) {
     EXPECT_EQ(scan.skipped, (Items{" x ", " |b\n", " y |"}));
 }
 
-// One warning line for each item that also changed a written command and for each stretch of
-// text that reads as no command; what the commands become does not change.
-TEST(Parser, WarnsOfTextThatChangesOrVanishesUnseen) {
+// One warning line for each stretch of text that reads as no command; what the commands become
+// does not change.
+TEST(Parser, WarnsOfTextThatVanishesUnseen) {
     const struct {
         const char* commands;
         std::vector<std::string> warnings;
         const char* parsed;
     } cases[] = {
-        {"|hitbox_damage 1:4| /a/",
-         {"warning: the item /a/ also takes \"a\" out of the command |hitbox_damage 1:4|, which reads "
-          "|hitbox_dmge 1:4| without it"},
-         "kp=hitbox,dmge p=1,4 sep"},
-        {"|ab_a 1| |b_b 2| /b/ /a/ /b/",
-         {"warning: the item /b/ also takes \"b\" out of the command |ab_a 1|, which reads |a_a 1| without it",
-          "warning: the item /a/ also takes \"a\" out of the command |ab_a 1|, which reads |b_ 1| without it"},
-         "kp=, p=1|kp=, p=2"},
+        {"|hitbox_damage 1:4| /a/", {}, "kp=hitbox,damage p=1,4 sep"},
         {"|hitbox_damage 1:4", {"warning: text outside bars is not a command and was ignored: \"|hitbox_damage 1:4\""}, ""},
         {"|hitbox\n_damage 1:4|x 1|",
          {"warning: text outside bars is not a command and was ignored: \"|hitbox\\n_damage 1:4\""}, "kp=x p=1"},
@@ -216,8 +209,9 @@ TEST(Parser, NamedItems) {
     // A missing closing slash is supplied; the item then ends with a space.
     EXPECT_EQ(get_custom_flags("|a 1| /random_sfx").substr(0, 22), "|a 1| |random_sfx 10| ");
     EXPECT_EQ(parse_flags("|a 1| /random_sfx").flags.size(), 3u);
-    // The item's text is removed wherever it stands, also inside a command.
-    EXPECT_EQ(get_custom_flags("|my_seed_damage 5| /seed/"), "|my__damage 5|  ");
+    // Only the item itself is taken out: a command that holds its text keeps it.
+    EXPECT_EQ(get_custom_flags("|my_seed_damage 5| /seed/"), "|my_seed_damage 5|  ");
+    EXPECT_EQ(get_custom_flags("|random_sfx 60| /random_sfx/").substr(0, 32), "|random_sfx 60|  |random_sfx 10|");
     // An item may ask for two lists, and an item given twice gives its lists twice.
     EXPECT_EQ(parse_flags("/random_sfx+chaos_turnips/").flags.size(), 2u + 7u);
     EXPECT_EQ(parse_flags("/random_sfx/ /random_sfx/").flags.size(), 4u);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/expansions.hpp"
 #include "events/power_rating.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
@@ -256,16 +257,22 @@ TEST(SampleCommands, ExplainAndARunRefuseTheSameCommands) {
     EXPECT_EQ(sample.cli({"melee.iso", "out.iso", "seed", forty_digits}).err, unreadable);
 }
 
-// Text that changes or vanishes without being a command is named in one warning line; the run
-// goes on as the commands read.
-TEST(SampleCommands, WarningsForItemsInsideCommandsAndTextOutsideBars) {
+// An item takes out only itself: a command holding the item's name runs as written, and the run
+// makes the image of the command string written out by hand.
+TEST(SampleCommands, AnItemBesideACommandOfItsNameLeavesTheCommandWhole) {
     const SampleRun sample;
-    const ProgramResult item = sample.cli({"melee.iso", "out.iso", "seed", "|hitbox_damage 1:4| /a/"});
-    EXPECT_EQ(item.exit_code, 0) << item;
-    EXPECT_EQ(item.out,
-              "warning: the item /a/ also takes \"a\" out of the command |hitbox_damage 1:4|, which reads "
-              "|hitbox_dmge 1:4| without it\nWrote out.iso\nSeed hash: " +
-                  printed_seed_hash(item) + "\n");
+    const ProgramResult item = sample.cli({"melee.iso", "item.iso", "seed", "|random_sfx 60| /random_sfx/"});
+    ASSERT_EQ(item.exit_code, 0) << item;
+    EXPECT_EQ(item.out, "Wrote item.iso\nSeed hash: " + printed_seed_hash(item) + "\n");
+    const ProgramResult by_hand =
+        sample.cli({"melee.iso", "hand.iso", "seed", "|random_sfx 60| " + standard({"random_sfx"})});
+    ASSERT_EQ(by_hand.exit_code, 0) << by_hand;
+    EXPECT_EQ(first_difference(sample.read("item.iso"), sample.read("hand.iso")), "identical");
+}
+
+// Text outside bars is named in one warning line; the run goes on as the commands read.
+TEST(SampleCommands, WarningsForTextOutsideBars) {
+    const SampleRun sample;
     const ProgramResult unclosed = sample.cli({"melee.iso", "out.iso", "seed", "|hitbox_damage 1:4"});
     EXPECT_EQ(unclosed.exit_code, 0) << unclosed;
     EXPECT_EQ(unclosed.out,

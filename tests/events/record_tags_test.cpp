@@ -43,6 +43,7 @@ TEST(HitboxTags, CheckTagsLooksForEachTagInsideTheText) {
         {{"hitbox", "Exclude"}, "exclude", true}, {{"hitbox", "exclude"}, "EXCLUDE", true},
         {{"hitbox", "smash"}, "fsmash", true},    {{"hitbox", "fsmash"}, "smash", false},
         {{"hitbox", "jab"}, "jab1", true},        {{"hitbox", "aerial"}, "throw", false},
+        {{"hitbox", "SPOT"}, "sweetspot", true},  {{"hitbox", "spots"}, "sweetspot", false},
     };
     EventRegistry registry;
     for (const Case& c : cases) {

@@ -61,7 +61,6 @@ struct GeckoCase {
     std::vector<Piece> pieces;  // every byte the codes change
     FreeRange first_range;      // the free-space table afterwards
     FreeRange last_range;
-    std::vector<std::string> messages = {};
 };
 
 // RAM 0x5A00 and 0x5B00 lie in the large text section, at executable offsets 0x25E0 and 0x26E0.
@@ -95,12 +94,6 @@ const std::vector<GeckoCase>& gecko_cases() {
          {"04005A00DEADBEEF", "04005A0011111111"}, {{0x25E0, "11111111"}}, {0x4E4, 0x598}, {0x3A4, 0x498}},
         {"an exact fit leaves an empty range at the end",
          {"04005A00DEADBEEF" + repeated("00000000", 1983)}, {{0x25E0, "DEADBEEF"}}, {0x2C8, 0x398}, {0x3F92EC, 0x3F92EC}},
-        {"a reservation larger than every range changes nothing",
-         {"04005A00DEADBEEF" + repeated("00000000", 1984)},
-         {},
-         INITIAL_FREE_SPACE[0],
-         INITIAL_FREE_SPACE[std::size(INITIAL_FREE_SPACE) - 1],
-         {"Not enough free space! Abort"}},
     };
     return cases;
 }
@@ -119,14 +112,29 @@ TEST(GeckoPatcher, EdgeCasesChangeExactlyTheirBytes) {
         for (const std::string& code : c.codes) {
             std::string digits = code;
             std::erase(digits, ' ');
-            activate_gecko_code(digits, *disc, free_space, [&](const std::string& line) { messages.push_back(line); });
+            activate_gecko_code(digits, *disc, free_space);
         }
         EXPECT_TRUE(disc->get_dol() == expected);
         EXPECT_EQ(free_space.ranges().size(), std::size(INITIAL_FREE_SPACE));
         EXPECT_EQ(free_space.ranges().front(), c.first_range);
         EXPECT_EQ(free_space.ranges().back(), c.last_range);
-        EXPECT_EQ(messages, c.messages);
+        EXPECT_TRUE(messages.empty());
     }
+}
+
+// Half a code is not what the player asked for: the code is refused whole.
+TEST(GeckoPatcher, ACodeLargerThanEveryRangeIsRefusedAndChangesNothing) {
+    std::vector<std::string> messages;
+    const auto disc = open_sample(messages);
+    const Bytes before = disc->get_dol();
+    FreeSpace free_space;
+    EXPECT_EQ(thrown_message([&] {
+                  activate_gecko_code("04005A00DEADBEEF" + repeated("00000000", 1984), *disc, free_space);
+              }),
+              "the Gecko code needs 7944 bytes of free space, but the largest free range left holds 7940 (4 bytes "
+              "missing)");
+    EXPECT_TRUE(disc->get_dol() == before);
+    EXPECT_EQ(free_space.ranges(), FreeSpace().ranges());
 }
 
 TEST(GeckoPatcher, ExpandDolDeclaresTheExtraSectionOnly) {
@@ -156,8 +164,7 @@ TEST(GeckoPatcher, ObjdumpReadsTheBranchesBack) {
     std::vector<std::string> messages;
     const auto disc = open_sample(messages);
     FreeSpace free_space;  // the block goes to executable offset 0x2C8, RAM 0x32C8
-    activate_gecko_code("C2005A00" "00000002" "38600001" "38800002" "60000000" "00000000", *disc, free_space,
-                        [](const std::string&) {});
+    activate_gecko_code("C2005A00" "00000002" "38600001" "38800002" "60000000" "00000000", *disc, free_space);
     const Bytes dol = disc->get_dol();
 
     const TempFolder folder;

@@ -72,7 +72,14 @@ private slots:
         CustomFlagEditor& editor = test.main().custom_editor();
         QVERIFY(!add_through_window(editor, "Big Hits", "me", "Hits\nhard", "|hitbox_damage\n 200%:200%|"));
         QVERIFY(!add_through_window(editor, "Tiny", "", "", "|hitbox_size 50%:50%|"));
+        test.prompts.answers = {false};  // Cancel: the window stays for another name
+        QVERIFY(add_through_window(editor, "Big Hits", "you", "Harder", "|hitbox_damage 300%:300%|"));
+        QCOMPARE(Catalogue::read(kCustomFile).find("Big Hits")->credit, std::string("me"));
+        test.prompts.answers = {true};
         QVERIFY(!add_through_window(editor, "Big Hits", "you", "Harder", "|hitbox_damage 300%:300%|"));
+        QCOMPARE(test.prompts.questions,
+                 QStringList(2, "Replace: A custom flag named \"Big Hits\" already exists. Replace its commands, "
+                                "description and credit?"));
 
         const Catalogue saved = Catalogue::read(kCustomFile);
         QCOMPARE(names_in(saved), (QStringList{"Big Hits", "Tiny"}));
@@ -113,6 +120,12 @@ private slots:
         editor.open_remove_flags_window();
         QCOMPARE(editor.remove_window()->rows().size(), std::size_t(2));
 
+        test.prompts.answers = {false};  // Cancel: nothing goes
+        QTest::mouseClick(editor.remove_window()->rows()[0]->button(), Qt::LeftButton);
+        QCOMPARE(names_in(Catalogue::read(kCustomFile)), (QStringList{"One", "Two"}));
+        QCOMPARE(test.prompts.questions,
+                 QStringList{"Remove Flag: Remove the custom flag \"One\"? Export your flags first if you may want it back."});
+        test.prompts.answers = {true, true};
         QTest::mouseClick(editor.remove_window()->rows()[0]->button(), Qt::LeftButton);
         QCOMPARE(names_in(Catalogue::read(kCustomFile)), QStringList{"Two"});
         QCOMPARE(custom_row_names(test.main()), QStringList{"Two"});
@@ -185,6 +198,17 @@ private slots:
         QCOMPARE(names_in(Catalogue::read(kCustomFile)), QStringList{"Mine"});
         QCOMPARE(test.prompts.errors.size(), 1);
         QVERIFY(test.prompts.errors[0].contains("the flag \"Half\" has no \"Credit\""));
+
+        const QString cut_short = QDir::current().filePath("cut.json");
+        write_file(cut_short, "{\"Half\": {\"Commands\": \"|x|\",\n");
+        test.prompts.files = {cut_short};
+        test.prompts.answers = {true};
+        editor.import_custom_json();
+        QCOMPARE(test.prompts.errors.size(), 2);
+        QCOMPARE(test.prompts.errors[1], "Import Flags: Nothing was imported: " + cut_short +
+                                             " is not valid JSON at line 2, column 1: expected a text in double quotes, "
+                                             "but found the end of the file");
+        QCOMPARE(names_in(Catalogue::read(kCustomFile)), QStringList{"Mine"});
 
         test.prompts.files = {good};
         test.prompts.answers = {true};

@@ -14,6 +14,7 @@
 #include "window/custom_flag_editor.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
+#include "window/texts.hpp"
 
 using namespace pebble;
 using namespace pebble::gui;
@@ -79,7 +80,8 @@ private slots:
         QTest::newRow("above the scale") << "/shuffle_balanced 150/" << 1 << 100 << "-";
         QTest::newRow("not a whole number") << "/shuffle_balanced 2.5/" << 1 << 0 << "-";
         QTest::newRow("seed") << "/seed abc/" << -1 << 0 << "abc";
-        QTest::newRow("any item holding seed") << "/seeded_run/" << -1 << 0 << "seeded_run";
+        QTest::newRow("a flag whose item holds seed") << "/seed_stamp/ /seeded run/" << -1 << 0 << "-";
+        QTest::newRow("seed item among flags") << "/seed_stamp/ /seed a seed/" << -1 << 0 << "a seed";
     }
     void reading_sets_shuffle_and_seed() {
         QFETCH(QString, text);
@@ -108,6 +110,26 @@ private slots:
         QCOMPARE(test.main().command_string(),
                  std::string("/random_hitboxes/ /random_throws/ /random_elements/ /random_attributes/ "
                              "/random_special_attributes/ /random_global/ /random_sfx/ |shuffle_hitboxes_balanced 25|"));
+    }
+
+    // A flag's description belongs to its own tab: another tab opens on the welcome text.
+    void descriptions_clear_when_the_tab_changes() {
+        WindowUnderTest test;
+        MainScreen& main = test.main();
+        GUIFlag* row = main.all_flags().front();
+        QEnterEvent pointed(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(row, &pointed);
+        const auto shown = [&] {
+            QStringList texts;
+            for (const QPlainTextEdit* box : main.tabs()->findChildren<QPlainTextEdit*>()) {
+                if (box->isReadOnly()) texts << box->toPlainText();
+            }
+            texts.removeDuplicates();
+            return texts;
+        };
+        QCOMPARE(shown(), QStringList{row->info_text(false)});
+        main.tabs()->setCurrentIndex(2);
+        QCOMPARE(shown(), QStringList{texts::kWelcome});
     }
 
     void ticking_rows_and_shuffle_rebuild_the_text() {
@@ -149,7 +171,7 @@ private slots:
         QCOMPARE(test.prompts.information.size(), 1);
         QVERIFY2(test.prompts.information[0].startsWith("Paste Flagset: The flagset was applied") &&
                      test.prompts.information[0].contains("/no_such_flag/") &&
-                     !test.prompts.information[0].contains("chaos_turnips"),
+                     !test.prompts.information[0].contains("/chaos_turnips/ ("),
                  qPrintable(test.prompts.information[0]));
     }
 
@@ -174,7 +196,7 @@ private slots:
         QCOMPARE(main.seed(), QString("kept"));
         QCOMPARE(test.prompts.information.size(), 1);
         QVERIFY(test.prompts.information[0].contains("holds no flagset"));
-        QCOMPARE(test.prompts.information[0].contains("/no_such_flag/, /another/"), text.contains("no_such_flag"));
+        QCOMPARE(test.prompts.information[0].contains("/no_such_flag/ (no flag has this item"), text.contains("no_such_flag"));
     }
 
     void an_item_ticks_every_row_of_its_name_in_any_tab() {

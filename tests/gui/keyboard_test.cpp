@@ -1,5 +1,6 @@
-// The main screen by keyboard alone: where Tab goes, the flagset box passing Tab on, Enter in a
-// field starting the run, Space on a row, and the mnemonics.
+// The window by keyboard alone: where Tab goes, the flagset box and the Add window's text boxes
+// passing Tab on, Enter in a field starting the run, Enter and Space on buttons and rows, and
+// the mnemonics.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,25 +11,21 @@
 #include <QtTest>
 
 #include "support/window_under_test.hpp"
+#include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
+#include "window/generating_screen.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
 #include "window/result_screen.hpp"
 
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
+using pebble::test::check_box_named;
 using pebble::test::button_named;
 
 namespace {
 
 constexpr int kRunTimeoutMs = 300000;
-
-QCheckBox* check_box_named(const QWidget& screen, const QString& text) {
-    for (QCheckBox* box : screen.findChildren<QCheckBox*>()) {
-        if (box->text() == text) return box;
-    }
-    return nullptr;
-}
 
 // The widgets Tab visits from `start` until it comes back round to it.
 QList<QWidget*> tab_cycle(QWidget* start, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -160,6 +157,69 @@ private slots:
         QCOMPARE(test.window->current_screen(), &test.window->result_screen());
         QCOMPARE(test.window->result_screen().flagset_text(), QString("/seed keys/ "));
         QVERIFY(QFile::exists("out/keys - Pebblestorm v1.0.iso"));
+    }
+
+    // Enter on each button a run passes, focused as Tab leaves it: Randomize!, Cancel, Open
+    // Folder, Generate Another Seed.
+    void enter_presses_the_focused_button_through_a_run() {
+        WindowUnderTest test;
+        activate(test);
+        MainScreen& main = test.main();
+        prepare_plain_run(main);
+        main.seed_field()->setText("enter");
+        QPushButton* randomize = button_named(main, "&Randomize!");
+        const auto press = [](QPushButton* button) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+        };
+
+        main.iso_field()->setText("");
+        press(randomize);
+        QCOMPARE(test.prompts.errors, QStringList{"Invalid: Choose the ISO to randomize first."});
+
+        main.iso_field()->setText("melee.iso");
+        press(randomize);
+        QCOMPARE(test.window->current_screen(), test.window->generating_screen());
+        press(test.window->generating().cancel_button());
+        QVERIFY(!test.window->generating().cancel_button()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(test.window->current_screen() != test.window->generating_screen(), kRunTimeoutMs);
+
+        if (test.window->current_screen() == &main) {  // cancelled in time, as it nearly always is
+            press(randomize);
+            QTRY_VERIFY_WITH_TIMEOUT(test.window->current_screen() != test.window->generating_screen(), kRunTimeoutMs);
+        }
+        ResultScreen& result = test.window->result_screen();
+        QCOMPARE(test.window->current_screen(), &result);
+        QList<QUrl> opened;
+        result.set_opener([&](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        press(button_named(result, "Open Folder"));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("out")});
+        press(button_named(result, "&Generate Another Seed"));
+        QCOMPARE(test.window->current_screen(), &main);
+        QCOMPARE(test.prompts.errors.size(), 1);
+    }
+
+    // Flags are one line: Tab in the Add window's text boxes moves on instead of typing a tab.
+    void tab_and_shift_tab_leave_the_add_windows_text_boxes() {
+        WindowUnderTest test;
+        CustomFlagEditor& editor = test.main().custom_editor();
+        editor.open_add_flag_window();
+        AddFlagWindow* add = editor.add_window();
+        QVERIFY(QTest::qWaitForWindowActive(add));
+        add->description_box()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(add->description_box(), "Hits hard");
+        QTest::keyClick(add->description_box(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), add->commands_box());
+        QTest::keyClick(add->commands_box(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button_named(*add, "Add Flag"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(add->commands_box(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), add->description_box());
+        QCOMPARE(add->description_box()->toPlainText(), QString("Hits hard"));
+        QVERIFY(!add->commands_box()->toPlainText().contains('\t'));
     }
 
     void alt_r_presses_randomize() {

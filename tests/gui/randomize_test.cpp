@@ -1,6 +1,7 @@
 // Randomize: a real generation on the sample disc behind the generating screen, the result
 // screen, the options file, and the runs that must not start or must not count as a success.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,6 +21,7 @@ using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
 using pebble::test::button_named;
+using pebble::test::check_box_named;
 
 namespace {
 
@@ -68,17 +70,29 @@ private slots:
         const QString seed = test.window->last_seed();
         QVERIFY(QRegularExpression("^[b-df-hj-np-tv-zB-DF-HJ-NP-TV-Z0-9]{10}$").match(seed).hasMatch());
         QVERIFY(QFile::exists("out/" + seed + " - Pebblestorm v1.0.iso"));
-        QVERIFY(test.main().seed().isEmpty());
         QCOMPARE(test.window->result_screen().path_text(), QString("Path: out"));
-        QCOMPARE(test.window->result_screen().flagset_text(), QString());
-        // The drawn seed is on the screen to share, though the flagset text carries none.
+        // The drawn seed is in the flagset text shown and copied, so the text repeats the game.
+        QCOMPARE(test.main().seed(), seed);
+        QCOMPARE(test.window->result_screen().flagset_text(), "/seed " + seed + "/ ");
         QCOMPARE(test.window->result_screen().seed_text(), "Seed: " + seed);
         button_named(test.window->result_screen(), "Copy &Seed")->click();
         QCOMPARE(QApplication::clipboard()->text(), seed);
         QVERIFY(!test.window->result_screen().online_rows_shown());
 
+        // The flagset a friend is given makes the same image with the same seed hash.
+        QProcess cli;
+        cli.start(PEBBLE_CLI_PATH, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
+        QVERIFY(cli.waitForFinished(kRunTimeoutMs));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const QString printed = cli.readAllStandardOutput();
+        QVERIFY2(printed.contains(test.window->result_screen().seed_hash_text().section(' ', -1)), qPrintable(printed));
+        QVERIFY2(read_bytes("out/" + seed + " - Pebblestorm v1.0.iso") == read_bytes("cli.iso"), "the images differ");
+
+        // A blank seed field asks for a new seed each run.
         test.window->generate_again();
         QCOMPARE(test.window->current_screen(), &test.main());
+        QVERIFY(test.main().seed().isEmpty());
+        QVERIFY(!test.main().flagset_text().contains("/seed"));
     }
 
     // What a new user gets without touching a tick: the catalogue's default flags and the
@@ -120,6 +134,7 @@ private slots:
         QTest::newRow("path separator") << "../escape";
         QTest::newRow("colon") << "a:b";
         QTest::newRow("control character") << "a\tb";
+        QTest::newRow("a file name too long for the folder") << QString(300, 'a');
     }
     void seeds_that_cannot_be_file_names_are_refused_before_anything_starts() {
         QFETCH(QString, seed);
@@ -130,7 +145,10 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY(test.prompts.errors[0].startsWith("Invalid: The seed cannot hold"));
+        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The seed cannot hold") ||
+                     (test.prompts.errors[0].startsWith("Invalid: The seed is 300 bytes long") &&
+                      test.prompts.errors[0].contains("up to 240 bytes long: a seed here can be at most 21")),
+                 qPrintable(test.prompts.errors[0]));
         QCOMPARE(pebble::test::read_text("Data/options.json"), options_before);
         QVERIFY(QDir("out").isEmpty());
     }
@@ -199,12 +217,76 @@ private slots:
         QVERIFY(read_bytes(image).size() > 1000);
     }
 
+    // Choosing the source's own name as the output is refused once, plainly, before any question.
+    void the_source_as_output_is_refused_before_any_question() {
+        WindowUnderTest test;
+        prepare_plain_run(test);
+        const QString image = "out/abc - Pebblestorm v1.0.iso";
+        QVERIFY(QFile::copy("melee.iso", image));
+        const QByteArray source = read_bytes(image);
+        test.main().iso_field()->setText(image);
+        test.main().seed_field()->setText("abc");
+        test.prompts.answers = {true};
+        test.window->start_randomizer();
+        QCOMPARE(test.prompts.questions, QStringList());
+        QCOMPARE(test.prompts.errors,
+                 QStringList{"Invalid: The output image out/abc - Pebblestorm v1.0.iso is the image chosen as ISO "
+                             "Path itself; choose another path."});
+        QCOMPARE(test.window->current_screen(), &test.main());
+        QVERIFY(read_bytes(image) == source);
+    }
+
+    // A missing output folder is made when the user says so; the result then lists every file
+    // written with its size, and the spoiler page opens from there.
+    void a_missing_folder_is_offered_and_the_result_lists_the_files_written() {
+        WindowUnderTest test;
+        prepare_plain_run(test);
+        MainScreen& main = test.main();
+        main.output_field()->setText("seeds/today");
+        main.seed_field()->setText("abc");
+        for (const char* box : {"Generate JSON log", "Generate spoiler page"}) check_box_named(main, box)->setChecked(true);
+        const QString question = "Output Folder: The output folder \"seeds/today\" does not exist. Create it?";
+        test.prompts.answers = {false};
+        test.window->start_randomizer();
+        QCOMPARE(test.prompts.questions, QStringList{question});
+        QVERIFY(!QFileInfo::exists("seeds"));
+        QCOMPARE(test.window->current_screen(), &main);
+
+        test.prompts.answers = {true};
+        test.window->start_randomizer();
+        QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
+        QCOMPARE(test.prompts.errors, QStringList());
+        ResultScreen& result = test.window->result_screen();
+        QCOMPARE(test.window->current_screen(), &result);
+        QStringList expected;
+        for (const auto& [what, name] : {std::pair{"Image", ".iso"}, {"Log", ".json"}, {"Spoiler page", ".html"}}) {
+            const QString file = QString("abc - Pebblestorm v1.0") + name;
+            const qint64 size = QFileInfo("seeds/today/" + file).size();
+            QVERIFY2(size > 0, qPrintable(file));
+            expected << QString(what) + ": " + file + " (" + QLocale().formattedDataSize(size) + ")";
+        }
+        QCOMPARE(result.written_files_text(), expected);
+
+        QList<QUrl> opened;
+        result.set_opener([&](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        QList<QPushButton*> open_buttons;
+        for (QPushButton* button : result.findChildren<QPushButton*>()) {
+            if (button->text() == "&Open") open_buttons << button;
+        }
+        QCOMPARE(open_buttons.size(), 1);
+        open_buttons[0]->click();
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("seeds/today/abc - Pebblestorm v1.0.html")});
+    }
+
     void open_folder_that_cannot_open_says_where_the_folder_is() {
         WindowUnderTest test;
         ResultScreen& result = test.window->result_screen();
         result.prepare("out", "", false);
         QList<QUrl> opened;
-        result.set_folder_opener([&](const QUrl& url) {
+        result.set_opener([&](const QUrl& url) {
             opened << url;
             return false;
         });

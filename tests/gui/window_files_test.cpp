@@ -39,25 +39,25 @@ private slots:
         const char* custom = "Data/custom.json";
         QTest::newRow("options cut short")
             << options << QByteArray("{\"ISO Path\": \"melee.iso\", \"Output")
-            << "Data/options.json is not valid JSON: [json.exception.parse_error.101] parse error at line 1, column "
-               "34: syntax error while parsing object key - invalid string: missing closing quote; last read: "
-               "'\"Output'; expected string literal";
+            << "Data/options.json is not valid JSON at line 1, column 34: expected a text in double quotes, but found "
+               "a text without its closing quote";
         QTest::newRow("options of the wrong type")
             << options << QByteArray("[1, 2]") << "Data/options.json holds no JSON object";
         QTest::newRow("options with a number too large")
             << options << QByteArray("3E315")
-            << "Data/options.json is not valid JSON: [json.exception.out_of_range.406] number overflow parsing '3E315'";
+            << "Data/options.json is not valid JSON at line 1, column 1: a number too large to hold";
         QTest::newRow("options nested deep")
-            << options << QByteArray::fromStdString(nested(1000)) << "Data/options.json holds no JSON object";
+            << options << QByteArray::fromStdString(nested(1000))
+            << "Data/options.json is not valid JSON at line 1, column 65: it nests deeper than 64 levels";
         QTest::newRow("catalogue cut short")
             << custom << QByteArray("{\"A\": {\"Commands\": \"/x/\"")
-            << "Data/custom.json is not valid JSON: [json.exception.parse_error.101] parse error at line 1, column "
-               "25: syntax error while parsing object - unexpected end of input; expected '}'";
+            << "Data/custom.json is not valid JSON at line 1, column 25: expected a closing brace }, but found the "
+               "end of the file";
         QTest::newRow("catalogue entry of the wrong type")
             << custom << QByteArray("{\"A\": {\"Commands\": 5}}") << "Data/custom.json: the flag \"A\": \"Commands\" is not text";
         QTest::newRow("catalogue nested deep")
             << custom << QByteArray::fromStdString("{\"A\": " + nested(1000) + "}")
-            << "Data/custom.json: the flag \"A\" is not an object";
+            << "Data/custom.json is not valid JSON at line 1, column 70: it nests deeper than 64 levels";
     }
 
     void broken_file_is_named_with_its_place_and_left_alone() {

@@ -113,8 +113,7 @@ TEST(SpoilerPage, HeaderGlobalRulesGeckoCodesMusicAndFoldedTextures) {
     run.commands = "|common_shield_hp 70%:135%|";
     run.flagset = "/seed seed/ /random_global/";
     run.constants = {{"shield_hp", 60, 66, false}, {"ledge_timeout", 45, 45, true}, {"base_hitlag", 0.1, 0.1, false}};
-    run.gecko_codes = {{"04005A00DEADBEEF", true, {{PieceKind::write_line, 0x5A00, 0x2A00, {0xDE, 0xAD, 0xBE, 0xEF}}}},
-                       {"C2000000", false, {}}};
+    run.gecko_codes = {{"04005A00DEADBEEF", {{PieceKind::write_line, 0x5A00, 0x2A00, {0xDE, 0xAD, 0xBE, 0xEF}}}}};
     run.textures_before = run.textures_after = {{"group 1 at 0x20", {0x89, 'P', 'N', 'G'}}};
     const std::string page = spoiler_page(run);
     const std::pair<const char*, const char*> shown[] = {
@@ -127,7 +126,6 @@ TEST(SpoilerPage, HeaderGlobalRulesGeckoCodesMusicAndFoldedTextures) {
         {"same whole rule", "<td>common_ledge_timeout</td><td class=\"v\">45<i>45</i></td>"},
         {"a real as written", "<td>common_base_hitlag</td><td class=\"v\">0.1<i>0.1</i></td>"},
         {"gecko write", "<td>32-bit write</td><td>0x80005A00</td><td>0x002A00</td><td class=\"v\">DEADBEEF</td>"},
-        {"gecko without room", "<pre class=\"code\">C2000000</pre><p class=\"none\">Not written"},
         {"song with its folder", "<tr><td>hyaku.hps</td><td>music/battlefield/seed</td></tr>"},
         {"kept track", "<tr><td>menu01.hps</td><td class=\"none\">kept</td></tr>"},
         {"folded textures", "<details id=\"textures\"><summary>Recoloured textures (1), before and after</summary>"},

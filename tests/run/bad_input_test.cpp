@@ -46,11 +46,30 @@ BadInput bad_gecko(const std::string& name, const std::string& code, const std::
     return {"Gecko code: " + name, says("command |" + command + "|: " + why), {"melee.iso", "out.iso", "s", "|" + command + "|"}};
 }
 
-BadInput missing_data_file(const std::string& path, const std::string& purpose) {
+BadInput removed_file(const std::string& path, const std::string& message) {
     return {"missing " + path,
             [=](const SampleRun& sample) {
                 fs::remove(sample / path);
-                return "missing data file " + path + " (" + purpose + ")";
+                return message;
+            },
+            run_on("melee.iso", "out.iso")};
+}
+
+BadInput missing_data_file(const std::string& path, const std::string& purpose) {
+    return removed_file(path, "missing data file " + path + " (" + purpose + ")");
+}
+
+BadInput missing_kit_file(const std::string& path, const std::string& purpose) {
+    return removed_file(path, "missing game kit file:\n  " + path + " (" + purpose +
+                                  ")\nmake them from your disc: pebblestorm --make-kit SOURCE");
+}
+
+// The sample with a game kit description of this text.
+BadInput bad_kit_description(const std::string& name, const std::string& text, const std::string& message) {
+    return {"kit description: " + name,
+            [=](const SampleRun& sample) {
+                write_whole_file(sample / "Data/kit.json", Bytes(text.begin(), text.end()));
+                return message;
             },
             run_on("melee.iso", "out.iso")};
 }
@@ -88,6 +107,8 @@ BadInput bad_catalogue(const std::string& name,
 // Size of the stage the kit installs: the targets of group 16 lie in it.
 std::uint64_t kit_stage_size(const SampleRun& sample) { return fs::file_size(sample / "Data/GrPs-patched.usd"); }
 
+const std::string kCutShort =
+    "; the image is cut short or trimmed: make a full 1:1 copy of your disc (1,459,978,240 bytes) and use that";
 const std::string kCodeRule = "\" may only hold 1 to 64 letters, digits, '_' or '-'";
 
 std::vector<BadInput> bad_inputs() {
@@ -117,7 +138,7 @@ std::vector<BadInput> bad_inputs() {
                  write_be32(image, 0x424, table_at);
                  message = "the source image's file table at " + hex(table_at) + " (" +
                            std::to_string(read_be32(image, 0x428)) + " bytes) lies outside the image (" +
-                           hex(image.size()) + " bytes)";
+                           hex(image.size()) + " bytes)" + kCutShort;
              });
              return message;
          },
@@ -131,7 +152,7 @@ std::vector<BadInput> bad_inputs() {
                  write_be32(image, read_be32(image, 0x424) + 12 * file.entry + 4, file_at);
                  message = "the source image's file " + fs::path(file.path).filename().string() + " at " +
                            hex(file_at) + " (" + std::to_string(file.size) + " bytes) lies outside the image (" +
-                           hex(image.size()) + " bytes)";
+                           hex(image.size()) + " bytes)" + kCutShort;
              });
              return message;
          },
@@ -223,7 +244,7 @@ std::vector<BadInput> bad_inputs() {
         {"build code with a folder", says("the build code \"a/b" + kCodeRule), with_code("a/b")},
         {"build code of 65 characters", says("the build code \"" + std::string(65, 'a') + kCodeRule),
          with_code(std::string(65, 'a'))},
-        missing_data_file("Data/patched.dol", "the patched game executable"),
+        missing_kit_file("Data/patched.dol", "the patched game executable"),
         missing_data_file("Data/opening_ref.bnr", "the reference banner the seed is written into"),
         missing_data_file("Data/blank.mth", "the blank movie that replaces the intro movies"),
         {"failure after the log was written",
@@ -233,9 +254,9 @@ std::vector<BadInput> bad_inputs() {
              return std::string("missing data file Data/blank.mth (the blank movie that replaces the intro movies)");
          },
          {"--log", "melee.iso", "out.iso", "s", ""}},
-        missing_data_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
-        missing_data_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
-        missing_data_file("Data/GrPs-patched.usd", "the replacement stage"),
+        missing_kit_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
+        missing_kit_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
+        missing_kit_file("Data/GrPs-patched.usd", "the replacement stage"),
         broken_intense_song("intense song missing", [](const fs::path&) {},
                             "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
         broken_intense_song("intense song a dangling link",
@@ -243,11 +264,27 @@ std::vector<BadInput> bad_inputs() {
                             "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
         broken_intense_song("intense song a folder", [](const fs::path& path) { fs::create_directory(path); },
                             "the song music/chiptuneintense/chip_b.hps is a folder, not a regular file"),
-        missing_data_file("Data/colors.json", "the colour targets of the recoloured files"),
+        missing_kit_file("Data/colors.json", "the colour targets of the recoloured files"),
+        bad_kit_description("unknown ability", R"({"lacks": ["gravity"]})",
+                            "Data/kit.json: \"lacks\" names \"gravity\", not one of \"frame-speed events\", "
+                            "\"colour targets\""),
+        bad_kit_description("no list of what it lacks", R"({"made from": "your disc"})",
+                            "Data/kit.json: \"lacks\" is missing or not a list of abilities"),
+        bad_kit_description("empty", "",
+                            "the data file Data/kit.json is empty (what this game kit is and what it lacks)"),
         {"colour catalogue: not JSON",
          [](const SampleRun& sample) {
              write_whole_file(sample / "Data/colors.json", Bytes{'{', '"'});
-             return std::string("Data/colors.json: not valid JSON");
+             return std::string(
+                 "Data/colors.json is not valid JSON at line 1, column 3: expected a text in double quotes, but found "
+                 "a text without its closing quote");
+         },
+         run_on("melee.iso", "out.iso")},
+        {"colour catalogue nested 50,000 deep",
+         [](const SampleRun& sample) {
+             const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+             write_whole_file(sample / "Data/colors.json", Bytes(deep.begin(), deep.end()));
+             return std::string("Data/colors.json is not valid JSON at line 1, column 65: it nests deeper than 64 levels");
          },
          run_on("melee.iso", "out.iso")},
         bad_catalogue("unknown format",
@@ -372,6 +409,20 @@ std::vector<BadInput> bad_inputs() {
         bad_gecko("hook past the executable", "C2FFFFFC000000016000000000000000",
                   "the insert line at word 1 addresses 0x80FFFFFC, outside the executable (past its end: executable "
                   "offset 0xF599DC of 0x438600 bytes)"),
+        bad_gecko("hook between two instructions", "C2005A02000000013860000100000000",
+                  "the insert line at word 1 hooks 0x80005A02, not a multiple of 4"),
+        bad_gecko("more room than the free space has", "04005A00DEADBEEF" + std::string(8 * 1984, '0'),
+                  "the Gecko code needs 7944 bytes of free space, but the largest free range left holds 7940 (4 "
+                  "bytes missing)"),
+        {"Gecko code: a write into another code's inserted block",
+         says("command |gecko_040032CCDEADBEEF|: its write line at executable offsets 0x2CC to 0x2D0 overlaps the "
+              "inserted block of command |gecko_C2005A00000000013860000100000000| at executable offsets 0x2C8 to "
+              "0x2D0"),
+         {"melee.iso", "out.iso", "s", "|gecko_C2005A00000000013860000100000000| |gecko_040032CCDEADBEEF|"}},
+        {"Gecko code: an insert over another code's written word",
+         says("command |gecko_C2005B00000000013860000100000000|: its hook at executable offsets 0x26E0 to 0x26E4 "
+              "overlaps the write line of command |gecko_04005B00DEADBEEF| at executable offsets 0x26E0 to 0x26E4"),
+         {"melee.iso", "out.iso", "s", "|gecko_04005B00DEADBEEF| |gecko_C2005B00000000013860000100000000|"}},
     };
 }
 

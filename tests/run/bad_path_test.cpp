@@ -149,20 +149,67 @@ std::vector<BadInput> written_paths() {
              return std::string("the patch's folder seeds is not a folder");
          },
          with_code("CODE")},
-        {"delta tool fails",
-         [](const SampleRun& sample) {
-             // It writes part of a patch before it fails: none of it may be left.
-             write_text(sample, "xdelta.exe", "#!/bin/sh\necho part > \"$7\"\nexit 3\n");
-             fs::permissions(sample / "xdelta.exe", fs::perms::owner_exec, fs::perm_options::add);
-             fs::create_directory(sample / "seeds");
-             write_text(sample, "seeds/CODE.xdelta", kEarlierOutput);
-             return std::string("the delta tool ./xdelta.exe failed to make seeds/CODE.xdelta (exit status 3)");
-         },
-         with_code("CODE")},
     };
 }
 
 TEST(BadPath, WrittenFilesNeverReplaceAnInputOrAnythingButAFile) { expect_each_refused(written_paths()); }
+
+// Every file the run reads, not only the source and the kit: a written path that is one of them
+// (or another written path) is refused naming both, and every file in the folder stays as it was.
+std::vector<BadInput> clashes_with_other_reads() {
+    return {
+        {"log is the flagset file",
+         [](const SampleRun& sample) {
+             write_text(sample, "race.json", "/seed abc/");
+             return std::string("the log race.json is the flagset file race.json itself; choose another path");
+         },
+         {"--log", "--flagset-file", "race.json", "melee.iso", "race.iso"}},
+        {"log is the colour catalogue a link in Data points to",
+         [](const SampleRun& sample) {
+             fs::create_directory(sample / "kit");
+             fs::rename(sample / "Data/colors.json", sample / "kit/colours.json");
+             fs::create_symlink("../kit/colours.json", sample / "Data/colors.json");
+             return std::string("the log kit/colours.json is the data file Data/colors.json itself; choose another path");
+         },
+         with_log("melee.iso", "kit/colours.iso")},
+        {"log is the window's options", says("the log Data/options.json is the data file Data/options.json itself; "
+                                              "choose another path"),
+         with_log("melee.iso", "Data/options.iso")},
+        {"spoiler page is a flag catalogue",
+         [](const SampleRun& sample) {
+             fs::create_hard_link(sample / "Data/standard.json", sample / "out.html");
+             return std::string("the spoiler page out.html is the data file Data/standard.json itself; choose another path");
+         },
+         with_report("melee.iso", "out.iso")},
+        {"output is a song",
+         [](const SampleRun& sample) {
+             fs::create_directories(sample / "music/menu");
+             write_text(sample, "music/menu/theme.hps", kEarlierOutput);
+             return std::string(
+                 "the output image music/menu/theme.hps is the song music/menu/theme.hps itself; choose another path");
+         },
+         run_on("melee.iso", "music/menu/theme.hps")},
+        {"lock file is a kit file",
+         [](const SampleRun& sample) {
+             fs::create_hard_link(sample / "Data/patched.dol", sample / "out.iso.lock");
+             return std::string("the lock file out.iso.lock is the data file Data/patched.dol itself; choose another path");
+         },
+         run_on("melee.iso", "out.iso")},
+        {"output is the banner the run writes",
+         says("the banner file Data/opening.bnr is the output image Data/opening.bnr itself"),
+         run_on("melee.iso", "Data/opening.bnr")},
+        {"log is the delta tool",
+         [](const SampleRun& sample) {
+             const ProgramResult found = sample.run({"sh", "-c", "command -v xdelta3"});
+             const std::string tool = found.out.substr(0, found.out.find('\n'));
+             fs::create_symlink(tool, sample / "output.json");
+             return "the log output.json is the delta tool " + tool + " itself";
+         },
+         {"--log", "melee.iso", "out.iso", "s", "", "CODE"}},
+    };
+}
+
+TEST(BadPath, WrittenFilesNeverReplaceAnyFileTheRunReads) { expect_each_refused(clashes_with_other_reads()); }
 
 // As root (as CI runs) a device node can be made, and must stay one.
 TEST(BadPath, OutputIsADeviceNode) {

@@ -2,6 +2,7 @@
 // seed and command string the window would use, and the run makes the same image.
 #include <gtest/gtest.h>
 
+#include "engine/expansions.hpp"
 #include "run/refusal.hpp"
 #include "util/file_io.hpp"
 
@@ -36,9 +37,10 @@ TEST(FlagsetRun, TheFlagsetGivesTheImageOfTheCommandStringItStandsFor) {
         {"/seed Flag Seed/ /random_attributes/ /random_elements/ /shuffle_balanced 30/", "Flag Seed",
          "random_attributes random_elements", "|shuffle_hitboxes_balanced 30|"},
         // Lines end in "\r\n" when pasted from elsewhere; the menu keeps "balanced" unless named.
-        {"/random_hitboxes/\r\n/seed other/ /shuffle_unbalanced 40/ /no_such_flag/", "other", "random_hitboxes",
+        {"/random_hitboxes/\r\n/seed other/ /shuffle_unbalanced 40/", "other", "random_hitboxes",
          "|shuffle_hitboxes 40|"},
-        {"/seed quiet/ /random_throws/ /12/", "quiet", "random_throws", ""},
+        // A flag whose item holds the word "seed" is a flag like any other, not the seed.
+        {"/seed quiet/ /random_throws/ /seed_stamp/", "quiet", "random_throws seed_stamp", ""},
     };
     const SampleRun sample;
     for (const Case& c : cases) {
@@ -60,6 +62,13 @@ TEST(FlagsetRun, TheFlagsetGivesTheImageOfTheCommandStringItStandsFor) {
 
 TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
     expect_each_refused({
+        {"commands and plain text are not taken",
+         says("not taken from the flagset text: \"|random_sfx 60| hello\" (text outside /items/: a flagset holds only "
+              "item names, and commands belong in a custom flag)"),
+         {"--flagset", "/seed a/ |random_sfx 60| hello /random_sounds/", "melee.iso", "out.iso"}},
+        {"an item no flag has", says("not taken from the flagset text: /random_sound/ (no flag has this item; did you "
+                                     "mean /random_sounds/?)"),
+         {"--flagset", "/seed a/ /random_sound/", "melee.iso", "out.iso"}},
         {"no seed", says("the flagset text names no seed; add one as /seed TEXT/"),
          {"--flagset", "/random_attributes/", "melee.iso", "out.iso"}},
         {"empty seed", says("the flagset text names no seed; add one as /seed TEXT/"),
@@ -70,6 +79,29 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
     EXPECT_EQ(missing.exit_code, 1) << missing;
     EXPECT_NE(missing.err.find("missing.txt"), std::string::npos) << missing;
     EXPECT_FALSE(std::filesystem::exists(sample / "out.iso"));
+}
+
+// Every flag a player can tick runs beside the standard ones, from the flagset text as the window
+// reads it; Sound Chaos beside Random Sounds makes the image of its commands written out by hand.
+TEST(FlagsetRun, EveryFlagRunsBesideTheStandardOnes) {
+    const SampleRun sample;
+    const std::string standard_items =
+        "/seed s/ /random_hitboxes/ /random_throws/ /random_elements/ /random_attributes/ "
+        "/random_special_attributes/ /random_global_rules/ /random_sounds/ /shuffle_balanced 25/ ";
+    for (const char* item : {"chaos_turnips", "normalize_hitboxes", "random_move_speeds", "turbo_aerials",
+                             "slow_motion_specials", "random_auras", "shuffled_auras", "random_graphics", "sound_chaos",
+                             "pebblestorm_signature", "seed_stamp"}) {
+        const ProgramResult run =
+            sample.cli({"--flagset", standard_items + "/" + item + "/", "melee.iso", std::string(item) + ".iso"});
+        EXPECT_EQ(run.exit_code, 0) << item << run;
+    }
+    const std::string by_hand =
+        "|random_sfx 60| |shuffle_hitboxes_balanced 25| " +
+        standard({"random_hitboxes", "random_throws", "random_elements", "random_attributes",
+                  "random_special_attributes", "random_global", "random_sfx"});
+    const ProgramResult hand = sample.cli({"melee.iso", "hand.iso", "s", by_hand});
+    ASSERT_EQ(hand.exit_code, 0) << hand;
+    EXPECT_EQ(first_difference(sample.read("sound_chaos.iso"), sample.read("hand.iso")), "identical");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/parser.hpp"
+#include "gecko/gecko_layout.hpp"
 #include "run/sample_run.hpp"
 #include "util/bytes.hpp"
 
@@ -68,20 +70,18 @@ TEST(GeckoRun, TheGeckoCatalogueRuns) {
     const ProgramResult run = sample.cli({"melee.iso", "out.iso", "s", commands});
     ASSERT_EQ(run.exit_code, 0) << run;
     const std::string region = executable_region(sample.read("out.iso"));
-    EXPECT_EQ(region.substr(0x2C8, 8), "PBLSSEED");
-}
+    EXPECT_EQ(region.substr(0x4385E0, 8), "PBLSSEED");
 
-TEST(GeckoRun, ACodeLargerThanEveryFreeRangeIsSkippedAndTheRunGoesOn) {
-    const SampleRun sample;
-    std::string code = "04005A00DEADBEEF";
-    for (int i = 0; i < 1984; ++i) code += "00000000";  // 7,944 bytes; the largest range has 7,940
-    const ProgramResult run = sample.cli({"melee.iso", "big.iso", "s", "|gecko_" + code + "|"});
-    ASSERT_EQ(run.exit_code, 0) << run;
-    EXPECT_EQ(run.out, "Not enough free space! Abort\nWrote big.iso\nSeed hash: " + printed_seed_hash(run) + "\n");
-    ASSERT_EQ(sample.cli({"melee.iso", "none.iso", "s", ""}).exit_code, 0);
-    const std::string big = sample.read("big.iso");
-    const std::string none = sample.read("none.iso");
-    EXPECT_TRUE(big == none) << first_difference(big, none);
+    // They write outside the free space, so a player's own codes, which take it, never meet them.
+    GeckoLayout layout(kSupportedExecutableSize);
+    for (const Flag& flag : parse_flags(commands, [](const std::string&) {}).flags) {
+        for (const GeckoPiece& piece : layout.add(flag.key_phrases[1], flag.quoted()).pieces) {
+            ASSERT_EQ(piece.kind, PieceKind::write_line) << flag.written;
+            for (const FreeRange& range : INITIAL_FREE_SPACE) {
+                EXPECT_TRUE(piece.dol_offset + 4 <= range.start || piece.dol_offset >= range.end) << flag.written;
+            }
+        }
+    }
 }
 
 TEST(GeckoRun, ExplainShowsWhatEachCodeWrites) {
@@ -110,10 +110,29 @@ TEST(GeckoRun, ExplainShowsWhatEachCodeWrites) {
               "     insert line, instructions and branch back: 0x8000339C (executable offset 0x39C) <- 38600001 "
               "48002764\n");
 
-    const ProgramResult refused = sample.cli({"--explain", "|gecko_04005A00DEADBEE|"});
-    EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.out.find("   refused: the Gecko code has 15 hex digits, an odd number\n"), std::string::npos)
-        << refused.out;
+    // Whatever a run refuses, the explanation refuses too, with the run's words.
+    const std::string too_large = "04005A00DEADBEEF" + std::string(8 * 1984, '0');
+    const std::pair<std::string, std::string> refusals[] = {
+        {"|gecko_04005A00DEADBEE|", "the Gecko code has 15 hex digits, an odd number"},
+        {"|gecko_044DEC20DEADBEEF|",
+         "the write line at word 1 addresses 0x804DEC20, outside the executable (past its end: executable offset "
+         "0x438600 of 0x438600 bytes)"},
+        {"|gecko_" + too_large + "|",
+         "the Gecko code needs 7944 bytes of free space, but the largest free range left holds 7940 (4 bytes "
+         "missing)"},
+        {"|gecko_C2005A00000000013860000100000000| |gecko_040032CCDEADBEEF|",
+         "its write line at executable offsets 0x2CC to 0x2D0 overlaps the inserted block of command "
+         "|gecko_C2005A00000000013860000100000000| at executable offsets 0x2C8 to 0x2D0"},
+    };
+    for (const auto& [commands, why] : refusals) {
+        SCOPED_TRACE(why);
+        const ProgramResult refused = sample.cli({"--explain", commands});
+        EXPECT_EQ(refused.exit_code, 1);
+        EXPECT_NE(refused.out.find("   refused: " + why + "\n"), std::string::npos) << refused.out;
+        const ProgramResult run = sample.cli({"melee.iso", "out.iso", "s", commands});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find(why), std::string::npos) << run;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "disc/source_image.hpp"
 #include "run/folder_snapshot.hpp"
 #include "run/refusal.hpp"
+#include "run/running_cli.hpp"
 #include "run/sample_run.hpp"
 #include "support/test_mount.hpp"
 #include "support/thrown_message.hpp"
@@ -72,7 +74,7 @@ TEST(MachineFaults, ReadOnlyOutputFolderIsRefused) {
     const TestMount mount = TestMount::read_only(sample / "ro");
     if (!mount.refused().empty()) GTEST_SKIP() << mount.refused();
     expect_refused(sample, run_on("melee.iso", "ro/out.iso"),
-                   "cannot write the output image ro/out.iso: cannot create its partial file beside it: Read-only "
+                   "cannot write the output image ro/out.iso: cannot create its lock file beside it: Read-only "
                    "file system");
 }
 
@@ -85,8 +87,7 @@ TEST(MachineFaults, MissingOrFailingDeltaToolIsReportedAndLeavesNoPatch) {
         const char* message;
     };
     const Case cases[] = {
-        {"missing", nullptr,
-         "build-code mode needs the delta tool: neither xdelta.exe in the working folder nor xdelta3 on the PATH"},
+        {"missing", nullptr, "build-code mode needs the delta tool xdelta3 on the PATH"},
         {"failing", "exit 3\n", "the delta tool xdelta3 failed to make seeds/CODE.xdelta (exit status 3)"},
         {"half-written patch", "eval patch=\\${$#}\nprintf 'VCD' > \"$patch\"\nexit 1\n",
          "the delta tool xdelta3 failed to make seeds/CODE.xdelta (exit status 1)"},
@@ -127,29 +128,34 @@ TEST(MachineFaults, RunKilledMidWriteChangesNothingAndTheNextRunSucceeds) {
     const std::vector<std::string> left = partial_leftovers(sample);
     EXPECT_FALSE(left.empty()) << "the kill came too late to test anything";
 
+    // What the killed run left carries its marker, naming a process that is gone: the next run
+    // clears it away (each partial folder as it makes its own beside the same name) and works.
+    // Nothing else goes: not a folder a live run holds or names, not one without the marker
+    // (a name alone proves nothing), not one holding a folder, not a name of another pattern.
+    std::string boot;
+    std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+    const std::string marker = "pid " + std::to_string(::getpid()) + "\nboot " + boot + "\n";
+    const std::vector<std::string> kept = {"output.iso.Live00.partial", "output.iso.Alive0.partial",
+                                           "output.iso.backup.partial", "output.iso.Other0.partial",
+                                           "output.iso.abc.partial", "seeds/CODE.xdelta.partial"};
+    for (const std::string& folder : kept) fs::create_directories(sample / folder);
+    write_text(sample / "output.iso.Live00.partial/.pebblestorm-run", "pid 1\nboot x\n");
+    const int live = lock_partial_folder(sample / "output.iso.Live00.partial");
+    write_text(sample / "output.iso.Alive0.partial/.pebblestorm-run", marker);
+    write_text(sample / "output.iso.backup.partial/output.iso", kEarlierOutput);
+    write_text(sample / "output.iso.Other0.partial/.pebblestorm-run", "pid 999999999\nboot x\n");
+    fs::create_directory(sample / "output.iso.Other0.partial/notes");
+
     const ProgramResult next = sample.cli(with_code("CODE"));
+    ::close(live);
     ASSERT_EQ(next.exit_code, 0) << next;
     const ProgramResult restore = sample.run({"xdelta3", "-d", "-s", "melee.iso", "seeds/CODE.xdelta", "restored.iso"});
     ASSERT_EQ(restore.exit_code, 0) << restore;
     EXPECT_TRUE(sample.read("restored.iso") == sample.read("output.iso"));
-    // What the killed run left is not ours to judge while it is fresh: it stays.
-    for (const std::string& path : left) EXPECT_TRUE(fs::exists(sample / path)) << path;
-
-    // Once old, a later run clears it away, and nothing else: not a folder some live run holds,
-    // not one holding something a run does not put there, not a name of another pattern.
-    const std::vector<std::string> kept = {"output.iso.Live00.partial", "output.iso.Other0.partial",
-                                           "output.iso.abc.partial", "seeds/CODE.xdelta.partial"};
-    for (const std::string& folder : kept) fs::create_directories(sample / folder);
-    write_text(sample / "output.iso.Other0.partial/notes.txt", "mine");
-    const int live = lock_partial_folder(sample / "output.iso.Live00.partial");
-    const auto hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
-    for (const auto& entry : fs::recursive_directory_iterator(sample.folder()))
-        if (entry.path().string().find(".partial") != std::string::npos) fs::last_write_time(entry.path(), hours_ago);
-
-    ASSERT_EQ(sample.cli(with_code("CODE")).exit_code, 0);
-    ::close(live);
     for (const std::string& path : left) EXPECT_FALSE(fs::exists(sample / path)) << path;
     for (const std::string& folder : kept) EXPECT_TRUE(fs::exists(sample / folder)) << folder;
+    EXPECT_EQ(sample.read("output.iso.backup.partial/output.iso"), kEarlierOutput);
+    EXPECT_FALSE(fs::exists(sample / "output.iso.lock"));
 }
 
 TEST(MachineFaults, TwoRunsOnOneOutputLeaveOneWholeOutput) {
@@ -173,10 +179,11 @@ TEST(MachineFaults, TwoRunsOnOneOutputLeaveOneWholeOutput) {
     }
 }
 
-// Two runs on one output that surely overlap: the first is held by its delta tool, its image
-// finished in its own partial file, while the second writes and commits. Each commits a whole
-// image of its own (the one its patch makes); the last to commit wins.
-TEST(MachineFaults, OverlappingRunsOnOneOutputEachCommitTheirOwnWholeImage) {
+// Two runs on one output that surely overlap: the first is held by its delta tool, its image,
+// log and page finished in its partial folder. A second run refuses with --no-wait, changing
+// nothing; without it, it says that it waits, and commits only after the first has committed
+// all of its files. What stands at the output's names afterwards is one run's image, log and page.
+TEST(MachineFaults, OverlappingRunsOnOneOutputTakeTurnsAndLeaveOneRunsFiles) {
     const SampleRun sample;
     const ProgramResult real = sample.run({"sh", "-c", "command -v xdelta3"});
     ASSERT_EQ(real.exit_code, 0) << real;
@@ -186,35 +193,74 @@ TEST(MachineFaults, OverlappingRunsOnOneOutputEachCommitTheirOwnWholeImage) {
                    "'\n while [ ! -e '" + release + "' ]; do sleep 0.05; done;;\nesac\nexec " +
                    real.out.substr(0, real.out.find('\n')) + " \"$@\"\n");
     fs::create_directory(sample / "seeds");
+    const std::string bin = (sample / "bin").string();
     const auto patched_image = [&](const std::string& code) {
         const ProgramResult restore =
             sample.run({"xdelta3", "-f", "-d", "-s", "melee.iso", "seeds/" + code + ".xdelta", "restored.iso"});
         EXPECT_EQ(restore.exit_code, 0) << restore;
         return sample.read("restored.iso");
     };
+    const auto run_with = [&](const std::string& seed, const std::string& code, bool wait) {
+        std::vector<std::string> arguments{"--log", "--report", "melee.iso", "out.iso", seed, "", code};
+        if (!wait) arguments.insert(arguments.begin(), "--no-wait");
+        return arguments;
+    };
 
-    auto first = std::async(std::launch::async, [&] {
-        return cli_with_path(sample, (sample / "bin").string(), {"melee.iso", "out.iso", "s", "", "HELD"});
-    });
+    RunningCli first(sample, run_with("s", "HELD", true), bin);
     for (int wait = 0; wait < 1200 && !fs::exists(held); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const bool overlapped = fs::exists(held);
-    const bool first_partial_seen = !partial_leftovers(sample).empty();
-    const ProgramResult second =
-        cli_with_path(sample, (sample / "bin").string(), {"melee.iso", "out.iso", "t", "", "FREE"});
-    const std::string after_second = sample.read("output.iso");
-    write_text(release, "");
-    const ProgramResult one = first.get();
+    ASSERT_TRUE(fs::exists(held)) << "the first run never reached its delta tool: " << first.seen();
+    EXPECT_FALSE(partial_leftovers(sample).empty());
 
-    ASSERT_TRUE(overlapped) << "the first run never reached its delta tool: " << one;
-    EXPECT_TRUE(first_partial_seen);
-    ASSERT_EQ(second.exit_code, 0) << second;
-    ASSERT_EQ(one.exit_code, 0) << one;
+    const auto before = snapshot(sample.folder());
+    const ProgramResult refused = cli_with_path(sample, bin, run_with("t", "FREE", false));
+    EXPECT_EQ(refused.exit_code, 1) << refused;
+    EXPECT_EQ(refused.err, "error: cannot write the output image output.iso: another run is writing it\n");
+    expect_same_files(before, snapshot(sample.folder()));
+
+    RunningCli second(sample, run_with("t", "FREE", true), bin);
+    EXPECT_TRUE(second.wait_for("waiting for another run writing output.iso\n")) << second.seen();
+    write_text(release, "");
+    ASSERT_EQ(first.finish(), 0) << first.seen();
+    ASSERT_EQ(second.finish(), 0) << second.seen();
+
     const std::string free_image = patched_image("FREE");
-    const std::string held_image = patched_image("HELD");
-    EXPECT_NE(free_image, held_image);
-    EXPECT_TRUE(after_second == free_image) << first_difference(after_second, free_image);
-    EXPECT_TRUE(sample.read("output.iso") == held_image) << first_difference(sample.read("output.iso"), held_image);
+    EXPECT_NE(free_image, patched_image("HELD"));
+    EXPECT_TRUE(sample.read("output.iso") == free_image) << first_difference(sample.read("output.iso"), free_image);
+    const std::string hash = printed_seed_hash({0, second.seen(), ""});
+    EXPECT_NE(sample.read("output.json").find("\"Seed Hash\": \"" + hash + "\""), std::string::npos);
+    EXPECT_NE(sample.read("output.html").find("Pebblestorm spoilers: t<"), std::string::npos);
     EXPECT_TRUE(partial_leftovers(sample).empty());
+    EXPECT_FALSE(fs::exists(sample / "output.iso.lock"));
+}
+
+// Build-code mode runs xdelta3 from an absolute folder of the PATH only: programs of that name
+// (or the old bundled name) in the working folder are never started, even with "." on the PATH.
+TEST(MachineFaults, DeltaToolIsNeverTakenFromTheWorkingFolder) {
+    const SampleRun sample;
+    const ProgramResult real = sample.run({"sh", "-c", "command -v xdelta3"});
+    ASSERT_EQ(real.exit_code, 0) << real;
+    const fs::path real_folder = fs::path(real.out.substr(0, real.out.find('\n'))).parent_path();
+    for (const char* name : {"xdelta.exe", "xdelta3"}) write_tool(sample, name, "touch ran\nexit 0\n");
+    const ProgramResult run = cli_with_path(sample, ".::" + real_folder.string(), with_code("CODE"));
+    ASSERT_EQ(run.exit_code, 0) << run;
+    EXPECT_FALSE(fs::exists(sample / "ran"));
+    const ProgramResult restore = sample.run({"xdelta3", "-d", "-s", "melee.iso", "seeds/CODE.xdelta", "restored.iso"});
+    ASSERT_EQ(restore.exit_code, 0) << restore;
+    EXPECT_TRUE(sample.read("restored.iso") == sample.read("output.iso"));
+}
+
+// A stop while the delta tool runs ends the tool too, at once, and leaves nothing; the tool here
+// sends the stop itself and would otherwise sleep for ten minutes.
+TEST(MachineFaults, StopWhileTheDeltaToolRunsEndsItAndLeavesNothing) {
+    const SampleRun sample;
+    write_tool(sample, "bin/xdelta3", "kill -TERM $PPID\nexec /bin/sleep 600\n");
+    write_text(sample / "output.iso", kEarlierOutput);
+    fs::create_directory(sample / "seeds");
+    const auto before = snapshot(sample.folder());
+    const ProgramResult run = cli_with_path(sample, (sample / "bin").string(), with_code("CODE"));
+    EXPECT_EQ(run.exit_code, 143) << run;
+    EXPECT_EQ(run.err, "cancelled; nothing was written\n");
+    expect_same_files(before, snapshot(sample.folder()));
 }
 
 // The source opened, then cut short by someone else: a read that reaches the missing part is an

@@ -115,5 +115,18 @@ TEST(MusicRun, SameSeedSameSongsAndBytes) {
     EXPECT_TRUE(one == two) << first_difference(one, two);
 }
 
+// A song's name is printed with its control characters escaped: one named to look like the end
+// of a run cannot fake a "Seed hash:" line (nor a colour or a cleared screen).
+TEST(MusicRun, SongNamesCannotFakeLinesOfTheirOwn) {
+    const SampleRun sample(0, true);
+    const std::string fake = "a\nSeed hash: FAKE0-HASH0\x1b[2J.hps";
+    fs::rename(sample / "music/battlefield/arena.hps", sample / "music/battlefield" / fake);
+    const ProgramResult run = sample.cli({"melee.iso", "out.iso", "abc", ""});
+    ASSERT_EQ(run.exit_code, 0) << run;
+    EXPECT_NE(run.out.find("a\\nSeed hash: FAKE0-HASH0\\x1b[2J.hps\n"), std::string::npos) << run;
+    EXPECT_EQ(("\n" + run.out).find("\nSeed hash: FAKE0"), std::string::npos) << run;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run;
+}
+
 }  // namespace
 }  // namespace pebble::test

@@ -1,5 +1,5 @@
-// The command line's progress line, Ctrl-C while the image is written, and the seed hash it
-// prints and logs.
+// The command line's progress line, stop signals while the image is written, a closed standard
+// output, and the seed hash it prints and logs.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run/folder_snapshot.hpp"
+#include "run/running_cli.hpp"
 #include "run/sample_run.hpp"
 
 namespace pebble::test {
@@ -66,7 +67,7 @@ TEST(ProgressLine, ShownOnATerminalOrWhenAskedAndNowhereElse) {
 
 TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
     const SampleRun sample;
-    const std::string commands = "/shuffle hitboxes/";
+    const std::string commands = "|hitbox_damage 5|";
     const ProgramResult result = sample.cli({"--log", "melee.iso", "out.iso", "abc", commands});
     ASSERT_EQ(result.exit_code, 0) << result;
     const std::string hash = printed_seed_hash(result);
@@ -80,68 +81,10 @@ TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
     for (auto member = log.begin(); member != --log.end(); ++member) EXPECT_TRUE(member->contains("Attributes")) << member.key();
 }
 
-// A running command line whose standard error the test reads as it comes.
-class RunningCli {
-public:
-    RunningCli(const SampleRun& sample, const std::vector<std::string>& arguments) {
-        int pipe_ends[2];
-        if (::pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-        std::vector<std::string> command{PEBBLE_CLI_PATH};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : command) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (::chdir(sample.folder().c_str()) != 0 || ::dup2(pipe_ends[1], STDERR_FILENO) < 0) ::_exit(126);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(pipe_ends[1]);
-        err_ = pipe_ends[0];
-    }
-    ~RunningCli() {
-        if (err_ >= 0) ::close(err_);
-    }
-
-    // Reads standard error until `text` shows; false when the program ended first.
-    bool wait_for(std::string_view text) {
-        while (seen_.find(text) == std::string::npos) {
-            if (!read_some()) return false;
-        }
-        return true;
-    }
-    void interrupt() const { ::kill(pid_, SIGINT); }
-    // Reads to the end and waits for the exit status.
-    int finish() {
-        while (read_some()) {
-        }
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    const std::string& seen() const { return seen_; }
-
-private:
-    bool read_some() {
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(err_, buffer, sizeof buffer)) < 0 && errno == EINTR) {
-        }
-        if (got <= 0) return false;
-        seen_.append(buffer, static_cast<std::size_t>(got));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int err_ = -1;
-    std::string seen_;
-};
-
-// A full-size disc takes seconds to write and the run looks for the flag after every piece, so
-// Ctrl-C sent as soon as the writing stage shows always lands before the image is finished.
-TEST(Cancel, CtrlCWhileWritingLeavesNothingAndExits130) {
+// A full-size disc takes seconds to write and the run looks for the flag after every part of a
+// copy, so a stop sent as soon as the writing stage shows always lands before the image is
+// finished. Each way of stopping a run from outside leaves nothing and exits as a shell expects.
+TEST(Cancel, StopSignalsWhileWritingLeaveNothingAndExitAsTheSignal) {
     sample::SampleOptions options;
     options.pad_to = kFullDiscSize;
     const SampleRun sample(options);
@@ -152,19 +95,38 @@ TEST(Cancel, CtrlCWhileWritingLeavesNothingAndExits130) {
         std::fputs(earlier.c_str(), file);
         std::fclose(file);
     }
-    const FolderSnapshot before = snapshot(sample.folder());
+    const struct {
+        const char* name;
+        int signal;
+        int exit_code;
+    } cases[] = {{"Ctrl-C", SIGINT, 130}, {"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}};
+    for (const auto& stop : cases) {
+        SCOPED_TRACE(stop.name);
+        FolderSnapshot before = snapshot(sample.folder());
+        RunningCli cli(sample, {"--progress", "--log", "melee.iso", "out.iso", "abc", ""});
+        ASSERT_TRUE(cli.wait_for(kWritingStage)) << cli.seen();
+        cli.signal(stop.signal);
+        EXPECT_EQ(cli.finish(), stop.exit_code) << cli.seen();
+        EXPECT_NE(cli.seen().find("cancelled; nothing was written"), std::string::npos) << cli.seen();
+        // No image, log, lock or partial folder; the earlier files as they were. The banner
+        // every run makes in the program's own Data folder on its way is no output.
+        FolderSnapshot after = snapshot(sample.folder());
+        before.erase("Data/opening.bnr");
+        after.erase("Data/opening.bnr");
+        expect_unchanged(before, after);
+        EXPECT_EQ(sample.read("out.iso"), earlier);
+    }
+}
 
-    RunningCli cli(sample, {"--progress", "--log", "melee.iso", "out.iso", "abc", ""});
-    ASSERT_TRUE(cli.wait_for(kWritingStage)) << cli.seen();
-    cli.interrupt();
-    EXPECT_EQ(cli.finish(), 130) << cli.seen();
-    EXPECT_NE(cli.seen().find("cancelled; nothing was written"), std::string::npos) << cli.seen();
-    // No image, log or partial folder; the earlier files as they were. The banner every run
-    // makes in the program's own Data folder on its way is no output.
-    FolderSnapshot after = snapshot(sample.folder());
-    after.erase("Data/opening.bnr");
-    expect_unchanged(before, after);
-    EXPECT_EQ(sample.read("out.iso"), earlier);
+// A reader that goes away (`pebblestorm … | head -1`) takes the printed lines with it, not the run.
+TEST(Cancel, ClosedStandardOutputNeverStopsTheRun) {
+    const SampleRun sample(0, true);  // the songs placed are printed while the run goes on
+    const ProgramResult quiet = sample.cli({"melee.iso", "whole.iso", "abc", ""});
+    ASSERT_EQ(quiet.exit_code, 0) << quiet;
+    const ProgramResult piped = sample.run(
+        {"bash", "-c", "\"$0\" melee.iso out.iso abc '' | head -c 0; exit ${PIPESTATUS[0]}", PEBBLE_CLI_PATH});
+    EXPECT_EQ(piped.exit_code, 0) << piped;
+    EXPECT_TRUE(sample.read("out.iso") == sample.read("whole.iso"));
 }
 
 }  // namespace

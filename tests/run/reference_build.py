@@ -76,9 +76,10 @@ def replace(files, name, data):
         if name in f.name:
             old_offset, delta = f.offset, len(data) - len(f.data)
             f.data = data
+            shift = -(-delta // 4) * 4  # the disc reads whole words: later files keep 4-byte alignment
             for other in files:
                 if other.offset > old_offset:
-                    other.offset += delta
+                    other.offset += shift
             return
     print("No file found with name: " + name.decode())
 
@@ -203,15 +204,17 @@ def recolor_texture(colors, data, offset, size, fmt):
             data[at], data[at + 1], data[at + 32], data[at + 33] = c[3], c[0], c[1], c[2]
     else:
         blocks = [(rgb565(be16(offset + 8 * b)), rgb565(be16(offset + 8 * b + 2)),
-                   be16(offset + 8 * b) < be16(offset + 8 * b + 2)) for b in range(size // 8)]
+                   be16(offset + 8 * b) <= be16(offset + 8 * b + 2)) for b in range(size // 8)]
         for c0, c1, _ in blocks:
             colors.randomize([c0, c1])
-        for b, (c0, c1, below) in enumerate(blocks):
+        for b, (c0, c1, three_colour) in enumerate(blocks):
             v0, v1 = to565(c0), to565(c1)
-            while below and v0 > v1:
+            while three_colour and v0 > v1:
                 v0 -= 2048 if v0 > 2048 else 32 if v0 > 32 else 1
-            while not below and v0 < v1:
+            while not three_colour and v0 < v1:
                 v0 += 2048 if v0 < 63487 else 32 if v0 < 65503 else 1
+            if not three_colour and v0 == v1:  # equal would mean three colours and transparency
+                v0, v1 = (v0, v1 - 1) if v1 > 0 else (v0 + 1, v1)
             struct.pack_into(">HH", data, offset + 8 * b, v0, v1)
 
 

@@ -54,10 +54,11 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         const SampleRun sample(test.variant, test.music);
         if (test.change_music) test.change_music(sample);
         const bool build_mode = !test.build_code.empty();
-        std::vector<std::string> arguments{"melee.iso", "out.iso", test.seed, ""};
+        // A build code's image always goes to output.iso; naming it so keeps the run from saying so.
+        const std::string output = build_mode ? "output.iso" : "out.iso";
+        std::vector<std::string> arguments{"melee.iso", output, test.seed, ""};
         if (build_mode) arguments.push_back(test.build_code);
         const ProgramResult run = sample.cli(arguments);
-        const std::string output = build_mode ? "output.iso" : "out.iso";
         ASSERT_EQ(run.exit_code, 0) << run;
 
         std::vector<std::string> reference{"python3", kReferenceBuild.string(), "melee.iso", "expected.iso", test.seed};

@@ -7,6 +7,7 @@
 #include "run/file_table_reader.hpp"
 #include "run/generation_run.hpp"
 #include "run/sample_run.hpp"
+#include "support/in_folder.hpp"
 
 namespace pebble::test {
 namespace {
@@ -22,23 +23,6 @@ std::string padded(std::string text) {
     text.resize(kBannerFieldSize, '\0');
     return text;
 }
-
-// The run's paths are relative to the working directory, as the command's are.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
 
 TEST(Reproducibility, SameSeedSameImageAnotherSeedAnotherBanner) {
     const SampleRun sample;

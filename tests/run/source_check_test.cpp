@@ -228,5 +228,20 @@ TEST(SourceCheck, TheCleanSampleAndItsRestoredCopyPass) {
     }
 }
 
+// With -C DIR the suggested command names the image inside DIR as the user typed DIR, so it runs
+// where the user typed theirs.
+TEST(SourceCheck, TheSuggestionNamesPathsAsTheUserTypedThem) {
+    SKIP_WITHOUT_DOLPHIN_TOOL();
+    const SampleRun sample;
+    ASSERT_EQ(dolphin_convert("gcz", sample / "melee.iso", sample / "compressed.gcz", sample.folder()).exit_code, 0);
+    const std::string typed = sample.folder().filename().string();
+    const ProgramResult run =
+        run_program({PEBBLE_CLI_PATH, "-C", typed, "compressed.gcz", "out.iso", "seed", ""}, sample.folder().parent_path());
+    EXPECT_EQ(run.exit_code, 1) << run;
+    EXPECT_NE(run.err.find("dolphin-tool convert -f iso -i " + typed + "/compressed.gcz -o " + typed + "/compressed.iso"),
+              std::string::npos)
+        << run;
+}
+
 }  // namespace
 }  // namespace pebble::test

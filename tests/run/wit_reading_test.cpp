@@ -6,10 +6,12 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "run/file_table_reader.hpp"
 #include "fighter_archive.hpp"
 #include "run/sample_run.hpp"
+#include "util/file_io.hpp"
 
 namespace pebble::test {
 namespace {
@@ -59,6 +61,48 @@ TEST(WitReading, ListsEveryFileAtTheOffsetAndSizeOfItsTable) {
             EXPECT_EQ(listed->second, std::make_pair(file.offset, file.size));
         }
     }
+}
+
+// The console reads the disc in 4-byte words: replacements whose sizes are not multiples of 4
+// (the blank movie, the kit's files, every song) must not move a file off a word boundary. wit
+// and our own reader of the table agree, and the plain reference build lays the files out alike.
+TEST(WitReading, EveryFileStartsOnAWordWhateverTheReplacementsWeigh) {
+    const SampleRun sample(2, true);
+    std::vector<std::filesystem::path> replacements = {"Data/blank.mth", "Textures/Title Screen/GmTtAll-pebble.usd",
+                                                       "Textures/CSS/MnSlChr-rando.usd", "Data/GrPs-patched.usd"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sample / "music")) {
+        if (entry.is_regular_file()) replacements.push_back(std::filesystem::relative(entry.path(), sample.folder()));
+    }
+    std::size_t count = 0;
+    for (const std::filesystem::path& path : replacements) {
+        std::string bytes = sample.read(path);
+        const std::size_t remainder = count++ % 3 + 1;  // 1 to 3 bytes past a multiple of 4
+        bytes.append((remainder + 4 - bytes.size() % 4) % 4, '\x5A');
+        write_whole_file(sample / path, Bytes(bytes.begin(), bytes.end()));
+    }
+    for (const TableFile& file : read_file_table(sample.read("melee.iso")).files) ASSERT_EQ(file.offset % 4, 0u) << file.path;
+
+    ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "odd sizes", ""}).exit_code, 0);
+    const FileTable table = read_file_table(sample.read("out.iso"));
+    const ProgramResult wit = sample.run({"wit", "files", "-ll", "--pmode", "none", "out.iso"});
+    ASSERT_EQ(wit.exit_code, 0) << wit;
+    const WitListing listing = parse_listing(wit.out);
+    ASSERT_EQ(listing.files.size(), table.files.size());
+    std::size_t unaligned_sizes = 0;
+    for (const TableFile& file : table.files) {
+        SCOPED_TRACE(file.path);
+        EXPECT_EQ(file.offset % 4, 0u);
+        EXPECT_EQ(listing.files.at(file.path).first % 4, 0u);
+        if (file.size % 4 != 0) ++unaligned_sizes;
+    }
+    EXPECT_GT(unaligned_sizes, 40u) << "the movies, kit files and songs keep their exact sizes";
+
+    const ProgramResult oracle = sample.run({"python3", (std::filesystem::path(PEBBLE_TESTS_DIR) / "run/reference_build.py").string(),
+                                             "melee.iso", "expected.iso", "odd sizes"});
+    ASSERT_EQ(oracle.exit_code, 0) << oracle;
+    const std::string ours = sample.read("out.iso");
+    const std::string expected = sample.read("expected.iso");
+    EXPECT_TRUE(ours == expected) << first_difference(ours, expected);
 }
 
 TEST(WitReading, ExtractsTheTitleBannerExecutableAndInstalledFiles) {

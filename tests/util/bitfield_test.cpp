@@ -40,6 +40,33 @@ TEST(BitField, SetValueKeepsNeighboursAndTruncates) {
     EXPECT_EQ(instruction, (Bytes{0x03, 0xFF, 0xFF, 0xF9}));
 }
 
+// Whole values are read and written a byte at a time; every offset and width must agree with
+// the bits one by one, and a write must leave every bit outside the field alone.
+TEST(BitField, ValuesAgreeWithSingleBitsAtEveryOffsetAndWidth) {
+    Bytes buffer(10);
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(0x9D * i + 0x35);
+    const std::int64_t written = static_cast<std::int64_t>(0xA5C3F00F1E2D3C4BULL);
+    for (unsigned size = 0; size <= 64; ++size) {
+        for (unsigned offset = 0; offset + size <= 8 * buffer.size(); ++offset) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << ", size " << size);
+            std::uint64_t expected = 0;
+            for (unsigned i = size; i-- > 0;)
+                expected = expected << 1 | static_cast<std::uint64_t>(get_bit(buffer, offset + i));
+            ASSERT_EQ(get_value(buffer, offset, size), expected);
+
+            Bytes changed = buffer;
+            set_value(changed, offset, size, written);
+            for (unsigned position = 0; position < 8 * buffer.size(); ++position) {
+                const bool inside = position >= offset && position < offset + size;
+                const auto bits_written = static_cast<std::uint64_t>(written);
+                const int bit = inside ? static_cast<int>(bits_written >> (position - offset) & 1)
+                                       : get_bit(buffer, position);
+                ASSERT_EQ(get_bit(changed, position), bit) << "bit " << position;
+            }
+        }
+    }
+}
+
 TEST(BitField, PowerPcOpcodeSitsInTheTopSixBits) {
     Bytes branch{0x48, 0x00, 0x00, 0x05};  // bl +4
     EXPECT_EQ(get_value(branch, 26, 6), 18u);

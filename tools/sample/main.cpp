@@ -1,4 +1,5 @@
-// pebblestorm-sample DIR: a working folder with a synthetic source image and game kit.
+// pebblestorm-sample DIR: a working folder with a synthetic source image and game kit (or, with
+// --no-kit, without the kit, as a player starts).
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
     app.add_option("--variant", options.variant, "which of the different sample discs to make");
     app.add_option("--pad-to", options.pad_to, "make the image exactly this many bytes long");
     app.add_flag("--music", options.music, "also write music folders of synthetic songs");
+    bool no_kit = false;
+    app.add_flag("--no-kit", no_kit, "leave out the game kit, as a player's folder starts (make it with --make-kit)");
     CLI11_PARSE(app, argc, argv);
+    options.kit = !no_kit;
     try {
         pebble::sample::write_working_folder(folder, options);
     } catch (const std::exception& error) {

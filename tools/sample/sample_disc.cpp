@@ -162,6 +162,15 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     write_whole_file(path, bytes);
 }
 
+void write_sample_kit(const std::filesystem::path& folder, std::uint32_t variant) {
+    write_file(folder / "Data/patched.dol", executable("patched.dol", variant));
+    write_file(folder / "Textures/Title Screen/GmTtAll-pebble.usd", kit_color_file("GmTtAll.usd", 13312, variant));
+    write_file(folder / "Textures/CSS/MnSlChr-rando.usd", kit_color_file("MnSlChr.usd", 11264, variant));
+    write_file(folder / "Data/GrPs-patched.usd", kit_color_file("GrPs.usd", 12800, variant));
+    const std::string catalogue = sample_color_catalogue_json();
+    write_file(folder / kColorCatalogue.path, std::span(reinterpret_cast<const std::uint8_t*>(catalogue.data()), catalogue.size()));
+}
+
 }  // namespace
 
 void write_sample_image(const std::filesystem::path& path, const SampleOptions& options) {
@@ -171,14 +180,10 @@ void write_sample_image(const std::filesystem::path& path, const SampleOptions& 
 void write_working_folder(const std::filesystem::path& folder, const SampleOptions& options) {
     std::filesystem::create_directories(folder);
     write_sample_image(folder / kSampleImage, options);
-    write_file(folder / "Data/patched.dol", executable("patched.dol", options.variant));
-    write_file(folder / "Textures/Title Screen/GmTtAll-pebble.usd", kit_color_file("GmTtAll.usd", 13312, options.variant));
-    write_file(folder / "Textures/CSS/MnSlChr-rando.usd", kit_color_file("MnSlChr.usd", 11264, options.variant));
-    write_file(folder / "Data/GrPs-patched.usd", kit_color_file("GrPs.usd", 12800, options.variant));
-    const std::string catalogue = sample_color_catalogue_json();
-    write_file(folder / kColorCatalogue.path, std::span(reinterpret_cast<const std::uint8_t*>(catalogue.data()), catalogue.size()));
+    if (options.kit) write_sample_kit(folder, options.variant);
     const std::filesystem::path shipped(PEBBLE_SHIPPED_DATA_DIR);
     if (!std::filesystem::is_directory(shipped)) throw Error("the program's Data folder is missing: " + shipped.string());
+    std::filesystem::create_directories(folder / "Data");
     for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
         if (entry.is_regular_file()) {
             std::filesystem::copy_file(entry.path(), folder / "Data" / entry.path().filename(),

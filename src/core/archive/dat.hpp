@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ public:
     void write_file_bytes(std::size_t file_offset, std::span<const std::uint8_t> bytes);
 
     // The fighter data block: a 24-byte header at the data of the first node whose name contains
-    // "ftData", read from file_data on every use; its offsets must lie inside the data block.
+    // "ftData" (searched for once), read from file_data on every use; its offsets must lie inside the data block.
     // Block reads come from the load-time data_block. An archive without such a node reports it
     // and is refused at the first use of the header.
     Node ft_node() const;
@@ -126,6 +127,7 @@ private:
     MessageSink messages_;
     Bytes header_;
     Bytes data_block_;
+    mutable std::optional<std::uint32_t> ft_start_;  // the fighter header's place, once found
 };
 
 }  // namespace pebble

@@ -33,7 +33,12 @@ Node DAT::ft_node() const {
     throw Error(file_name_ + ": no ftData node, so the fighter header cannot be found");
 }
 
-std::uint32_t DAT::ft_start_offset() const { return ft_node().data_offset_value(); }
+// Found once: the node table never changes (insert_data moves it whole, offsets unchanged), and
+// a search names every node.
+std::uint32_t DAT::ft_start_offset() const {
+    if (!ft_start_) ft_start_ = ft_node().data_offset_value();
+    return *ft_start_;
+}
 
 Bytes DAT::ft_header() const {
     const std::uint32_t start = ft_start_offset();

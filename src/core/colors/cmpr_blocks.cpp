@@ -17,18 +17,26 @@ constexpr std::uint16_t kLastGreenStepBelow = 65503;  // 65535 - 32
 
 struct Block {
     std::array<RGBA, 2> colors;
-    bool three_colour;  // colour 0 was below colour 1
+    bool three_colour;  // colour 0 was not above colour 1
 };
 
 }  // namespace
 
-std::uint16_t restore_cmpr_order(std::uint16_t c0, std::uint16_t c1, bool three_colour) {
+CmprColors restore_cmpr_order(std::uint16_t c0, std::uint16_t c1, bool three_colour) {
     if (three_colour) {
         while (c0 > c1) c0 -= c0 > kRedStep ? kRedStep : c0 > kGreenStep ? kGreenStep : kBlueStep;
-    } else {
-        while (c0 < c1) c0 += c0 < kLastRedStepBelow ? kRedStep : c0 < kLastGreenStepBelow ? kGreenStep : kBlueStep;
+        return {c0, c1};
     }
-    return c0;
+    while (c0 < c1) c0 += c0 < kLastRedStepBelow ? kRedStep : c0 < kLastGreenStepBelow ? kGreenStep : kBlueStep;
+    // Equal colours would switch the block to three colours and make its last index transparent.
+    if (c0 == c1) {
+        if (c1 > 0) {
+            --c1;
+        } else {
+            ++c0;
+        }
+    }
+    return {c0, c1};
 }
 
 void randomize_cmpr_blocks(std::span<std::uint8_t> bytes, ColorContext context) {
@@ -38,14 +46,14 @@ void randomize_cmpr_blocks(std::span<std::uint8_t> bytes, ColorContext context) 
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint16_t c0 = read_be16(bytes, i * kCmprBlockSize);
         const std::uint16_t c1 = read_be16(bytes, i * kCmprBlockSize + 2);
-        blocks.push_back({{decode_rgb565(c0), decode_rgb565(c1)}, c0 < c1});
+        blocks.push_back({{decode_rgb565(c0), decode_rgb565(c1)}, c0 <= c1});
     }
     for (Block& block : blocks) randomize_colors(block.colors, context);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint16_t c1 = encode_rgb565(blocks[i].colors[1]);
-        const std::uint16_t c0 = restore_cmpr_order(encode_rgb565(blocks[i].colors[0]), c1, blocks[i].three_colour);
-        write_be16(bytes, i * kCmprBlockSize, c0);
-        write_be16(bytes, i * kCmprBlockSize + 2, c1);
+        const CmprColors colors = restore_cmpr_order(encode_rgb565(blocks[i].colors[0]),
+                                                     encode_rgb565(blocks[i].colors[1]), blocks[i].three_colour);
+        write_be16(bytes, i * kCmprBlockSize, colors.c0);
+        write_be16(bytes, i * kCmprBlockSize + 2, colors.c1);
     }
 }
 

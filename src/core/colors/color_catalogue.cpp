@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "colors/color_records.hpp"
 #include "colors/matrix.hpp"
 #include "util/error.hpp"
-#include "util/file_io.hpp"
+#include "util/json_file.hpp"
 
 namespace pebble {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct RecordKindName {
     RecordKind kind;
@@ -65,7 +62,9 @@ std::string text_of(const Json& value, const std::string& what) {
 
 std::uint32_t offset_of(const Json& value, const std::string& what) {
     if (!value.is_number_unsigned() || value.get<std::uint64_t>() > UINT32_MAX) {
-        throw Error(what + " is not a whole number from 0 to 4294967295: " + value.dump());
+        // Only a number is shown: anything else may be large.
+        throw Error(what + " is not a whole number from 0 to 4294967295: " +
+                    (value.is_number() ? value.dump() : std::string(value.type_name())));
     }
     return value.get<std::uint32_t>();
 }
@@ -211,10 +210,8 @@ std::string group_label(std::size_t index, const ColorGroup& group) {
 }
 
 ColorCatalogue read_color_catalogue(const std::filesystem::path& path) {
+    const Json json = read_json_file(path, kMaxColorCatalogueSize);
     return with_context(path.string(), [&] {
-        const Bytes bytes = read_whole_file(path);
-        const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (json.is_discarded()) throw Error("not valid JSON");
         const Json& groups = member(json, "groups", "the catalogue");
         if (!groups.is_array()) throw Error("\"groups\" is not a list");
         ColorCatalogue catalogue;

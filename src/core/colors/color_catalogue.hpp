@@ -13,6 +13,9 @@
 
 namespace pebble {
 
+// A few thousand colour targets are far below this; only a wrong file meets it.
+inline constexpr std::uint64_t kMaxColorCatalogueSize = 16 << 20;
+
 // A colour-state draw made at a group's start, in the catalogue's order.
 enum class StartDrawKind {
     Method,      // global_method_select <- 0..2

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <thread>
 
 #include "util/error.hpp"
 
@@ -15,23 +18,30 @@ extern char** environ;
 namespace pebble {
 namespace {
 
-constexpr std::string_view kBundledTool = "xdelta.exe";
 constexpr std::string_view kSystemTool = "xdelta3";
 constexpr std::size_t kMaxBuildCodeLength = 64;
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 bool is_code_character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-bool on_path(std::string_view tool) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "";
+// Waits for the tool, polling between short sleeps so that a stop is seen at once; a stop ends
+// the tool before it is passed on.
+int wait_for_tool(pid_t child, const std::function<void()>& poll) {
+    int status = 0;
     while (true) {
-        const std::size_t colon = rest.find(':');
-        const std::filesystem::path folder(std::string(rest.substr(0, colon)));
-        if (::access((folder / tool).c_str(), X_OK) == 0) return true;
-        if (colon == std::string_view::npos) return false;
-        rest.remove_prefix(colon + 1);
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR)) return status;
+        try {
+            if (poll) poll();
+        } catch (...) {
+            ::kill(child, SIGTERM);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            throw;
+        }
+        std::this_thread::sleep_for(kPollInterval);
     }
 }
 
@@ -45,9 +55,17 @@ void check_build_code(std::string_view build_code) {
     }
 }
 
-std::string delta_tool() {
-    if (::access(std::string(kBundledTool).c_str(), X_OK) == 0) return "./" + std::string(kBundledTool);
-    return std::string(kSystemTool);
+std::optional<std::filesystem::path> delta_tool() {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::filesystem::path folder(std::string(rest.substr(0, colon)));
+        // An empty or relative entry names the working folder or one below it.
+        if (folder.is_absolute() && ::access((folder / kSystemTool).c_str(), X_OK) == 0) return folder / kSystemTool;
+        if (colon == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(colon + 1);
+    }
 }
 
 std::filesystem::path patch_path(std::string_view build_code) {
@@ -65,13 +83,11 @@ void check_delta_ready(std::string_view build_code) {
         throw Error("build-code mode needs the clean image " + std::string(kCleanImage) +
                     " in the working folder, to make the patch against");
     }
-    const std::string tool = delta_tool();
-    if (tool == kSystemTool && !on_path(kSystemTool)) {
-        throw Error("build-code mode needs the delta tool: neither xdelta.exe in the working folder nor xdelta3 on the PATH");
-    }
+    if (!delta_tool()) throw Error("build-code mode needs the delta tool xdelta3 on the PATH");
 }
 
-PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image) {
+PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image,
+                        const std::function<void()>& poll) {
     const std::filesystem::path path = patch_path(build_code);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
@@ -80,21 +96,30 @@ PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path
     // writes a new file in the partial file's fresh folder instead.
     PartialFile patch(path, "the patch");
 
-    const std::string tool = delta_tool();
+    const std::optional<std::filesystem::path> found = delta_tool();
+    if (!found) throw Error("build-code mode needs the delta tool xdelta3 on the PATH");
+    const std::string tool = found->string();
     std::vector<std::string> arguments = delta_arguments(image, patch.partial());
     arguments.insert(arguments.begin(), tool);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // The tool gets the default action for a closed pipe, which this process ignores.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&child, tool.c_str(), nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
     if (spawned != 0) throw Error("cannot start the delta tool " + tool + ": " + std::strerror(spawned));
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = wait_for_tool(child, poll);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw Error("the delta tool " + tool + " failed to make " + path.string() +
+        throw Error("the delta tool " + std::string(kSystemTool) + " failed to make " + path.string() +
                     (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")" : ""));
     }
     return patch;

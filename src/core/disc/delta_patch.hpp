@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +20,9 @@ inline constexpr std::string_view kCleanImage = "melee.iso";
 // letters, digits, '_' and '-': it becomes part of a path.
 void check_build_code(std::string_view build_code);
 
-// The delta tool: "xdelta.exe" in the working folder when present, else xdelta3 on the PATH.
-std::string delta_tool();
+// The delta tool: xdelta3 found in an absolute folder of the PATH, never in the working folder
+// (a seed folder from someone else could carry a program of that name); nothing when there is none.
+std::optional<std::filesystem::path> delta_tool();
 // The tool's arguments for a patch from the clean image to `image`, written to `patch`.
 std::vector<std::string> delta_arguments(const std::filesystem::path& image, const std::filesystem::path& patch);
 std::filesystem::path patch_path(std::string_view build_code);
@@ -30,7 +33,9 @@ void check_delta_ready(std::string_view build_code);
 // Makes the patch "seeds/<code>.xdelta" from the clean image to `image` (the finished image, not
 // yet in place; the tool records only its file name, "output.iso"). The patch is returned as a
 // partial file: an old patch of that name stays until it is committed. A failed or missing tool
-// is an Error and leaves no patch file behind.
-PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image);
+// is an Error and leaves no patch file behind. `poll` is called while the tool runs and may throw
+// to stop the run: the tool is then ended and waited for first.
+PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image,
+                        const std::function<void()>& poll = {});
 
 }  // namespace pebble

@@ -9,6 +9,10 @@
 namespace pebble {
 namespace {
 
+// What a player can do about an image that ends before its own file table says it does.
+constexpr std::string_view kCutShort =
+    "; the image is cut short or trimmed: make a full 1:1 copy of your disc (1,459,978,240 bytes) and use that";
+
 Bytes header_of(const SourceImage& source) {
     if (source.size() < DiscImage::kHeaderSize) {
         throw Error("the source image " + source.path().string() + " is not a GameCube image: it is " +
@@ -33,7 +37,7 @@ Bytes checked_table(const SourceImage& source) {
     }
     if (std::uint64_t{table} + table_size > source.size()) {
         throw Error("the source image's file table at " + hex(table) + " (" + std::to_string(table_size) +
-                    " bytes) lies outside the image (" + hex(source.size()) + " bytes)");
+                    " bytes) lies outside the image (" + hex(source.size()) + " bytes)" + std::string(kCutShort));
     }
     return source.read(table, table_size);
 }
@@ -47,7 +51,7 @@ DiscImage::DiscImage(const std::filesystem::path& source, MessageSink messages)
         if (std::uint64_t{file.source_offset} + file.source_size > source_.size()) {
             throw Error("the source image's file " + file.name + " at " + hex(file.source_offset) + " (" +
                         std::to_string(file.source_size) + " bytes) lies outside the image (" + hex(source_.size()) +
-                        " bytes)");
+                        " bytes)" + std::string(kCutShort));
         }
         ranges.push_back({"file " + file.name, file.source_offset, file.source_size});
     }

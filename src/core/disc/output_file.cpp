@@ -1,43 +1,38 @@
 #include "disc/output_file.hpp"
 
-#include <algorithm>
-
+#include "disc/output_stream.hpp"
 #include "disc/piece_merging.hpp"
-#include "disc/range_copy.hpp"
 #include "disc/source_image.hpp"
 
 namespace pebble {
 
-OutputFile::OutputFile(const std::filesystem::path& output, CopyMethod method)
-    : file_(output, "the output image"), method_(method) {}
+OutputFile::OutputFile(const std::filesystem::path& output, CopyMethod method, std::shared_ptr<PartialFolder> folder)
+    : file_(output, "the output image", std::move(folder)), method_(method) {}
 
-void OutputFile::write(const ImageLayout& layout, const SourceImage& source, const PieceWritten& written) {
-    static const Bytes zeros(1 << 16, 0);
-    RangeCopier copier(file_, method_);
-    std::uint64_t position = 0;
+void OutputFile::write(const ImageLayout& layout, const SourceImage& source, const Progress& progress) {
+    const std::uint64_t total = layout.length();
+    OutputStream stream(file_, method_, [&](std::uint64_t position) {
+        if (progress) progress(position, total);
+    });
     for (const ImageLayout::Piece& piece : merged_pieces(layout)) {
         switch (piece.kind) {
             case ImageLayout::Kind::memory:
-                file_.write(std::span(piece.data->data() + piece.start, piece.length));
+                stream.append(std::span(piece.data->data() + piece.start, piece.length));
                 break;
             case ImageLayout::Kind::source:
-                copier.copy(source, piece.start, piece.length, position);
+                stream.copy(source, piece.start, piece.length);
                 break;
             case ImageLayout::Kind::file:
-                copier.copy(*piece.file, piece.start, piece.length, position);
+                stream.copy(*piece.file, piece.start, piece.length);
                 break;
             case ImageLayout::Kind::zeros:
-                for (std::uint64_t left = piece.length; left > 0;) {
-                    const std::uint64_t part = std::min<std::uint64_t>(left, zeros.size());
-                    file_.write(std::span(zeros.data(), part));
-                    left -= part;
-                }
+                stream.append_zeros(piece.length);
                 break;
         }
-        position += piece.length;
-        if (written) written(position, layout.length());
     }
+    stream.finish();
     file_.close();
+    if (progress) progress(total, total);
 }
 
 }  // namespace pebble

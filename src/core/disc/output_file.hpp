@@ -17,18 +17,22 @@ class SourceImage;
 // stays as it was; a run that fails removes the partial file (destructor).
 class OutputFile {
 public:
-    explicit OutputFile(const std::filesystem::path& output, CopyMethod method = CopyMethod::clone);
+    // `folder` is where the partial file goes (the run's one folder for all it writes beside the
+    // output); none: a folder of its own.
+    explicit OutputFile(const std::filesystem::path& output, CopyMethod method = CopyMethod::clone,
+                        std::shared_ptr<PartialFolder> folder = nullptr);
 
     const std::filesystem::path& path() const { return file_.path(); }
     // The finished image before `commit`, under the output's own file name.
     const std::filesystem::path& partial() const { return file_.partial(); }
 
-    // Called after each piece with the bytes written so far and the image's length; it may throw
-    // to stop the write (the partial file goes with the object).
-    using PieceWritten = std::function<void(std::uint64_t done, std::uint64_t total)>;
+    // Called with the bytes written so far and the image's length each time another
+    // OutputStream::kReportEvery bytes are written, and once at the end; it may throw to stop the
+    // write (the partial file goes with the object), so a stop is seen within one such part.
+    using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
     // Streams the finished image into the partial file and closes it.
-    void write(const ImageLayout& layout, const SourceImage& source, const PieceWritten& written = {});
+    void write(const ImageLayout& layout, const SourceImage& source, const Progress& progress = {});
     // Renames the written image over the output.
     void commit() { file_.commit(); }
 

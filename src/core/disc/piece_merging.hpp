@@ -7,8 +7,8 @@
 namespace pebble {
 
 // The layout's pieces in order, with neighbours that can go out in one call joined: source or
-// file ranges that continue each other and runs of zeros. Small buffers next to each other are
-// copied into one, so a row of changed headers is one write. The bytes they stand for are unchanged.
+// file ranges that continue each other and runs of zeros. Buffers stay apart (the output gathers
+// small pieces as it writes). The bytes they stand for are unchanged.
 std::vector<ImageLayout::Piece> merged_pieces(const ImageLayout& layout);
 
 }  // namespace pebble

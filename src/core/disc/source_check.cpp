@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::uint64_t kGameIdSize = 6;
 constexpr std::uint64_t kRevisionOffset = 7;
-constexpr std::string_view kGameId = "GALE01";
-constexpr std::uint8_t kRevision = 2;
 constexpr std::string_view kGameName = "Super Smash Bros. Melee";
 // Every offset the program patches belongs to this one image.
 constexpr std::string_view kChooseClean =
@@ -92,13 +90,15 @@ bool has_magic(std::span<const std::uint8_t> head, const Container& container) {
            std::equal(container.magic.begin(), container.magic.end(), head.begin() + container.offset);
 }
 
-void check_container(const std::filesystem::path& source, std::span<const std::uint8_t> head) {
+void check_container(const std::filesystem::path& source, std::span<const std::uint8_t> head,
+                     const std::filesystem::path& typed_from) {
+    const std::filesystem::path typed = source.is_relative() ? typed_from / source : source;
     for (const Container& container : kContainers) {
         if (!has_magic(head, container)) continue;
         const std::string what = "an image in the " + std::string(container.name) + " format";
         const std::string to_do =
             container.why_not_dolphin.empty()
-                ? "for example with Dolphin's tool: " + dolphin_conversion(source)
+                ? "for example with Dolphin's tool: " + dolphin_conversion(typed)
                 : "with the program that made it (" + std::string(container.why_not_dolphin) + ")";
         throw Error(refusal(source, what, "convert it to a plain .iso first, " + to_do));
     }
@@ -148,11 +148,12 @@ void check_banner_not_ours(const std::filesystem::path& source, DiscImage& disc)
 
 }  // namespace
 
-std::unique_ptr<DiscImage> open_clean_source(const std::filesystem::path& source, MessageSink messages) {
+std::unique_ptr<DiscImage> open_clean_source(const std::filesystem::path& source, MessageSink messages,
+                                             const std::filesystem::path& typed_from) {
     {
         const SourceImage image(source);
         const Bytes head = image.read(0, std::min<std::uint64_t>(image.size(), DiscImage::kHeaderSize));
-        check_container(source, head);
+        check_container(source, head, typed_from);
         // Whatever else does not carry the GameCube magic word is refused by the disc's own check.
         if (head.size() == DiscImage::kHeaderSize &&
             read_be32(head, DiscImage::kMagicWordOffset) == DiscImage::kGameCubeMagic) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <type_traits>
 
 #include "engine/effect_randomizers.hpp"
 #include "engine/normalize.hpp"
 #include "engine/value_check.hpp"
+#include "engine/word_check.hpp"
 #include "events/hitbox_shuffle.hpp"
 #include "events/power_rating.hpp"
 #include "fighters/roster.hpp"
@@ -134,21 +137,67 @@ std::optional<Number> changed_value(Number value, const Flag& flag, bool attribu
     return Number::whole(draw_integer(flag, low, high, targets));
 }
 
+Number current_value(double value, bool integer) {
+    return integer ? Number::whole(static_cast<std::int64_t>(value)) : Number::real(value);
+}
+
+// What a command on fighters needs of its flag, worked out once for all fighters and objects.
+// The field is looked up for each record kind at the first record of that kind the command
+// reaches, so a name the kind lacks is an error only where such a record matches.
+struct FighterCommand {
+    explicit FighterCommand(const Flag& flag) : flag(flag), tags(get_tag_keys(flag)) {}
+
+    template <typename Record>
+    const bits::Field& field() {
+        std::optional<bits::Field>& field = std::is_same_v<Record, Hitbox> ? hitbox_field : throw_field;
+        if (!field) field = Record::field(flag.key_phrases[flag.property_index]);
+        return *field;
+    }
+
+    const Flag& flag;
+    const std::vector<std::string> tags;
+    std::optional<bits::Field> hitbox_field;
+    std::optional<bits::Field> throw_field;
+};
+
 template <typename Record>
-void change_record(Record& record, const Flag& flag, CommandTargets& targets) {
-    const std::string& field = flag.key_phrases[flag.property_index];
+void change_record(Record& record, FighterCommand& command, CommandTargets& targets) {
+    const bits::Field& field = command.field<Record>();
     const auto current = Number::whole(static_cast<std::int64_t>(record.get(field)));
-    const std::optional<Number> value = changed_value(current, flag, false, targets);
+    const std::optional<Number> value = changed_value(current, command.flag, false, targets);
     if (!value) return;
     if (value->is_real()) {
-        throw Error(std::string(record.class_name()) + " field " + field + " takes whole numbers, not " +
-                    value->text());
+        throw Error(std::string(record.class_name()) + " field " + std::string(field.name) +
+                    " takes whole numbers, not " + value->text());
     }
     record.set(field, value->as_whole());
 }
 
-Number current_value(double value, bool integer) {
-    return integer ? Number::whole(static_cast<std::int64_t>(value)) : Number::real(value);
+void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets) {
+    const std::optional<Number> value =
+        changed_value(current_value(attribute.value(), attribute.integer), flag, true, targets);
+    if (value) attribute.set_value(value->as_double());
+}
+
+void apply_changes(Fighter& fighter, FighterCommand& command, CommandTargets& targets) {
+    const std::vector<std::string>& tags = command.tags;
+    with_context(fighter.name, [&] {
+        for (const auto& hitbox : fighter.projectile_hitboxes)
+            if (compare_tags(hitbox->tags, tags)) change_record(*hitbox, command, targets);
+        for (Subaction& subaction : fighter.subactions) {
+            for (const auto& hitbox : subaction.hitboxes)
+                if (compare_tags(hitbox->tags, tags)) change_record(*hitbox, command, targets);
+            for (const auto& throw_event : subaction.throws)
+                if (compare_tags(throw_event->tags, tags)) change_record(*throw_event, command, targets);
+        }
+        for (Attribute& attribute : fighter.attributes)
+            if (compare_tags(attribute.tags, tags)) attribute_changes(attribute, command.flag, targets);
+    });
+}
+
+// Size and first letter first: most tags differ there, and the full comparison is a call.
+bool same_tag(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || (a.front() == b.front() && a == b));
 }
 
 // A draw for a common constant or an animation speed: a real between the bounds, or, for whole
@@ -202,7 +251,8 @@ void check_command(const Flag& flag) {
             return;
         case Action::common:
             if (!find_common_constant(common_constant_name(flag))) {
-                throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"");
+                throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"; did you mean \"" +
+                            nearest_common_constant(common_constant_name(flag)) + "\"?");
             }
             check_common_values(flag, *find_common_constant(common_constant_name(flag)));
             return;
@@ -214,7 +264,12 @@ void check_command(const Flag& flag) {
 }
 
 void check_commands(const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) with_context(flag.quoted(), [&] { check_command(flag); });
+    for (const Flag& flag : flagset.flags) {
+        with_context(flag.quoted(), [&] {
+            check_words(flag);
+            check_command(flag);
+        });
+    }
 }
 
 void activate_flags(const Flagset& flagset, CommandTargets& targets) {
@@ -236,14 +291,15 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
                 case Action::gecko:
                     if (!targets.disc || !targets.free_space) throw Error("there is no executable to patch");
                 {
-                    WrittenGeckoCode written =
-                        activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space, targets.messages);
+                    WrittenGeckoCode written = activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space);
                     if (targets.gecko_codes) targets.gecko_codes->push_back(std::move(written));
                     break;
                 }
-                case Action::every_fighter:
-                    for (Fighter& fighter : targets.fighters) apply_changes(fighter, flag, targets);
+                case Action::every_fighter: {
+                    FighterCommand command(flag);
+                    for (Fighter& fighter : targets.fighters) apply_changes(fighter, command, targets);
                     break;
+                }
                 case Action::one_fighter: {
                     Fighter* fighter = get_fighter(flag.key_phrases.front(), targets.fighters);
                     if (!fighter) throw Error("no loaded fighter matches \"" + flag.key_phrases.front() + "\"");
@@ -295,38 +351,14 @@ std::vector<std::string> get_tag_keys(const Flag& flag) {
 
 bool compare_tags(const std::vector<std::string>& object_tags, const std::vector<std::string>& tags) {
     return std::all_of(tags.begin(), tags.end(), [&](const std::string& tag) {
-        return std::find(object_tags.begin(), object_tags.end(), tag) != object_tags.end();
+        return std::any_of(object_tags.begin(), object_tags.end(),
+                           [&](const std::string& object_tag) { return same_tag(object_tag, tag); });
     });
 }
 
 void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
-    const std::vector<std::string> tags = get_tag_keys(flag);
-    with_context(fighter.name, [&] {
-        for (const auto& hitbox : fighter.projectile_hitboxes)
-            if (compare_tags(hitbox->tags, tags)) hitbox_throw_changes(*hitbox, flag, targets);
-        for (Subaction& subaction : fighter.subactions) {
-            for (const auto& hitbox : subaction.hitboxes)
-                if (compare_tags(hitbox->tags, tags)) hitbox_throw_changes(*hitbox, flag, targets);
-            for (const auto& throw_event : subaction.throws)
-                if (compare_tags(throw_event->tags, tags)) hitbox_throw_changes(*throw_event, flag, targets);
-        }
-        for (Attribute& attribute : fighter.attributes)
-            if (compare_tags(attribute.tags, tags)) attribute_changes(attribute, flag, targets);
-    });
-}
-
-void hitbox_throw_changes(Hitbox& hitbox, const Flag& flag, CommandTargets& targets) {
-    change_record(hitbox, flag, targets);
-}
-
-void hitbox_throw_changes(Throw& throw_event, const Flag& flag, CommandTargets& targets) {
-    change_record(throw_event, flag, targets);
-}
-
-void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets) {
-    const std::optional<Number> value =
-        changed_value(current_value(attribute.value(), attribute.integer), flag, true, targets);
-    if (value) attribute.set_value(value->as_double());
+    FighterCommand command(flag);
+    apply_changes(fighter, command, targets);
 }
 
 Number percent_range(Number value, Number low, Number high, Random& random) {

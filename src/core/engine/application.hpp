@@ -92,7 +92,7 @@ std::vector<const EffectRow*> effects_of(const Flag& flag);
 // (value_check.hpp), and rows whose targets this build does not have yet. Error without the
 // command's name (callers add it).
 void check_command(const Flag& flag);
-// check_command for every command; the Error quotes the command.
+// check_words (word_check.hpp) and check_command for every command; the Error quotes the command.
 void check_commands(const Flagset& flagset);
 
 // Runs the commands in order. An Error quotes the failing command.
@@ -114,9 +114,6 @@ bool compare_tags(const std::vector<std::string>& object_tags, const std::vector
 // The command on one fighter: projectile hitboxes, then each subaction's hitboxes and throws,
 // then attributes, each when its tags hold all of the command's tags.
 void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets);
-void hitbox_throw_changes(Hitbox& hitbox, const Flag& flag, CommandTargets& targets);
-void hitbox_throw_changes(Throw& throw_event, const Flag& flag, CommandTargets& targets);
-void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets);
 
 // `value` scaled by a factor drawn between low% and high%. 0 stays 0 without a draw; a positive
 // result below 0.0001 becomes 0.0001; a whole value comes back whole, rounded half to even.

@@ -2,6 +2,7 @@
 
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "engine/word_check.hpp"
 #include "gecko/gecko_explain.hpp"
 #include "util/error.hpp"
 
@@ -77,13 +78,15 @@ std::string target_line(const Flag& flag) {
 
 }  // namespace
 
-Explanation explain_commands(std::string_view commands) {
+Explanation explain_commands(std::string_view commands, const GameKit& kit) {
+    check_items(commands);
     std::string warnings;
     const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
     Explanation explanation;
     explanation.text = warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
     std::size_t number = 0;
-    FreeSpace free_space;  // Gecko codes take their room in command order, as in a run
+    // Gecko codes take their room in command order, as in a run on the supported image.
+    GeckoLayout gecko_layout(kSupportedExecutableSize);
     for (const Flag& flag : flagset.flags) {
         std::string& text = explanation.text;
         text += std::to_string(++number) + ". |" + flag.written + "|\n";
@@ -91,16 +94,20 @@ Explanation explain_commands(std::string_view commands) {
         text += "   parameters: " + parameters_line(flag) + "\n";
         text += "   conditions: " + conditions_line(flag) + "\n";
         text += "   acts on: " + target_line(flag) + "\n";
-        if (dispatch_row(flag).action == Action::gecko && flag.key_phrases.size() >= 2) {
-            try {
-                text += explain_gecko_code(flag.key_phrases[1], free_space);
-            } catch (const Error&) {  // check_command below says why the code cannot be read
-            }
-        }
         try {
+            check_words(flag);
             check_command(flag);
+            if (dispatch_row(flag).action == Action::gecko) {
+                text += explain_gecko_code(flag.key_phrases[1], flag.quoted(), gecko_layout);
+            }
         } catch (const Error& error) {
             text += "   refused: " + std::string(error.what()) + "\n";
+            if (explanation.runnable) explanation.refusal = error.within(flag.quoted()).what();
+            explanation.runnable = false;
+        }
+        if (const auto why = kit_refusal(kit, flag)) {
+            text += "   refused: " + *why + "\n";
+            if (explanation.runnable) explanation.refusal = *why;
             explanation.runnable = false;
         }
     }

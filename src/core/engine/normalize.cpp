@@ -4,30 +4,43 @@
 #include <cstdint>
 #include <string_view>
 
+#include "events/field_lookup.hpp"
+
 namespace pebble {
 namespace {
 
 // Fighters whose sweet and sour spots sit far apart, so the gap between them is made larger.
 constexpr std::string_view kDisjointFighters[] = {"Marth", "Roy", "Mewtwo"};
 
-constexpr std::string_view kCopiedProperties[] = {
-    "damage", "angle", "growth", "setkb", "base", "element", "sfx", "size", "shielddamage",
+constexpr bits::Field kCopiedProperties[] = {
+    field_of(HITBOX_FIELDS, "damage"), field_of(HITBOX_FIELDS, "angle"), field_of(HITBOX_FIELDS, "growth"),
+    field_of(HITBOX_FIELDS, "setkb"),  field_of(HITBOX_FIELDS, "base"),  field_of(HITBOX_FIELDS, "element"),
+    field_of(HITBOX_FIELDS, "sfx"),    field_of(HITBOX_FIELDS, "size"),  field_of(HITBOX_FIELDS, "shielddamage"),
 };
+constexpr bits::Field kAngle = field_of(HITBOX_FIELDS, "angle");
 
 // A field moves by `step` when its current value is above `above`; -1 means always.
 struct StatisticStep {
-    std::string_view field;
+    bits::Field field;
     std::int64_t above;
     std::int64_t step;
 };
 
 // Decreases stop at a floor, so a weak value never wraps around below zero.
 constexpr StatisticStep kDecreases[] = {
-    {"damage", 4, -1}, {"growth", 40, -5}, {"setkb", 40, -5}, {"base", 20, -10}, {"shielddamage", 10, -3},
+    {field_of(HITBOX_FIELDS, "damage"), 4, -1},
+    {field_of(HITBOX_FIELDS, "growth"), 40, -5},
+    {field_of(HITBOX_FIELDS, "setkb"), 40, -5},
+    {field_of(HITBOX_FIELDS, "base"), 20, -10},
+    {field_of(HITBOX_FIELDS, "shielddamage"), 10, -3},
 };
 // Set knockback 0 means none, and an increase must not create it.
 constexpr StatisticStep kIncreases[] = {
-    {"damage", -1, 1}, {"growth", -1, 5}, {"setkb", 0, 5}, {"base", -1, 10}, {"shielddamage", -1, 3},
+    {field_of(HITBOX_FIELDS, "damage"), -1, 1},
+    {field_of(HITBOX_FIELDS, "growth"), -1, 5},
+    {field_of(HITBOX_FIELDS, "setkb"), 0, 5},
+    {field_of(HITBOX_FIELDS, "base"), -1, 10},
+    {field_of(HITBOX_FIELDS, "shielddamage"), -1, 3},
 };
 
 constexpr std::int64_t kDisjointSweetspotAngle = 25;
@@ -56,10 +69,10 @@ void adjust_by_tags(Hitbox& hitbox, bool disjointer) {
     if (carries(hitbox, "sweetspot")) {
         if (disjointer) {
             repeat(kDisjointSweetspotIncreases, increase_statistics, hitbox);
-            hitbox.set("angle", static_cast<std::int64_t>(hitbox.get("angle")) + kDisjointSweetspotAngle);
+            hitbox.set(kAngle, static_cast<std::int64_t>(hitbox.get(kAngle)) + kDisjointSweetspotAngle);
         }
         increase_statistics(hitbox);
-        if (carries(hitbox, "spike")) hitbox.set("angle", kSpikeAngle);
+        if (carries(hitbox, "spike")) hitbox.set(kAngle, kSpikeAngle);
     }
 }
 
@@ -87,8 +100,8 @@ void compare_and_normalize(const std::vector<std::shared_ptr<Hitbox>>& hitboxes,
 }
 
 void copy_hitbox_properties(const Hitbox& reference, Hitbox& hitbox) {
-    for (const std::string_view property : kCopiedProperties)
-        hitbox.set(property, static_cast<std::int64_t>(reference.get(property)));
+    for (const bits::Field& field : kCopiedProperties)
+        hitbox.set(field, static_cast<std::int64_t>(reference.get(field)));
 }
 
 void decrease_statistics(Hitbox& hitbox) { apply_steps(hitbox, kDecreases); }

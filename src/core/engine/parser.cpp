@@ -6,6 +6,7 @@
 
 #include "engine/expansions.hpp"
 #include "util/error.hpp"
+#include "util/text.hpp"
 #include "util/text_search.hpp"
 
 namespace pebble {
@@ -134,33 +135,6 @@ void read_conditions(std::string_view instructions, Flag& flag) {
 // A piece of the user's text inside a one-line warning: line breaks are shown as \n.
 std::string one_line(std::string_view text) { return replace_all(std::string(text), "\n", "\\n"); }
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kBlank = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
-}
-
-// A `/name/` item is taken out of the whole string, also out of written commands: say so for the
-// first command each item changes.
-void warn_items_inside_commands(std::string_view commands, const std::vector<std::string>& items,
-                                const MessageSink& warnings) {
-    const std::vector<std::string> written = get_all_substrings(commands, '|', '|');
-    std::vector<std::string_view> warned;
-    for (const std::string& item : items) {
-        if (item.empty() || std::find(warned.begin(), warned.end(), item) != warned.end()) continue;
-        const TextSearch search(item);
-        const auto changed = std::find_if(written.begin(), written.end(), [&](const std::string& command) {
-            return search.find(command) != std::string::npos;
-        });
-        if (changed == written.end()) continue;
-        warned.push_back(item);
-        warnings("warning: the item /" + one_line(item) + "/ also takes \"" + one_line(item) +
-                 "\" out of the command |" + one_line(*changed) + "|, which reads |" +
-                 one_line(replace_all(*changed, item, "")) + "| without it");
-    }
-}
-
 void warn_text_outside_bars(std::string_view text, const MessageSink& warnings) {
     for (const std::string& piece : scan_items(text, '|', '|').skipped) {
         if (const std::string_view ignored = trimmed(piece); !ignored.empty()) {
@@ -212,13 +186,15 @@ std::vector<std::string> get_succeeding_num(std::string_view text, char symbol) 
     return numbers;
 }
 
-std::string get_custom_flags(std::string_view commands, const MessageSink& warnings) {
-    std::string text = std::string(commands) + " /";
-    const std::vector<std::string> items = get_all_substrings(text, '/', '/');
-    if (warnings) warn_items_inside_commands(commands, items, warnings);
-    for (const std::string& item : items) text = replace_all(std::move(text), item, "");
+// Only the items themselves, slashes included, are taken out: a command that merely holds an
+// item's text keeps it (taking every occurrence out broke commands such as |random_sfx 60| next
+// to /random_sfx/).
+std::string get_custom_flags(std::string_view commands) {
+    const DelimitedItems scan = scan_items(std::string(commands) + " /", '/', '/');
+    std::string text;
+    for (const std::string& piece : scan.skipped) text += piece;
     text = replace_all(std::move(text), "/", "");
-    return text + standard(items) + custom(items);
+    return text + standard(scan.items) + custom(scan.items);
 }
 
 Flag parse_flag(std::string_view command) {
@@ -257,7 +233,7 @@ Flag parse_flag(std::string_view command) {
 }
 
 Flagset parse_flags(std::string_view commands, const MessageSink& warnings) {
-    std::string text = get_custom_flags(commands, warnings);
+    std::string text = get_custom_flags(commands);
     if (warnings) warn_text_outside_bars(text, warnings);
     for (const ElementName& element : ELEMENT_NAMES) text = replace_all(std::move(text), element.name, element.number);
     Flagset flagset;

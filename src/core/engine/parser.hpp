@@ -23,13 +23,12 @@ inline constexpr ElementName ELEMENT_NAMES[] = {
 // The command string as commands: `/name/` items expanded, element names replaced, then each
 // command between bars read into a Flag. No random draws. A parameter that is not a number (or a
 // number too large or too small to hold) is an Error that quotes the command. `warnings` gets one
-// line for each item that also changed a written command and for each stretch of text outside
-// bars, which reads as no command.
+// line for each stretch of text outside bars, which reads as no command.
 Flagset parse_flags(std::string_view commands, const MessageSink& warnings = {});
 
-// The command string with every `/name/` item taken out, every '/' removed, and the commands
-// of the items' expansions appended.
-std::string get_custom_flags(std::string_view commands, const MessageSink& warnings = {});
+// The command string with its `/name/` items taken out (each with its two slashes), every
+// other '/' removed, and the commands of the items' expansions appended.
+std::string get_custom_flags(std::string_view commands);
 
 // The delimited-item scan: from the left, an item runs from a `start` character to the next
 // `end` character (delimiters are never shared; text between items is skipped). When a line

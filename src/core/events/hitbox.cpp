@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "events/field_lookup.hpp"
+#include "events/model_tags.hpp"
 #include "util/text.hpp"
 
 namespace pebble {
@@ -16,8 +17,8 @@ constexpr std::uint64_t kExcludedElements[] = {8, 11};
 }  // namespace
 
 Hitbox::Hitbox(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), SIZE, "Hitbox"), offset) {
-    tags.push_back("hitbox");
-    if (std::ranges::find(kExcludedElements, read(kElement)) != std::end(kExcludedElements)) tags.push_back("Exclude");
+    tags.emplace_back(model_tags::kHitbox);
+    if (std::ranges::find(kExcludedElements, read(kElement)) != std::end(kExcludedElements)) tags.emplace_back(model_tags::kExcludedElement);
 }
 
 std::shared_ptr<Hitbox> Hitbox::create(Bytes data, std::uint32_t offset, EventRegistry& registry) {
@@ -26,16 +27,10 @@ std::shared_ptr<Hitbox> Hitbox::create(Bytes data, std::uint32_t offset, EventRe
     return hitbox;
 }
 
-std::uint64_t Hitbox::get(std::string_view field) const { return read(field_named(HITBOX_FIELDS, field, "Hitbox")); }
-
-void Hitbox::set(std::string_view field, std::int64_t value) {
-    write(field_named(HITBOX_FIELDS, field, "Hitbox"), value);
-}
+bits::Field Hitbox::field(std::string_view name) { return field_named(HITBOX_FIELDS, name, "Hitbox"); }
 
 bool Hitbox::check_tags(std::string_view text) const {
-    const std::string haystack = lower_case(text);
-    return std::ranges::any_of(
-        tags, [&](const std::string& tag) { return haystack.find(lower_case(tag)) != std::string::npos; });
+    return std::ranges::any_of(tags, [&](const std::string& tag) { return contains_ignoring_case(text, tag); });
 }
 
 void Hitbox::add_tags(const std::vector<std::string>& new_tags) {

@@ -41,10 +41,14 @@ public:
 
     std::string_view class_name() const override { return "Hitbox"; }
 
-    // A field by its command-language name (HITBOX_FIELDS); Error for any other name. Reads are
-    // unsigned; a write keeps the low bits that fit (two's complement for a negative value).
-    std::uint64_t get(std::string_view field) const;
-    void set(std::string_view field, std::int64_t value);
+    // A field by its command-language name (HITBOX_FIELDS); Error for any other name.
+    static bits::Field field(std::string_view name);
+    // Reads are unsigned; a write keeps the low bits that fit (two's complement for a negative
+    // value). Code that reads many hitboxes looks its field up once and passes it.
+    std::uint64_t get(std::string_view name) const { return read(field(name)); }
+    std::uint64_t get(const bits::Field& field) const { return read(field); }
+    void set(std::string_view name, std::int64_t value) { write(field(name), value); }
+    void set(const bits::Field& field, std::int64_t value) { write(field, value); }
 
     // True when some tag, lower-cased, occurs inside `text`, lower-cased ("smash" matches "fsmash").
     bool check_tags(std::string_view text) const;

@@ -1,13 +1,25 @@
 #include "events/hitbox_shuffle.hpp"
 
+#include "events/model_tags.hpp"
+
 #include <array>
 
+#include "events/field_lookup.hpp"
 #include "events/power_rating.hpp"
 
 namespace pebble {
 namespace {
 
 using Pool = std::vector<Hitbox*>;
+
+constexpr bits::Field kSetKnockback = field_of(HITBOX_FIELDS, "setkb");
+// The shuffled properties' fields, looked up once rather than per exchange.
+constexpr auto kShuffledFields = [] {
+    std::array<bits::Field, std::size(SHUFFLED_PROPERTIES)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = bits::find_field(HITBOX_FIELDS, SHUFFLED_PROPERTIES[i]).value();
+    return fields;
+}();
 
 // Every member draws its chance, and each success draws a partner, even in a pool of one: the
 // draw order must not depend on pool sizes. Exchanges happen in place, so a hitbox that already
@@ -23,18 +35,18 @@ void shuffle_pool(const Pool& pool, double chance, Random& random) {
 }  // namespace
 
 void shuffle_hitboxes(Hitbox& a, Hitbox& b) {
-    for (const std::string_view property : SHUFFLED_PROPERTIES) {
-        const std::uint64_t value_of_a = a.get(property);
-        a.set(property, static_cast<std::int64_t>(b.get(property)));
-        b.set(property, static_cast<std::int64_t>(value_of_a));
+    for (const bits::Field& field : kShuffledFields) {
+        const std::uint64_t value_of_a = a.get(field);
+        a.set(field, static_cast<std::int64_t>(b.get(field)));
+        b.set(field, static_cast<std::int64_t>(value_of_a));
     }
 }
 
-bool excluded_from_shuffles(const Hitbox& hitbox) { return hitbox.check_tags("exclude"); }
+bool excluded_from_shuffles(const Hitbox& hitbox) { return hitbox.check_tags(model_tags::kExcluded); }
 
 void exclude_hitboxes(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, std::string_view text) {
     for (const auto& hitbox : all_hitboxes)
-        if (hitbox->check_tags(text)) hitbox->add_tags({"exclude"});
+        if (hitbox->check_tags(text)) hitbox->add_tags({std::string(model_tags::kExcluded)});
 }
 
 void unbalanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, double chance,
@@ -50,7 +62,7 @@ void balanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitbox
     std::array<Pool, POWER_TIER_COUNT> setkb_tiers;
     for (const auto& hitbox : all_hitboxes) {
         if (excluded_from_shuffles(*hitbox)) continue;
-        auto& by_tier = hitbox->get("setkb") > 0 ? setkb_tiers : tiers;
+        auto& by_tier = hitbox->get(kSetKnockback) > 0 ? setkb_tiers : tiers;
         by_tier[power_tier(hitbox->power_rating)].push_back(hitbox.get());
     }
     for (const Pool& tier : tiers) shuffle_pool(tier, chance, random);

@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <iterator>
 
+#include "events/field_lookup.hpp"
+
 namespace pebble {
 namespace {
 
 struct RatingTerm {
-    std::string_view field;
+    bits::Field field;
     int multiplier;
     int divisor;  // the quotient is rounded down
 };
 
 constexpr RatingTerm kRatingTerms[] = {
-    {"damage", 20, 1}, {"growth", 1, 1}, {"base", 2, 1}, {"size", 1, 30}, {"shielddamage", 5, 1}, {"setkb", 1, 1},
+    {field_of(HITBOX_FIELDS, "damage"), 20, 1},      {field_of(HITBOX_FIELDS, "growth"), 1, 1},
+    {field_of(HITBOX_FIELDS, "base"), 2, 1},         {field_of(HITBOX_FIELDS, "size"), 1, 30},
+    {field_of(HITBOX_FIELDS, "shielddamage"), 5, 1}, {field_of(HITBOX_FIELDS, "setkb"), 1, 1},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "events/event_registry.hpp"
 #include "events/gfx.hpp"
 #include "events/hitbox.hpp"
+#include "events/model_tags.hpp"
 #include "events/sfx.hpp"
 #include "events/throw_event.hpp"
 #include "events/value_events.hpp"
@@ -62,7 +63,7 @@ public:
     std::size_t index;
     std::string name;  // the name's bytes, without the terminating zero
     std::string friendly_name = "Nameless";
-    std::vector<std::string> tags{"subaction"};
+    std::vector<std::string> tags{std::string(model_tags::kSubaction)};
     bool custom = false;  // marked for frame-speed injection
     Number fsm_multiplier = Number::whole(1);  // keeps the kind it was given in, for the log
     bool multiple_hits = false;

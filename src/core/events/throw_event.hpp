@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "events/event_record.hpp"
+#include "events/model_tags.hpp"
 
 namespace pebble {
 
@@ -31,12 +32,15 @@ public:
     std::string_view class_name() const override { return "Throw"; }
 
     // A field by its command-language name (THROW_FIELDS); Error for any other name.
-    std::uint64_t get(std::string_view field) const;
-    void set(std::string_view field, std::int64_t value);
+    static bits::Field field(std::string_view name);
+    std::uint64_t get(std::string_view name) const { return read(field(name)); }
+    std::uint64_t get(const bits::Field& field) const { return read(field); }
+    void set(std::string_view name, std::int64_t value) { write(field(name), value); }
+    void set(const bits::Field& field, std::int64_t value) { write(field, value); }
 
     void add_tags(const std::vector<std::string>& new_tags);
 
-    std::vector<std::string> tags{"throw"};
+    std::vector<std::string> tags{std::string(model_tags::kThrow)};
 };
 
 }  // namespace pebble

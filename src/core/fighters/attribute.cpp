@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "events/model_tags.hpp"
 #include "util/bitfield.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -12,8 +13,6 @@
 namespace pebble {
 
 namespace {
-
-constexpr const char* kBlockTags[] = {"normal", "special", "article"};
 
 std::string number_text(double value) {
     std::ostringstream text;
@@ -36,7 +35,8 @@ Attribute::Attribute(std::span<const std::uint8_t> block, std::uint32_t offset, 
         throw Error("attribute \"" + this->name + "\" at offset " + std::to_string(offset) +
                     " lies outside its " + std::to_string(block.size()) + "-byte block");
     data.assign(block.begin() + offset, block.begin() + offset + SIZE);
-    tags = {"attribute", kBlockTags[std::min(special, kFirstArticle)], compact_tag(this->name)};
+    tags = {std::string(model_tags::kAttribute), std::string(model_tags::kBlockTags[std::min(special, kFirstArticle)]),
+            compact_tag(this->name)};
 }
 
 double Attribute::value() const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "disc/disc_image.hpp"
+#include "events/model_tags.hpp"
 #include "fighters/fighter.hpp"
 #include "util/error.hpp"
 
@@ -16,7 +17,7 @@ void add_projectiles(Fighter& fighter, const RosterEntry& entry, EventRegistry& 
         with_context("projectile hitbox at file offset " + std::to_string(slot.file_offset), [&] {
             auto hitbox = Hitbox::create(fighter.dat_file->read_file_bytes(slot.file_offset, Hitbox::SIZE),
                                          slot.file_offset, registry);
-            if (slot.tagged) hitbox->add_tags({"projectile"});
+            if (slot.tagged) hitbox->add_tags({std::string(model_tags::kProjectile)});
             fighter.projectile_hitboxes.push_back(std::move(hitbox));
         });
     }

@@ -1,9 +1,12 @@
 // Friendly names and move tags of a fighter's subactions, hitboxes and throws.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "events/model_tags.hpp"
+#include "events/field_lookup.hpp"
 #include "fighters/common_subactions.hpp"
 #include "fighters/fighter.hpp"
 #include "util/error.hpp"
@@ -12,9 +15,15 @@ namespace pebble {
 
 namespace {
 
+using namespace model_tags;
+
 constexpr std::size_t kFirstSpecialSubaction = 258;
 // Hitbox events that follow one another directly (20 bytes apart) form one hit.
 constexpr std::int64_t kSameHitDistance = 20;
+constexpr bits::Field kAngle = field_of(HITBOX_FIELDS, "angle");
+constexpr bits::Field kSetKnockbackField = field_of(HITBOX_FIELDS, "setkb");
+constexpr bits::Field kDamage = field_of(HITBOX_FIELDS, "damage");
+constexpr bits::Field kBase = field_of(HITBOX_FIELDS, "base");
 
 std::vector<std::string> tag_list(std::span<const std::string_view> tags) {
     std::vector<std::string> list;
@@ -36,15 +45,15 @@ void number_hits_and_tag_angles(Subaction& subaction) {
             subaction.multiple_hits = true;
         }
         previous = offset_of(*hitbox);
-        hitbox->add_tags({"hitbox" + std::to_string(counter), "hit" + std::to_string(hit)});
+        hitbox->add_tags({std::string(kHitboxNumber) + std::to_string(counter), std::string(kHitNumber) + std::to_string(hit)});
         ++counter;
     }
     for (const auto& hitbox : subaction.hitboxes) {
-        const std::uint64_t angle = hitbox->get("angle");
-        if (angle >= 260 && angle <= 280) hitbox->add_tags({"meteor"});
-        if ((angle > 280 && angle < 310) || (angle > 230 && angle < 260)) hitbox->add_tags({"spike"});
-        if (angle == 361) hitbox->add_tags({"sakurai"});
-        if (hitbox->get("setkb") > 0) hitbox->add_tags({"setknockback"});
+        const std::uint64_t angle = hitbox->get(kAngle);
+        if (angle >= 260 && angle <= 280) hitbox->add_tags({std::string(kMeteor)});
+        if ((angle > 280 && angle < 310) || (angle > 230 && angle < 260)) hitbox->add_tags({std::string(kSpike)});
+        if (angle == 361) hitbox->add_tags({std::string(kSakurai)});
+        if (hitbox->get(kSetKnockbackField) > 0) hitbox->add_tags({std::string(kSetKnockback)});
     }
 }
 
@@ -61,42 +70,42 @@ std::vector<Group> split_into_hits(const Group& hitboxes) {
     return hits;
 }
 
-void tag_once(Hitbox& hitbox, const std::string& tag) {
-    if (!hitbox.check_tags(tag)) hitbox.add_tags({tag});
+void tag_once(Hitbox& hitbox, std::string_view tag) {
+    if (!hitbox.check_tags(tag)) hitbox.add_tags({std::string(tag)});
 }
 
-void tag_spots(const Group& group, std::string_view property) {
+void tag_spots(const Group& group, const bits::Field& property) {
     std::vector<std::uint64_t> values;
     for (const auto& hitbox : group) values.push_back(hitbox->get(property));
     const auto [low, high] = std::ranges::minmax_element(values);
     if (*low == *high || *high - *low < 3) return;
-    tag_once(*group[static_cast<std::size_t>(high - values.begin())], "sweetspot");
-    tag_once(*group[static_cast<std::size_t>(low - values.begin())], "sourspot");
+    tag_once(*group[static_cast<std::size_t>(high - values.begin())], kSweetspot);
+    tag_once(*group[static_cast<std::size_t>(low - values.begin())], kSourspot);
     for (std::size_t i = 0; i < group.size(); ++i) {
-        if (values[i] == *high) tag_once(*group[i], "sweetspot");
-        if (values[i] == *low) tag_once(*group[i], "sourspot");
+        if (values[i] == *high) tag_once(*group[i], kSweetspot);
+        if (values[i] == *low) tag_once(*group[i], kSourspot);
     }
 }
 
 void tag_sweetspots(const Group& group) {
-    tag_spots(group, "damage");
-    tag_spots(group, "base");
+    tag_spots(group, kDamage);
+    tag_spots(group, kBase);
 }
 
-void tag_all(const Group& group, const std::vector<std::string>& tags) {
-    for (const auto& hitbox : group) hitbox->add_tags(tags);
+void tag_all(const Group& group, std::initializer_list<std::string_view> tags) {
+    for (const auto& hitbox : group) hitbox->add_tags({tags.begin(), tags.end()});
 }
 
 void tag_strong_hits(const std::vector<Group>& hits) {
     if (hits.size() != 2) return;
-    const std::uint64_t first = hits[0].front()->get("damage");
-    const std::uint64_t second = hits[1].front()->get("damage");
+    const std::uint64_t first = hits[0].front()->get(kDamage);
+    const std::uint64_t second = hits[1].front()->get(kDamage);
     if (second < first) {
-        tag_all(hits[1], {"latehit", "weakhit", "secondhit"});
-        tag_all(hits[0], {"earlyhit", "stronghit", "firsthit"});
+        tag_all(hits[1], {kLateHit, kWeakHit, kSecondHit});
+        tag_all(hits[0], {kEarlyHit, kStrongHit, kFirstHit});
     } else if (second > first) {
-        tag_all(hits[1], {"stronghit", "secondhit"});
-        tag_all(hits[0], {"weakhit", "firsthit"});
+        tag_all(hits[1], {kStrongHit, kSecondHit});
+        tag_all(hits[0], {kWeakHit, kFirstHit});
     }
 }
 
@@ -130,7 +139,7 @@ void Fighter::tag_subactions() {
         subaction.tags.push_back(fighter_tag);
         if (!subaction.hitboxes.empty()) std::ranges::copy(subaction.hitboxes.front()->tags, std::back_inserter(subaction.tags));
         if (!subaction.throws.empty()) std::ranges::copy(subaction.throws.front()->tags, std::back_inserter(subaction.tags));
-        if (subaction.index >= kFirstSpecialSubaction) subaction.tags.emplace_back("special");
+        if (subaction.index >= kFirstSpecialSubaction) subaction.tags.emplace_back(kSpecialSubaction);
     }
 
     for (Subaction& subaction : subactions) number_hits_and_tag_angles(subaction);

@@ -29,7 +29,9 @@ Catalogue Catalogue::from_json(const Json& json, const std::string& source) {
     return catalogue;
 }
 
-Catalogue Catalogue::read(const std::filesystem::path& path) { return from_json(read_json_file(path), path.string()); }
+Catalogue Catalogue::read(const std::filesystem::path& path) {
+    return from_json(read_json_file(path, kMaxCatalogueFileSize), path.string());
+}
 
 Json Catalogue::to_json() const {
     Json json = Json::object();

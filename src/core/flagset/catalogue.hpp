@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,6 +9,9 @@
 #include "util/json_file.hpp"
 
 namespace pebble {
+
+// Far above any catalogue a player writes (the shipped ones are a few KB): only a wrong file meets it.
+inline constexpr std::uint64_t kMaxCatalogueFileSize = 4 << 20;
 
 // One entry of a flag catalogue: its name and the three texts every row needs.
 struct CatalogueFlag {

@@ -12,6 +12,14 @@ FlagCatalogues FlagCatalogues::read() {
             Catalogue::read("Data/gecko.json"), Catalogue::read(kCustomCatalogueFile)};
 }
 
+std::vector<std::string> FlagCatalogues::item_names() const {
+    std::vector<std::string> names;
+    for (const Catalogue* catalogue : {&standard, &special, &gecko, &custom}) {
+        for (const CatalogueFlag& flag : catalogue->flags()) names.push_back(item_name(flag.name));
+    }
+    return names;
+}
+
 FlagsetCommands flagset_commands(std::string_view text, const FlagCatalogues& catalogues) {
     const FlagsetReading reading = read_flagset(text);
     std::vector<std::string> ticked;

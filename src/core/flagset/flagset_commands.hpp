@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flagset/catalogue.hpp"
 
@@ -20,6 +21,9 @@ struct FlagCatalogues {
 
     // The four files in "Data"; any of them missing or unreadable is an Error naming it.
     static FlagCatalogues read();
+
+    // The item name of every row, in row order.
+    std::vector<std::string> item_names() const;
 };
 
 // What a run made from a flagset text gets: the command string of the rows the text ticks and

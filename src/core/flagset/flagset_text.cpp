@@ -5,12 +5,13 @@
 #include <charconv>
 
 #include "engine/parser.hpp"
+#include "util/nearest_word.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 
 namespace {
 
-constexpr std::string_view kSeedWord = "seed";
 constexpr std::string_view kSeedPrefix = "seed ";
 constexpr std::string_view kBalancedWord = "shuffle_balanced";
 constexpr std::string_view kUnbalancedWord = "shuffle_unbalanced";
@@ -21,6 +22,19 @@ std::string remove_all(std::string text, std::string_view part) {
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool seed_item(std::string_view item) { return item.starts_with(kSeedPrefix); }
+
+bool setting_item(std::string_view item) {
+    return seed_item(item) || contains(item, kBalancedWord) || contains(item, kUnbalancedWord);
+}
+
+std::string lines_of(std::string_view text) {
+    // Text pasted from elsewhere may end its lines with '\r'; the scan knows only '\n'.
+    std::string lines(text);
+    std::replace(lines.begin(), lines.end(), '\r', '\n');
+    return lines;
+}
 
 // The scale's value for the text left of a shuffle item: a whole number, held to the scale's
 // range. Anything else (a fraction, a word) gives no number, and the scale stays at 0.
@@ -44,10 +58,7 @@ std::string item_name(std::string_view flag_name) {
 }
 
 std::vector<std::string> delimited_items(std::string_view text, char delimiter) {
-    // Text pasted from elsewhere may end its lines with '\r'; the scan knows only '\n'.
-    std::string lines(text);
-    std::replace(lines.begin(), lines.end(), '\r', '\n');
-    return get_all_substrings(lines, delimiter, delimiter);
+    return get_all_substrings(lines_of(text), delimiter, delimiter);
 }
 
 std::string print_flagset(const FlagsetChoices& choices) {
@@ -75,7 +86,8 @@ FlagsetReading read_flagset(std::string_view text) {
             const std::string rest = remove_all(item, std::string(balanced ? kBalancedWord : kUnbalancedWord) + " ");
             if (const auto value = scale_value(rest)) reading.shuffle_percent = *value;
         }
-        if (contains(item, kSeedWord)) reading.seed = remove_all(item, kSeedPrefix);
+        // Only "seed", one space and the text: a flag whose item merely holds "seed" is a flag.
+        if (seed_item(item)) reading.seed = item.substr(kSeedPrefix.size());
     }
     return reading;
 }
@@ -83,10 +95,30 @@ FlagsetReading read_flagset(std::string_view text) {
 std::vector<std::string> unknown_items(const FlagsetReading& reading, const std::vector<std::string>& known) {
     std::vector<std::string> unknown;
     for (const std::string& item : reading.items) {
-        const bool setting = contains(item, kSeedWord) || contains(item, kBalancedWord) || contains(item, kUnbalancedWord);
-        if (!setting && std::find(known.begin(), known.end(), item) == known.end()) unknown.push_back(item);
+        if (!setting_item(item) && std::find(known.begin(), known.end(), item) == known.end()) unknown.push_back(item);
     }
     return unknown;
+}
+
+std::optional<std::string> untaken_text(std::string_view text, const std::vector<std::string>& known) {
+    std::string named;
+    const auto name = [&](const std::string& part) { named += (named.empty() ? "" : "; ") + part; };
+    for (const std::string& piece : scan_items(lines_of(text), '/', '/').skipped) {
+        if (const std::string_view outside = trimmed(piece); !outside.empty()) {
+            name("\"" + std::string(outside) +
+                 "\" (text outside /items/: a flagset holds only item names, and commands belong in a custom flag)");
+        }
+    }
+    for (const std::string& item : unknown_items(read_flagset(text), known)) {
+        if (trimmed(item).empty()) continue;  // a stray pair of slashes names nothing
+        std::string part = "/" + item + "/ (no flag has this item";
+        if (const std::string nearest = nearest_word(item, known); !nearest.empty()) {
+            part += "; did you mean /" + nearest + "/?";
+        }
+        name(part + ")");
+    }
+    if (named.empty()) return std::nullopt;
+    return "not taken from the flagset text: " + named;
 }
 
 }  // namespace pebble

@@ -35,7 +35,8 @@ struct FlagsetChoices {
 std::string print_flagset(const FlagsetChoices& choices);
 
 // What a flagset text asks the window to become. Rows are ticked by exact item name; the shuffle
-// menu and the seed field change only when an item names them, while the scale always does.
+// menu and the seed field change only when an item names them, while the scale always does. The
+// seed item is exactly "seed", one space and the seed.
 struct FlagsetReading {
     std::vector<std::string> items;
     std::optional<bool> balanced;
@@ -49,5 +50,11 @@ FlagsetReading read_flagset(std::string_view text);
 
 // The items of the reading that name no row of `known`, the seed or the shuffle, in text order.
 std::vector<std::string> unknown_items(const FlagsetReading& reading, const std::vector<std::string>& known);
+
+// What of a flagset text no choice takes, named in one message (the window shows it, the command
+// line refuses with it): text outside the items, `|commands|` included, and items that name no
+// row of `known`, the seed or the shuffle, each with the nearest item name. Nothing when the
+// text holds only items that are taken.
+std::optional<std::string> untaken_text(std::string_view text, const std::vector<std::string>& known);
 
 }  // namespace pebble

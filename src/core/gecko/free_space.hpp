@@ -1,11 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <vector>
 
-#include "util/message_sink.hpp"
 
 namespace pebble {
 
@@ -25,8 +22,6 @@ inline constexpr FreeRange INITIAL_FREE_SPACE[] = {
     {0x1FCC, 0x2098}, {0x20CC, 0x2198}, {0x3F73E8, 0x3F92EC}, {0x3F9420, 0x3FAC1C},
 };
 
-inline constexpr std::string_view kNotEnoughFreeSpace = "Not enough free space! Abort";
-
 // The unused space Gecko codes are copied into. It belongs to one run: it only shrinks, and
 // nothing reserved is given back, so no two codes of a run share a byte.
 class FreeSpace {
@@ -35,8 +30,9 @@ public:
 
     // First fit in the current order: the first range of at least `need` bytes leaves its place,
     // its remainder (possibly empty) goes to the end, and its start is returned. When no range
-    // is large enough, prints kNotEnoughFreeSpace and reserves nothing.
-    std::optional<std::uint32_t> find_free_space(std::uint64_t need, const MessageSink& messages);
+    // is large enough, nothing is reserved and the Error says how many bytes are missing: a code
+    // written only in part would leave the player without what they asked for.
+    std::uint32_t find_free_space(std::uint64_t need);
 
     const std::vector<FreeRange>& ranges() const { return ranges_; }
 

@@ -1,7 +1,6 @@
 #include "gecko/gecko_explain.hpp"
 
 #include "gecko/address_map.hpp"
-#include "gecko/gecko_patcher.hpp"
 #include "util/bytes.hpp"
 
 namespace pebble {
@@ -36,20 +35,15 @@ constexpr const char* piece_name(PieceKind kind) {
 
 }  // namespace
 
-std::string explain_gecko_code(std::string_view hex_text, FreeSpace& free_space) {
-    const GeckoCode code = read_gecko_code(hex_text);
+std::string explain_gecko_code(std::string_view hex_text, const std::string& name, GeckoLayout& layout) {
+    const PlacedGeckoCode placed = layout.add(hex_text, name);
+    const GeckoCode& code = placed.code;
     std::string text = std::string(kIndent) + std::to_string(code.words.size()) + " words in " +
                        std::to_string(code.lines.size()) + " write or insert line" +
                        (code.lines.size() == 1 ? "" : "s") + "; reserves " + std::to_string(code.reserved_bytes()) +
-                       " bytes of free space";
-    const std::optional<std::uint32_t> reserved =
-        free_space.find_free_space(code.reserved_bytes(), [](const std::string&) {});
-    if (!reserved) {
-        return text + "\n" + kIndent + "no free range is that large: the run prints \"" +
-               std::string(kNotEnoughFreeSpace) + "\" and writes nothing of this code\n";
-    }
-    text += " at " + address_text(to_ram_offset(*reserved), *reserved) + "\n";
-    for (const GeckoPiece& piece : plan_gecko_code(code, *reserved)) {
+                       " bytes of free space at " + address_text(to_ram_offset(placed.reserved), placed.reserved) +
+                       "\n";
+    for (const GeckoPiece& piece : placed.pieces) {
         text += std::string(kIndent) + piece_name(piece.kind) + ": " + address_text(piece.ram_offset, piece.dol_offset) +
                 " <- " + bytes_text(piece.bytes) + "\n";
     }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "disc/disc_image.hpp"
-#include "engine/application.hpp"
 #include "gecko/address_map.hpp"
 #include "util/error.hpp"
 
@@ -77,15 +76,11 @@ std::vector<GeckoPiece> plan_gecko_code(const GeckoCode& code, std::uint32_t res
     return pieces;
 }
 
-WrittenGeckoCode activate_gecko_code(std::string_view hex_text, DiscImage& disc, FreeSpace& free_space,
-                                     const MessageSink& messages) {
-    WrittenGeckoCode written{std::string(hex_text), false, {}};
+WrittenGeckoCode activate_gecko_code(std::string_view hex_text, DiscImage& disc, FreeSpace& free_space) {
     Bytes dol = disc.get_dol();
     const GeckoCode code = read_gecko_code(hex_text);
-    const std::optional<std::uint32_t> reserved = free_space.find_free_space(code.reserved_bytes(), messages);
-    if (!reserved) return written;
-    written.placed = true;
-    written.pieces = plan_gecko_code(code, *reserved);
+    const std::uint32_t reserved = free_space.find_free_space(code.reserved_bytes());
+    WrittenGeckoCode written{std::string(hex_text), plan_gecko_code(code, reserved)};
     for (const GeckoPiece& piece : written.pieces) put_piece(dol, piece);
     disc.write_dol(std::move(dol));
     return written;
@@ -93,6 +88,11 @@ WrittenGeckoCode activate_gecko_code(std::string_view hex_text, DiscImage& disc,
 
 void check_gecko_code(std::string_view hex_text, std::optional<std::uint64_t> executable_size) {
     for (const GeckoLine& line : read_gecko_code(hex_text).lines) {
+        // A branch lands on whole instructions only: a hook between two would be jumped over.
+        if (line.kind == LineKind::insert && line.address % 4 != 0) {
+            throw Error("the insert line at word " + std::to_string(line.first_word + 1) + " hooks " +
+                        hex(0x80000000u + line.address) + ", not a multiple of 4");
+        }
         const std::int64_t at = to_dol_offset(line.address);
         const std::uint64_t size = line.kind == LineKind::write ? line.value.size : 4;
         if (at >= 0 && (!executable_size || static_cast<std::uint64_t>(at) + size <= *executable_size)) continue;
@@ -102,13 +102,6 @@ void check_gecko_code(std::string_view hex_text, std::optional<std::uint64_t> ex
         throw Error(message + (at < 0 ? " (before its start)"
                                       : " (past its end: executable offset " + hex(static_cast<std::uint64_t>(at)) +
                                             " of " + hex(*executable_size) + " bytes)"));
-    }
-}
-
-void check_gecko_commands(const Flagset& flagset, std::uint64_t executable_size) {
-    for (const Flag& flag : flagset.flags) {
-        if (dispatch_row(flag).action != Action::gecko || flag.key_phrases.size() < 2) continue;
-        with_context(flag.quoted(), [&] { check_gecko_code(flag.key_phrases[1], executable_size); });
     }
 }
 

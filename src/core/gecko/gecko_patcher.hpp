@@ -6,11 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/flag.hpp"
 #include "gecko/free_space.hpp"
 #include "gecko/gecko_code.hpp"
 #include "util/bytes.hpp"
-#include "util/message_sink.hpp"
 
 namespace pebble {
 
@@ -47,24 +45,20 @@ struct GeckoPiece {
 // behind the hook, into the room, block after block.
 std::vector<GeckoPiece> plan_gecko_code(const GeckoCode& code, std::uint32_t reserved);
 
-// What one code wrote: its pieces in order; none when there was no room for it.
+// What one code wrote: its pieces in order.
 struct WrittenGeckoCode {
     std::string hex_text;
-    bool placed = false;
     std::vector<GeckoPiece> pieces;
 };
 
-// Applies one code to the executable in the image: reserves room for all its words (or prints
-// the free-space message and writes nothing), then writes its pieces. The executable is read
-// from the image and written back, so codes build on the ones before.
-WrittenGeckoCode activate_gecko_code(std::string_view hex_text, DiscImage& disc, FreeSpace& free_space,
-                         const MessageSink& messages);
+// Applies one code to the executable in the image: reserves room for all its words (an Error,
+// and nothing written, when there is too little), then writes its pieces and returns them. The
+// executable is read from the image and written back, so codes build on the ones before.
+WrittenGeckoCode activate_gecko_code(std::string_view hex_text, DiscImage& disc, FreeSpace& free_space);
 
-// Refuses a code that cannot be read or that addresses bytes outside the executable: below its
-// first section always, past `executable_size` bytes when it is known.
+// Refuses a code that cannot be read, hooks an address that is not a multiple of 4, or addresses
+// bytes outside the executable: below its first section always, past `executable_size` bytes
+// when it is known.
 void check_gecko_code(std::string_view hex_text, std::optional<std::uint64_t> executable_size);
-// check_gecko_code for every Gecko command, before a run writes anything; the Error quotes the
-// command.
-void check_gecko_commands(const Flagset& flagset, std::uint64_t executable_size);
 
 }  // namespace pebble

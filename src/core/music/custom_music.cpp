@@ -5,12 +5,13 @@
 
 #include "music/music_targets.hpp"
 #include "music/song_folder.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 
 MusicReplacer::MusicReplacer(DiscImage& disc, Random& random, MessageSink messages,
-                             std::vector<std::string>& used_songs)
-    : disc_(disc), random_(random), messages_(std::move(messages)), used_songs_(used_songs) {}
+                             std::vector<std::string>& used_songs, bool name_songs)
+    : disc_(disc), random_(random), messages_(std::move(messages)), used_songs_(used_songs), name_songs_(name_songs) {}
 
 void MusicReplacer::custom_music() {
     std::error_code ignored;
@@ -40,7 +41,7 @@ std::string MusicReplacer::random_music(const std::string& folder, std::string_v
     for (;; ++attempts) {
         const std::string& song = songs[static_cast<std::size_t>(random_.integer_inclusive(0, last))];
         if (is_used(song) && attempts < kMaxRerolls) continue;
-        messages_(song);
+        if (name_songs_) messages_(printable(song));
         disc_.replace_file(game_file, std::filesystem::path(folder) / song);
         used_songs_.push_back(song);
         placements_.push_back({std::string(game_file), std::filesystem::path(folder) / song});

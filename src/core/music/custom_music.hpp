@@ -24,7 +24,9 @@ class MusicReplacer {
 public:
     static constexpr int kMaxRerolls = 10;
 
-    MusicReplacer(DiscImage& disc, Random& random, MessageSink messages, std::vector<std::string>& used_songs);
+    // `name_songs`: each placed song's name is a line of `messages`, besides what went wrong.
+    MusicReplacer(DiscImage& disc, Random& random, MessageSink messages, std::vector<std::string>& used_songs,
+                  bool name_songs = true);
 
     // Every track in table order. Without a "music" folder it does nothing and draws nothing.
     void custom_music();
@@ -47,6 +49,7 @@ private:
     Random& random_;
     MessageSink messages_;
     std::vector<std::string>& used_songs_;
+    bool name_songs_;
     std::vector<SongPlacement> placements_;
 };
 

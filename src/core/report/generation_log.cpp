@@ -115,11 +115,11 @@ Json log_document(const std::vector<FighterValues>& fighters) {
 }
 
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash,
-                     const std::vector<FighterValues>& fighters) {
+                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder) {
     Json document = log_document(fighters);
     document["Seed Hash"] = seed_hash;
     const std::string text = document.dump(4, ' ', true);
-    PartialFile log(log_path(image), "the log");
+    PartialFile log(log_path(image), "the log", std::move(folder));
     log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     log.close();
     return log;

@@ -30,7 +30,8 @@ std::string name_text(const std::string& bytes);
 // Writes the log for the image at `image` beside its place; it takes that place on `commit`, once
 // the image itself is in place. The seed is not part of the log; its hash is, as the last member
 // ("Seed Hash"), so the fighters' members read as they always did.
+// It is written in `folder`, the image's own partial folder.
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash,
-                     const std::vector<FighterValues>& fighters);
+                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder);
 
 }  // namespace pebble

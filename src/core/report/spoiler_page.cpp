@@ -121,10 +121,6 @@ void gecko_codes(HtmlWriter& page, const std::vector<WrittenGeckoCode>& codes) {
     if (codes.empty()) page.element("p", "No Gecko code was written.", {{"class", "none"}});
     for (const WrittenGeckoCode& code : codes) {
         page.element("pre", code.hex_text, {{"class", "code"}});
-        if (!code.placed) {
-            page.element("p", "Not written: the executable had no free space large enough.", {{"class", "none"}});
-            continue;
-        }
         page.open("table");
         head_row(page, {"Piece", "Address", "Executable offset", "Bytes"});
         for (const GeckoPiece& piece : code.pieces) {
@@ -269,9 +265,10 @@ std::string spoiler_page(const RunSnapshot& run) {
     return page.html();
 }
 
-PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run) {
+PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run,
+                              std::shared_ptr<PartialFolder> folder) {
     const std::string text = spoiler_page(run);
-    PartialFile page(spoiler_page_path(image), "the spoiler page");
+    PartialFile page(spoiler_page_path(image), "the spoiler page", std::move(folder));
     page.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     page.close();
     return page;

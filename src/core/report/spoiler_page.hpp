@@ -18,6 +18,7 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image);
 std::string spoiler_page(const RunSnapshot& run);
 
 // Writes the page beside `image`; it takes its place on `commit`, like the log.
-PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run);
+PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run,
+                              std::shared_ptr<PartialFolder> folder);
 
 }  // namespace pebble

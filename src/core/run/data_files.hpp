@@ -4,16 +4,17 @@
 #include <filesystem>
 #include <string_view>
 
+#include "disc/disc_capacity.hpp"
+#include "colors/color_catalogue.hpp"
+
 namespace pebble {
 
 // Size limits of the files beside the program, checked by the file's status before a byte is
 // read. Each is far above what its file really is, so only a wrong file meets it; they stop a
 // mistaken (or sparse) file of gigabytes from being read into memory.
-inline constexpr std::uint64_t kDiscCapacity = 1'459'978'240;  // nothing larger fits on the disc
 inline constexpr std::uint64_t kMaxBannerSize = 64 << 10;      // a banner is 6,496 or 8,096 bytes
 inline constexpr std::uint64_t kMaxArchiveSize = 64 << 20;     // menu and stage archives: a few MB
 inline constexpr std::uint64_t kMaxMovieSize = 256 << 20;      // a movie that plays nothing is tiny
-inline constexpr std::uint64_t kMaxCatalogueSize = 16 << 20;   // a few thousand colour targets
 
 // A file beside the program that a run reads, with what it is for (named when it is missing).
 struct DataFile {
@@ -29,7 +30,7 @@ inline constexpr DataFile kReferenceBanner{"Data/opening_ref.bnr", "the referenc
 inline constexpr DataFile kBlankMovie{"Data/blank.mth", "the blank movie that replaces the intro movies",
                                       kMaxMovieSize};
 inline constexpr DataFile kColorCatalogue{"Data/colors.json", "the colour targets of the recoloured files",
-                                          kMaxCatalogueSize};
+                                          kMaxColorCatalogueSize};
 inline constexpr std::string_view kWrittenBanner = "Data/opening.bnr";
 
 // An image file replaced whole by a file beside the program, in the order they are installed.

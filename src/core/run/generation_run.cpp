@@ -3,10 +3,13 @@
 #include "colors/color_mod.hpp"
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
+#include "disc/disc_capacity.hpp"
 #include "disc/source_check.hpp"
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "engine/word_check.hpp"
 #include "events/frame_speed_injection.hpp"
+#include "gecko/gecko_layout.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
 #include "music/music_targets.hpp"
@@ -15,6 +18,7 @@
 #include "report/seed_hash.hpp"
 #include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
+#include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
@@ -34,10 +38,12 @@ void GenerationRun::run() {
     seed_generator();
     if (!request_.build_code.empty()) check_delta_ready(request_.build_code);
     check_paths();
+    require_kit_files();
     // Reading the commands draws nothing, so it comes first: commands that cannot be read or
     // run are refused before the output file exists.
     parse_commands();
     check_music_folder();
+    lock_output();
     progress_.step(RunStage::opening, 0.0);
     open_image();
     progress_.step(RunStage::fighters, 0.0);
@@ -66,7 +72,7 @@ void GenerationRun::run() {
 void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
 void GenerationRun::open_image() {
-    disc_ = open_clean_source(request_.source, messages_);
+    disc_ = open_clean_source(request_.source, messages_, request_.typed_from);
     // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();
@@ -77,11 +83,13 @@ void GenerationRun::open_image() {
         snapshot_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
         snapshot_.revision = head[kRevisionOffset];
     }
-    output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method);
+    partials_ = std::make_shared<PartialFolder>(output_path(), "the output image");
+    output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method, partials_);
 }
 
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.
+// A replacement read here is the one installed later, so it is read once.
 void GenerationRun::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
@@ -89,10 +97,11 @@ void GenerationRun::check_color_catalogue() {
     pebble::check_color_catalogue(color_catalogue_, path.string(), [&](std::string_view name) -> SharedBytes {
         MeleeFile* file = disc_->fst().find_file(name);
         if (!file) return nullptr;
-        for (const Replacement& replacement : kReplacements) {
-            if (disc_->fst().find_file(replacement.image_file) == file) {
-                return std::make_shared<Bytes>(read_whole_file(require(replacement.with)));
-            }
+        for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
+            if (disc_->fst().find_file(kReplacements[i].image_file) != file) continue;
+            SharedBytes& data = replacement_data_[i];
+            if (!data) data = std::make_shared<Bytes>(read_whole_file(require(kReplacements[i].with)));
+            return data;
         }
         return disc_->file_data(*file);
     });
@@ -120,8 +129,10 @@ void GenerationRun::open_common_constants() {
 }
 
 void GenerationRun::parse_commands() {
+    check_items(request_.commands);
     flags_ = parse_flags(request_.commands, messages_);
     check_commands(flags_);
+    check_kit_abilities(read_game_kit(), flags_);
 }
 
 void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
@@ -135,8 +146,12 @@ void GenerationRun::write_title_and_banner() {
 }
 
 void GenerationRun::install_replacements() {
-    for (const Replacement& replacement : kReplacements) {
-        disc_->replace_file(replacement.image_file, require(replacement.with));
+    for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
+        if (replacement_data_[i]) {
+            disc_->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
+        } else {
+            disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with));
+        }
     }
 }
 
@@ -148,7 +163,7 @@ void GenerationRun::recolor() {
 }
 
 void GenerationRun::replace_music() {
-    MusicReplacer music(*disc_, random_, messages_, used_songs_);
+    MusicReplacer music(*disc_, random_, messages_, used_songs_, !request_.quiet);
     music.custom_music();
     songs_ = music.placements();
     std::error_code ignored;
@@ -171,14 +186,14 @@ void GenerationRun::digest_data_files() {
     for (const Replacement& replacement : kReplacements) kit.push_back(replacement.with);
     kit.push_back(kColorCatalogue);
     if (request_.build_code.empty()) kit.push_back(kBlankMovie);
-    for (const DataFile& file : kit) read_files_.push_back({std::string(file.path), file_sha256(file.path)});
+    for (const DataFile& file : kit) read_files_.push_back({std::string(file.path), file_sha256(require(file))});
     for (const SongPlacement& song : songs_) {
         read_files_.push_back({song.target + " <- " + song.song.generic_string(), file_sha256(song.song)});
     }
     seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, {request_.seed, canonical_commands(flags_), read_files_});
 }
 
-void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash_, snapshot_.result)); }
+void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash_, snapshot_.result, partials_)); }
 
 void GenerationRun::write_report() {
     snapshot_.seed = request_.seed;
@@ -192,7 +207,7 @@ void GenerationRun::write_report() {
     snapshot_.constants = constant_values(constants_before_, *common_);
     snapshot_.gecko_codes = gecko_codes_;
     snapshot_.music = track_music(songs_);
-    report_.emplace(make_spoiler_page(output_path(), snapshot_));
+    report_.emplace(make_spoiler_page(output_path(), snapshot_, partials_));
 }
 
 void GenerationRun::build_image() {
@@ -202,6 +217,10 @@ void GenerationRun::build_image() {
         for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
     }
     disc_->build_iso();
+    if (const auto warning = disc_capacity_warning(disc_->layout().length())) {
+        warnings_.push_back(*warning);
+        messages_(*warning);
+    }
     progress_.step(RunStage::writing, 0.0);
     output_->write(disc_->layout(), disc_->source(), [&](std::uint64_t done, std::uint64_t total) {
         progress_.step(RunStage::writing, done, total);
@@ -211,23 +230,46 @@ void GenerationRun::build_image() {
     std::optional<PartialFile> patch;
     if (!request_.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch.emplace(make_xdelta(request_.build_code, output_->partial()));
+        patch.emplace(make_xdelta(request_.build_code, output_->partial(), [&] { progress_.stop_if_asked(); }));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
     }
+    // Under the lock and in this order, so that what stands at the output's name after any run
+    // is one run's image, log and page; the partial folder goes with the last of them.
     output_->commit();
     if (log_) log_->commit();
     if (report_) report_->commit();
+    output_.reset();
+    log_.reset();
+    report_.reset();
+    partials_.reset();
+    lock_.reset();
+}
+
+void GenerationRun::lock_output() {
+    const std::string output = output_path().string();
+    const auto waiting = [&] { messages_("waiting for another run writing " + output); };
+    lock_.emplace(output_path(), request_.wait ? std::function<void()>(waiting) : nullptr,
+                  [&] { progress_.stop_if_asked(); });
 }
 
 // Every file the run writes against every file it reads, before anything is written.
 void GenerationRun::check_paths() const {
     std::vector<ReadPath> reads{{request_.source, "the source image"}};
-    std::vector<DataFile> data_files{kPatchedDol, kReferenceBanner, kBlankMovie};
-    for (const Replacement& replacement : kReplacements) data_files.push_back(replacement.with);
-    for (const DataFile& file : data_files) reads.push_back({file.path, "the data file " + std::string(file.path)});
+    // Every file beside the program (the kit, the catalogues, the options), links followed.
+    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", kWrittenBanner);
+    add_folder_reads(reads, MUSIC_FOLDER, "the song");
+    if (!request_.flagset_file.empty()) {
+        reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
+    }
     const bool build_mode = !request_.build_code.empty();
+    if (build_mode) {
+        if (const std::optional<std::filesystem::path> tool = delta_tool()) {
+            reads.push_back({*tool, "the delta tool " + tool->string()});
+        }
+    }
     std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
+                                  {lock_path(output_path()), "the lock file", !build_mode},
                                   // A missing Data folder is reported as the data files it lacks.
                                   {kWrittenBanner, "the banner file", false, true}};
     if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});

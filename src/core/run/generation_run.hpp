@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,8 +19,10 @@
 #include "report/run_snapshot.hpp"
 #include "report/seed_hash.hpp"
 #include "run/color_state.hpp"
+#include "run/data_files.hpp"
 #include "run/run_progress.hpp"
 #include "util/message_sink.hpp"
+#include "util/output_lock.hpp"
 #include "util/partial_file.hpp"
 #include "util/random.hpp"
 
@@ -36,6 +39,12 @@ struct GenerationRequest {
     CopyMethod copy_method = CopyMethod::clone;  // the first way tried for unchanged ranges
     bool report = false;     // also write the spoiler page
     std::string flagset;     // the flagset text the page shows
+    std::filesystem::path flagset_file;  // where that text was read from, if from a file
+    bool wait = true;        // wait for another run writing the same output, or refuse
+    bool quiet = false;      // `messages` gets only what went wrong, not the name of each song placed
+    // The folder the paths are relative to, as the user typed it (the command line's -C DIR), for
+    // commands that messages suggest; empty for the working folder.
+    std::filesystem::path typed_from;
 };
 
 // One generation run: owns everything it reads or changes, from the random generator to the
@@ -54,6 +63,9 @@ public:
     // The code players compare to know they made the same image; set once the run has read
     // every file that decides it (before the log is written).
     const std::string& seed_hash() const { return seed_hash_; }
+    // Lines the player should see beside the result, not only in a terminal (they are printed as
+    // well): an image too large for a disc.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
     void seed_generator();
@@ -77,11 +89,14 @@ private:
     void write_report();
     void build_image();
     void check_paths() const;
+    void lock_output();
 
     GenerationRequest request_;
     MessageSink messages_;
     Random random_;
     std::unique_ptr<DiscImage> disc_;
+    std::optional<OutputLock> lock_;  // held from before the first write until every file is in place
+    std::shared_ptr<PartialFolder> partials_;  // the image, log and page until they take their places
     std::unique_ptr<OutputFile> output_;
     EventRegistry events_;
     std::vector<Fighter> fighters_;
@@ -91,6 +106,9 @@ private:
     FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it
     std::vector<std::string> used_songs_;  // names of the songs the music step has placed
     ColorCatalogue color_catalogue_;
+    // The replacement files the colour check read, by their place in kReplacements, until they
+    // are installed.
+    std::array<SharedBytes, std::size(kReplacements)> replacement_data_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
     std::optional<PartialFile> report_;  // like the log
@@ -101,6 +119,7 @@ private:
     std::vector<double> constants_before_;
     std::vector<WrittenGeckoCode> gecko_codes_;
     std::vector<SongPlacement> songs_;
+    std::vector<std::string> warnings_;
 };
 
 // The whole run for a request.

@@ -1,11 +1,14 @@
 #include "run/run_paths.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <optional>
 
 #include "util/error.hpp"
 #include "util/file_io.hpp"
+#include "util/stale_partials.hpp"
 
 namespace pebble {
 namespace {
@@ -19,8 +22,20 @@ std::optional<struct stat> status_of(const std::filesystem::path& path, bool fol
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+std::optional<std::string> name_length_problem(const std::filesystem::path& path) {
+    const std::size_t length = path.filename().string().size();
+    const std::size_t longest = longest_file_name(folder_of(path));
+    if (length <= longest) return std::nullopt;
+    return "its name is " + std::to_string(length) + " bytes long, and its folder takes names of at most " +
+           std::to_string(longest) + " bytes for a file a run writes";
+}
+
 void check_folder(const WritePath& target) {
-    const std::filesystem::path folder = target.path.has_parent_path() ? target.path.parent_path() : ".";
+    const std::filesystem::path folder = folder_of(target.path);
     const std::optional<struct stat> status = status_of(folder, true);
     const std::string named = target.what + "'s folder " + folder.string();
     if (!status) {
@@ -28,6 +43,14 @@ void check_folder(const WritePath& target) {
         throw Error(named + " does not exist");
     }
     if (!S_ISDIR(status->st_mode)) throw Error(named + " is not a folder");
+}
+
+// Two targets are one when they name the same place, or the same existing file through links.
+bool same_target(const WritePath& a, const WritePath& b) {
+    if (a.path.lexically_normal() == b.path.lexically_normal()) return true;
+    const std::optional<struct stat> first = status_of(a.path, true);
+    const std::optional<struct stat> second = status_of(b.path, true);
+    return first && second && same_file(*first, *second);
 }
 
 void check_target(const WritePath& target, const std::vector<std::pair<const ReadPath*, struct stat>>& inputs) {
@@ -43,6 +66,9 @@ void check_target(const WritePath& target, const std::vector<std::pair<const Rea
         }
     }
     check_folder(target);
+    if (const std::optional<std::string> problem = name_length_problem(target.path)) {
+        throw Error(named + ": " + *problem + (target.chosen ? "; choose a shorter name" : ""));
+    }
     if (const std::optional<struct stat> status = status_of(target.path, false)) {
         if (!S_ISREG(status->st_mode)) {
             throw Error(named + " is " + std::string(kind_of(status->st_mode)) + ", not a regular file");
@@ -57,7 +83,33 @@ void check_run_paths(const std::vector<ReadPath>& reads, const std::vector<Write
     for (const ReadPath& read : reads) {
         if (const std::optional<struct stat> status = status_of(read.path, true)) inputs.emplace_back(&read, *status);
     }
-    for (const WritePath& target : writes) check_target(target, inputs);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        check_target(writes[i], inputs);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (same_target(writes[i], writes[j])) {
+                throw Error(writes[i].what + " " + writes[i].path.string() + " is " + writes[j].what + " " +
+                            writes[j].path.string() + " itself" + (writes[i].chosen ? "; choose another path" : ""));
+            }
+        }
+    }
+}
+
+void add_folder_reads(std::vector<ReadPath>& reads, const std::filesystem::path& folder, const std::string& kind,
+                      const std::filesystem::path& except) {
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::recursive_directory_iterator(); entries.increment(error)) {
+        std::error_code ignored;
+        if (entries->path() == except || !entries->is_regular_file(ignored)) continue;
+        reads.push_back({entries->path(), kind + " " + entries->path().string()});
+    }
+}
+
+std::size_t longest_file_name(const std::filesystem::path& folder) {
+    constexpr std::size_t kPartialExtra = 1 + kPartialFolderUniqueLength + kPartialFolderSuffix.size();
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);  // a missing folder: the usual limit
+    const std::size_t name_max = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    return name_max > kPartialExtra ? name_max - kPartialExtra : 0;
 }
 
 }  // namespace pebble

@@ -5,9 +5,9 @@
 namespace pebble {
 namespace {
 
-constexpr std::array<std::string_view, 7> kStageNames{
+constexpr std::array<std::string_view, 8> kStageNames{
     "opening the image", "reading the fighters", "recolouring",    "placing the music",
-    "running the commands", "writing the image", "making the patch"};
+    "running the commands", "writing the image", "making the patch", "writing the game kit"};
 
 }  // namespace
 
@@ -15,6 +15,10 @@ std::string_view stage_name(RunStage stage) { return kStageNames.at(static_cast<
 
 void RunProgress::step(RunStage stage, double fraction) const {
     if (sink_) sink_({stage, fraction});
+    stop_if_asked();
+}
+
+void RunProgress::stop_if_asked() const {
     if (cancel_ && cancel_->load()) throw Cancelled();
 }
 

@@ -9,8 +9,9 @@
 
 namespace pebble {
 
-// The stages a run reports, in the order it passes them.
-enum class RunStage { opening, fighters, colours, music, commands, writing, patch };
+// The stages a run reports, in the order it passes them; making the game kit reports `opening`
+// and then its own stage.
+enum class RunStage { opening, fighters, colours, music, commands, writing, patch, kit };
 
 // How the stage reads on a progress line ("writing the image").
 std::string_view stage_name(RunStage stage);
@@ -41,6 +42,8 @@ public:
     void step(RunStage stage, double fraction) const;
     // For a stage done in pieces: reports done/total of it.
     void step(RunStage stage, std::uint64_t done, std::uint64_t total) const;
+    // Throws Cancelled when the run was asked to stop; for waits that have nothing to report.
+    void stop_if_asked() const;
 
 private:
     ProgressSink sink_;

@@ -1,5 +1,6 @@
 #include "util/bitfield.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "util/bytes.hpp"
@@ -34,24 +35,44 @@ void clear_bit(std::span<std::uint8_t> buffer, unsigned position) {
     buffer[byte_of(buffer.size(), position)] &= static_cast<std::uint8_t>(~(1u << (position % 8)));
 }
 
+// A field covers bytes `first`..`last` counted from the buffer's end; these work a byte at a time.
+// `shift` is where the field starts within byte `first`, so byte first+k holds the value's bits
+// from 8k - shift up.
 std::uint64_t get_value(std::span<const std::uint8_t> buffer, unsigned offset, unsigned size) {
     check_positions(buffer.size(), offset, size);
+    if (size == 0) return 0;
+    const unsigned first = offset / 8;
+    const unsigned last = (offset + size - 1) / 8;
+    const int shift = static_cast<int>(offset % 8);
     std::uint64_t value = 0;
-    for (unsigned i = size; i-- > 0;) {
-        const unsigned position = offset + i;
-        value = value << 1 | ((buffer[byte_of(buffer.size(), position)] >> (position % 8)) & 1u);
+    for (unsigned index = first; index <= last; ++index) {
+        const std::uint64_t byte = buffer[byte_of(buffer.size(), 8 * index)];
+        const int at = 8 * static_cast<int>(index - first) - shift;
+        if (at < 0) {
+            value |= byte >> -at;
+        } else if (at < 64) {
+            value |= byte << at;
+        }
     }
-    return value;
+    return size < 64 ? value & ((std::uint64_t{1} << size) - 1) : value;
 }
 
 void set_value(std::span<std::uint8_t> buffer, unsigned offset, unsigned size, std::int64_t value) {
     check_positions(buffer.size(), offset, size);
+    if (size == 0) return;
     const auto bits = static_cast<std::uint64_t>(value);
-    for (unsigned i = 0; i < size; ++i) {
-        const unsigned position = offset + i;
-        std::uint8_t& byte = buffer[byte_of(buffer.size(), position)];
-        const auto mask = static_cast<std::uint8_t>(1u << (position % 8));
-        byte = (bits >> i & 1u) ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+    const unsigned first = offset / 8;
+    const unsigned last = (offset + size - 1) / 8;
+    const int shift = static_cast<int>(offset % 8);
+    for (unsigned index = first; index <= last; ++index) {
+        const int at = 8 * static_cast<int>(index - first) - shift;
+        // This byte's bits j with 0 <= at + j < size belong to the field.
+        const int low = std::max(0, -at);
+        const int high = std::min(8, static_cast<int>(size) - at);
+        const auto mask = static_cast<std::uint8_t>(((1u << high) - 1) & ~((1u << low) - 1));
+        const auto part = static_cast<std::uint8_t>(at < 0 ? bits << -at : bits >> at);
+        std::uint8_t& byte = buffer[byte_of(buffer.size(), 8 * index)];
+        byte = static_cast<std::uint8_t>((byte & ~mask) | (part & mask));
     }
 }
 

@@ -17,8 +17,13 @@ namespace {
     throw Error("cannot read " + path.string() + ": " + reason);
 }
 
-void require_regular(const std::filesystem::path& path, const struct stat& info) {
+void require_regular(const std::filesystem::path& path, const struct stat& info, std::uint64_t max_size) {
     if (!S_ISREG(info.st_mode)) fail_read(path, "it is " + std::string(kind_of(info.st_mode)));
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > max_size) {
+        fail_read(path, "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(max_size) +
+                            " bytes it may have");
+    }
 }
 
 // Closes the descriptor on every way out.
@@ -40,15 +45,15 @@ std::string_view kind_of(mode_t mode) {
     return "a regular file";
 }
 
-Bytes read_whole_file(const std::filesystem::path& path) {
+Bytes read_whole_file(const std::filesystem::path& path, std::uint64_t max_size) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) fail_read(path, std::strerror(errno));
-    require_regular(path, info);
+    require_regular(path, info, max_size);
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     // Checked again on what was opened, and read no further than its size then: the file may
     // have been swapped since the check above.
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0) fail_read(path, std::strerror(errno));
-    require_regular(path, info);
+    require_regular(path, info, max_size);
     Bytes bytes(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -33,29 +33,41 @@ std::filesystem::path make_fresh_folder(const std::filesystem::path& path, const
 
 }  // namespace
 
-PartialFile::PartialFile(std::filesystem::path path, std::string what)
-    : path_(std::move(path)), what_(std::move(what)) {
-    remove_stale_partials(path_);
-    folder_ = make_fresh_folder(path_, what_);
-    folder_lock_ = lock_partial_folder(folder_);
-    partial_ = folder_ / path_.filename();
+PartialFolder::PartialFolder(const std::filesystem::path& path, const std::string& what) {
+    remove_stale_partials(path);
+    folder_ = make_fresh_folder(path, what);
+    lock_ = lock_partial_folder(folder_);
+    try {
+        write_partial_marker(folder_);
+    } catch (const Error& error) {
+        ::rmdir(folder_.c_str());
+        if (lock_ >= 0) ::close(lock_);
+        throw error.within("cannot write " + what + " " + path.string());
+    }
+}
+
+PartialFolder::~PartialFolder() {
+    ::unlink((folder_ / kPartialMarkerName).c_str());
+    ::rmdir(folder_.c_str());
+    if (lock_ >= 0) ::close(lock_);
+}
+
+PartialFile::PartialFile(std::filesystem::path path, std::string what, std::shared_ptr<PartialFolder> folder)
+    : path_(std::move(path)), what_(std::move(what)), folder_(std::move(folder)) {
+    if (!folder_) folder_ = std::make_shared<PartialFolder>(path_, what_);
+    partial_ = folder_->folder() / path_.filename();
 }
 
 PartialFile::PartialFile(PartialFile&& other) noexcept
     : path_(std::move(other.path_)), what_(std::move(other.what_)), folder_(std::move(other.folder_)),
-      partial_(std::move(other.partial_)), fd_(other.fd_), folder_lock_(other.folder_lock_), pending_(other.pending_) {
+      partial_(std::move(other.partial_)), fd_(other.fd_), pending_(other.pending_) {
     other.fd_ = -1;
-    other.folder_lock_ = -1;
     other.pending_ = false;
 }
 
 PartialFile::~PartialFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (pending_) {
-        ::unlink(partial_.c_str());
-        ::rmdir(folder_.c_str());
-    }
-    if (folder_lock_ >= 0) ::close(folder_lock_);
+    if (pending_) ::unlink(partial_.c_str());
 }
 
 void PartialFile::fail_write() const {
@@ -90,8 +102,21 @@ void PartialFile::close() {
 void PartialFile::commit() {
     close();
     if (::rename(partial_.c_str(), path_.c_str()) != 0) fail_write();
-    ::rmdir(folder_.c_str());
     pending_ = false;
+    // The folder goes with its last holder: at once for a file of its own.
+    folder_.reset();
+}
+
+void PartialFile::commit_new() {
+    close();
+    // A new link never replaces what is there, as a rename would.
+    if (::link(partial_.c_str(), path_.c_str()) != 0) {
+        if (errno == EEXIST) throw Error(what_ + " " + path_.string() + " appeared while it was written; it is left as it is");
+        fail_write();
+    }
+    ::unlink(partial_.c_str());
+    pending_ = false;
+    folder_.reset();
 }
 
 void replace_whole_file(const std::filesystem::path& path, const std::string& what, std::span<const std::uint8_t> bytes) {

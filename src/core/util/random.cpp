@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <string>
 #include <vector>
 
@@ -86,38 +85,29 @@ void Random::init_by_array(std::span<const std::uint32_t> key) {
     state_[0] = kUpperMask;  // assures a non-zero initial state
 }
 
-std::uint32_t Random::next_u32() {
-    if (index_ >= kStateWords) {
-        for (int k = 0; k < kStateWords; ++k) {
-            const std::uint32_t y = (state_[k] & kUpperMask) | (state_[(k + 1) % kStateWords] & kLowerMask);
-            state_[k] = state_[(k + kShiftPoint) % kStateWords] ^ (y >> 1) ^ ((y & 1u) ? kMatrixA : 0u);
-        }
-        index_ = 0;
-    }
-    std::uint32_t y = state_[index_++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
+void Random::twist() {
+    // Word k takes from k + 1 and k + 397, wrapping: as one loop with a remainder per word, but in
+    // three runs that need none.
+    const auto mixed = [&](int k, int next, int far) {
+        const std::uint32_t y = (state_[k] & kUpperMask) | (state_[next] & kLowerMask);
+        state_[k] = state_[far] ^ (y >> 1) ^ ((y & 1u) ? kMatrixA : 0u);
+    };
+    int k = 0;
+    for (; k < kStateWords - kShiftPoint; ++k) mixed(k, k + 1, k + kShiftPoint);
+    for (; k < kStateWords - 1; ++k) mixed(k, k + 1, k + kShiftPoint - kStateWords);
+    mixed(k, 0, k + kShiftPoint - kStateWords);
+    index_ = 0;
 }
 
-std::uint64_t Random::getrandbits(unsigned k) {
+std::uint64_t Random::wide_random_bits(unsigned k) {
     if (k > 64) throw Error("cannot draw " + std::to_string(k) + " random bits (at most 64)");
     if (k == 0) return 0;
-    if (k <= 32) return next_u32() >> (32 - k);
     const std::uint64_t low = next_u32();
     const std::uint64_t high = next_u32() >> (64 - k);
     return (high << 32) | low;
 }
 
-std::uint64_t Random::below(std::uint64_t n) {
-    if (n == 0) throw Error("cannot draw below 0");
-    const auto bits = static_cast<unsigned>(std::bit_width(n));
-    std::uint64_t r = getrandbits(bits);
-    while (r >= n) r = getrandbits(bits);
-    return r;
-}
+void Random::refuse_below_zero() { throw Error("cannot draw below 0"); }
 
 std::int64_t Random::integer_inclusive(std::int64_t a, std::int64_t b) {
     if (a > b) throw Error("empty random range " + std::to_string(a) + " to " + std::to_string(b));

@@ -2,17 +2,26 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
+
+#include "util/error.hpp"
 
 namespace pebble {
 namespace {
+
+constexpr std::size_t kMaxMarkerSize = 256;
 
 bool is_partial_folder_of(std::string_view entry, std::string_view file_name) {
     if (entry.size() != file_name.size() + 1 + kPartialFolderUniqueLength + kPartialFolderSuffix.size()) return false;
@@ -24,24 +33,68 @@ bool is_partial_folder_of(std::string_view entry, std::string_view file_name) {
                        [](char c) { return kPartialFolderLetters.find(c) != std::string_view::npos; });
 }
 
-// Empties (of the one file a run puts there) and removes the folder open as `folder`, named
-// `name` in the folder open as `parent`.
-void remove_left_folder(int parent, int folder, const std::string& name, const std::string& file_name) {
+// This boot's identity; empty where the system does not say (then only the PID decides).
+std::string boot_id() {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return id;
+}
+
+std::string marker_text() { return "pid " + std::to_string(::getpid()) + "\nboot " + boot_id() + "\n"; }
+
+// The marker's text, when the folder open as `folder` holds one that is a small regular file.
+std::optional<std::string> read_marker(int folder) {
+    const int fd = ::openat(folder, std::string(kPartialMarkerName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::string text(kMaxMarkerSize, '\0');
+    ssize_t got = -1;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(fd, text.data(), text.size());
+    ::close(fd);
+    if (got < 0) return std::nullopt;
+    text.resize(static_cast<std::size_t>(got));
+    return text;
+}
+
+// Whether the marker names a process that cannot still be writing: made on another boot, or
+// its process is gone. Anything unreadable counts as alive.
+bool made_by_a_gone_run(std::string_view marker) {
+    constexpr std::string_view kPid = "pid ", kBoot = "\nboot ";
+    if (!marker.starts_with(kPid)) return false;
+    const std::size_t boot_at = marker.find(kBoot);
+    if (boot_at == std::string_view::npos || !marker.ends_with('\n')) return false;
+    int pid = 0;
+    const std::string_view pid_text = marker.substr(kPid.size(), boot_at - kPid.size());
+    const auto [end, error] = std::from_chars(pid_text.data(), pid_text.data() + pid_text.size(), pid);
+    if (error != std::errc() || end != pid_text.data() + pid_text.size() || pid <= 0) return false;
+    const std::string_view boot = marker.substr(boot_at + kBoot.size(), marker.size() - boot_at - kBoot.size() - 1);
+    const std::string this_boot = boot_id();
+    if (!boot.empty() && !this_boot.empty() && boot != this_boot) return true;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Empties and removes the folder open as `folder`, named `name` in the folder open as `parent`,
+// when it holds regular files only (what a run puts there); otherwise leaves it whole.
+void remove_left_folder(int parent, int folder, const std::string& name) {
     DIR* listing = ::fdopendir(::dup(folder));
     if (!listing) return;
-    bool only_the_file = true;
+    std::vector<std::string> files;
+    bool only_files = true;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view entry_name = entry->d_name;
         if (entry_name == "." || entry_name == "..") continue;
         struct stat info {};
-        if (entry_name != file_name || ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode)) {
-            only_the_file = false;
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+            only_files = false;
         }
+        if (entry_name != kPartialMarkerName) files.emplace_back(entry_name);
     }
     ::closedir(listing);
-    if (!only_the_file) return;
-    ::unlinkat(folder, file_name.c_str(), 0);
+    if (!only_files) return;
+    for (const std::string& file : files) ::unlinkat(folder, file.c_str(), 0);
+    // The marker goes last: a folder whose clearing stopped midway is still known for ours.
+    ::unlinkat(folder, std::string(kPartialMarkerName).c_str(), 0);
     ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
 
@@ -53,13 +106,27 @@ int lock_partial_folder(const std::filesystem::path& folder) {
     return fd;
 }
 
-void remove_stale_partials(const std::filesystem::path& path, std::chrono::seconds age) {
+void write_partial_marker(const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / kPartialMarkerName;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const std::string text = marker_text();
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const int saved = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        throw Error("cannot write the marker of its partial folder: " + std::string(std::strerror(errno)));
+    }
+    if (!written) {
+        ::unlink(path.c_str());
+        throw Error("cannot write the marker of its partial folder: " + std::string(std::strerror(saved)));
+    }
+}
+
+void remove_stale_partials(const std::filesystem::path& path) {
     const std::string file_name = path.filename().string();
     const std::filesystem::path parent_path = path.has_parent_path() ? path.parent_path() : ".";
     const int parent = ::open(parent_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return;
     DIR* listing = ::fdopendir(::dup(parent));
-    const std::time_t oldest = std::time(nullptr) - age.count();
     while (listing) {
         const dirent* entry = ::readdir(listing);
         if (!entry) break;
@@ -68,9 +135,9 @@ void remove_stale_partials(const std::filesystem::path& path, std::chrono::secon
         if (folder < 0) continue;
         struct stat info {};
         // A lock that is free now stays ours: no live run can hold it again.
-        if (::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() && info.st_mtime <= oldest &&
-            ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
-            remove_left_folder(parent, folder, entry->d_name, file_name);
+        if (::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() && ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+            const std::optional<std::string> marker = read_marker(folder);
+            if (marker && made_by_a_gone_run(*marker)) remove_left_folder(parent, folder, entry->d_name);
         }
         ::close(folder);
     }

@@ -8,4 +8,16 @@ namespace pebble {
 // `text` with every ASCII capital lower-cased; names and tags compare this way.
 std::string lower_case(std::string_view text);
 
+// `text` safe to print on one line of a terminal: control characters (C0, DEL and the C1 range
+// in UTF-8) are written as escapes ("\n", "\t", "\x1b", "\u009b"), so a name from the user's
+// files can neither start a line of its own nor move the cursor.
+std::string printable(std::string_view text);
+
+// `text` without the spaces, tabs and line breaks at either end.
+std::string_view trimmed(std::string_view text);
+
+// lower_case(text) contains lower_case(part), without making either (tags are matched this way
+// for every hitbox).
+bool contains_ignoring_case(std::string_view text, std::string_view part);
+
 }  // namespace pebble

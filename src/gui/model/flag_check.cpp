@@ -2,12 +2,14 @@
 
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
+#include "engine/word_check.hpp"
 #include "util/error.hpp"
 
 namespace pebble::gui {
 
 FlagCheck check_flag_commands(std::string_view commands) {
     try {
+        check_items(commands);
         const Flagset flagset = parse_flags(commands);
         check_commands(flagset);
         return {std::nullopt, flagset.flags.empty()};

@@ -4,33 +4,46 @@
 #include <exception>
 #include <iostream>
 
+#include "run/make_kit.hpp"
+
 namespace pebble::gui {
 
 namespace {
 
-GenerationJob::Outcome run_to_outcome(const GenerationRequest& request, std::shared_ptr<GenerationJob::Shared> shared) {
+GenerationJob::Outcome run_to_outcome(const GenerationJob::Work& work, std::shared_ptr<GenerationJob::Shared> shared) {
     const ProgressSink sink = [shared](const ProgressReport& report) {
         shared->stage.store(report.stage);
         shared->fraction.store(report.fraction);
     };
     try {
-        GenerationRun run(request, [](const std::string& line) { std::cout << line << '\n'; },
-                          RunProgress(sink, &shared->cancel));
-        run.run();
-        return {std::nullopt, run.seed_hash()};
+        return work([](const std::string& line) { std::cout << line << '\n'; }, RunProgress(sink, &shared->cancel));
     } catch (const Cancelled& stopped) {
         shared->cancelled.store(true);
-        return {std::string(stopped.what()), {}};
+        return {std::string(stopped.what()), {}, {}};
     } catch (const std::exception& error) {
-        return {std::string(error.what()), {}};
+        return {std::string(error.what()), {}, {}};
     }
 }
 
 }  // namespace
 
-GenerationJob::GenerationJob(GenerationRequest request)
+GenerationJob::GenerationJob(Work work)
     : shared_(std::make_shared<Shared>()),
-      outcome_(std::async(std::launch::async, run_to_outcome, std::move(request), shared_)) {}
+      outcome_(std::async(std::launch::async, run_to_outcome, std::move(work), shared_)) {}
+
+GenerationJob::GenerationJob(GenerationRequest request)
+    : GenerationJob([request = std::move(request)](const MessageSink& messages, const RunProgress& progress) {
+          GenerationRun run(request, messages, progress);
+          run.run();
+          return Outcome{std::nullopt, run.warnings(), run.seed_hash()};
+      }) {}
+
+std::unique_ptr<GenerationJob> GenerationJob::making_kit(std::filesystem::path source) {
+    return std::unique_ptr<GenerationJob>(
+        new GenerationJob([source = std::move(source)](const MessageSink& messages, const RunProgress& progress) {
+            return Outcome{std::nullopt, made_kit_lines(make_game_kit(source, messages, progress)), {}};
+        }));
+}
 
 bool GenerationJob::finished() const {
     return taken_ || outcome_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -42,6 +55,8 @@ const GenerationJob::Outcome& GenerationJob::outcome() {
 }
 
 std::optional<std::string> GenerationJob::failure() { return outcome().failure; }
+
+std::vector<std::string> GenerationJob::warnings() { return outcome().warnings; }
 
 std::string GenerationJob::seed_hash() { return outcome().seed_hash; }
 

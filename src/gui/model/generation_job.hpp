@@ -1,20 +1,35 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "run/generation_run.hpp"
 
 namespace pebble::gui {
 
-// One generation run on its own thread. The window polls `finished` and `progress` and never
-// waits; the run's soft-failure lines go to standard output as on the command line.
+// One generation run, or the making of the game kit, on its own thread. The window polls
+// `finished` and `progress` and never waits; the work's soft-failure lines go to standard output
+// as on the command line.
 class GenerationJob {
 public:
+    // What a finished job leaves for the window.
+    struct Outcome {
+        std::optional<std::string> failure;
+        std::vector<std::string> warnings;
+        std::string seed_hash;  // a generation's; empty for the kit
+    };
+    // The work itself: reports through the progress it is given and returns what the window shows
+    // once it has succeeded.
+    using Work = std::function<Outcome(const MessageSink&, const RunProgress&)>;
+
     explicit GenerationJob(GenerationRequest request);
+    // Makes the game kit's missing files from the image at `source`.
+    static std::unique_ptr<GenerationJob> making_kit(std::filesystem::path source);
     GenerationJob(const GenerationJob&) = delete;
     GenerationJob& operator=(const GenerationJob&) = delete;
     // A job dropped while it runs (the window closes) stops its run rather than waiting for it.
@@ -23,12 +38,15 @@ public:
     bool finished() const;
     // After `finished`: the message of the error that ended the run, or nothing when it succeeded.
     std::optional<std::string> failure();
+    // After `finished`: the run's warnings for the result screen (GenerationRun::warnings), or what
+    // making the kit wrote and what the kit lacks.
+    std::vector<std::string> warnings();
+    // After `finished`: the seed hash of a run that succeeded.
+    std::string seed_hash();
     // Asks the run to stop at its next step or piece; it then ends as cancelled, leaving nothing.
     void cancel();
     // After `finished`: whether the run ended because it was asked to stop.
     bool cancelled() const;
-    // After a successful `finished`: the run's seed hash.
-    std::string seed_hash();
     // The latest report from the run.
     ProgressReport progress() const;
 
@@ -40,13 +58,8 @@ public:
         std::atomic<bool> cancelled{false};
     };
 
-    // How the run ended: its failure, or its seed hash.
-    struct Outcome {
-        std::optional<std::string> failure;
-        std::string seed_hash;
-    };
-
 private:
+    explicit GenerationJob(Work work);
     const Outcome& outcome();
 
     std::shared_ptr<Shared> shared_;

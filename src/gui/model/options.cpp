@@ -6,6 +6,8 @@ namespace pebble::gui {
 
 namespace {
 
+// The file holds a few paths and switches: only a wrong file comes near this.
+constexpr std::uint64_t kMaxOptionsFileSize = 1 << 20;
 constexpr const char* kIsoPath = "ISO Path";
 constexpr const char* kOutputPath = "Output Path";
 constexpr const char* kOnlineSeed = "Online Seed";
@@ -14,6 +16,9 @@ constexpr const char* kLog = "Log";
 constexpr const char* kReport = "Report";  // optional: options files from before it mean "off"
 constexpr const char* kOnlineService = "Online Service";
 constexpr const char* kLinks = "Links";
+// Optional, like the spoiler box: options files from before them keep the defaults.
+constexpr const char* kTickedFlags = "Ticked Flags";
+constexpr const char* kOpenTab = "Open Tab";
 
 void require_text(const Json& json, const char* key, const std::string& source) {
     if (!json.contains(key)) throw Error(source + " has no \"" + key + "\"");
@@ -45,7 +50,9 @@ Options Options::from_json(Json json, const std::string& source) {
     return Options(std::move(json));
 }
 
-Options Options::read(const std::filesystem::path& path) { return from_json(read_json_file(path), path.string()); }
+Options Options::read(const std::filesystem::path& path) {
+    return from_json(read_json_file(path, kMaxOptionsFileSize), path.string());
+}
 
 void Options::write(const std::filesystem::path& path) const { write_json_file(path, json_); }
 
@@ -60,6 +67,20 @@ bool Options::report() const {
 }
 std::string Options::online_service() const { return optional_text(json_, kOnlineService); }
 
+// Anything but a list of texts is as good as unsaved: the catalogue's defaults stand.
+std::optional<std::vector<std::string>> Options::ticked_flags() const {
+    const auto member = json_.find(kTickedFlags);
+    if (member == json_.end() || !member->is_array()) return std::nullopt;
+    std::vector<std::string> names;
+    for (const Json& name : *member) {
+        if (!name.is_string()) return std::nullopt;
+        names.push_back(name.get<std::string>());
+    }
+    return names;
+}
+
+std::string Options::open_tab() const { return optional_text(json_, kOpenTab); }
+
 std::string Options::link(const std::string& name) const {
     const auto links = json_.find(kLinks);
     return links != json_.end() && links->is_object() ? optional_text(*links, name.c_str()) : std::string();
@@ -71,5 +92,7 @@ void Options::set_online_seed(bool on) { json_[kOnlineSeed] = on ? 1 : 0; }
 void Options::set_show_commands(bool on) { json_[kShowCommands] = on ? 1 : 0; }
 void Options::set_log(bool on) { json_[kLog] = on ? 1 : 0; }
 void Options::set_report(bool on) { json_[kReport] = on ? 1 : 0; }
+void Options::set_ticked_flags(const std::vector<std::string>& item_names) { json_[kTickedFlags] = item_names; }
+void Options::set_open_tab(const std::string& name) { json_[kOpenTab] = name; }
 
 }  // namespace pebble::gui

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "util/json_file.hpp"
 
 namespace pebble::gui {
 
-// "Data/options.json": the remembered paths and switches, plus the address of the online seed
+// "Data/options.json": the remembered paths, switches, ticks and open tab, plus the address of the online seed
 // service and the maker's pages. Keys the window does not know survive a rewrite untouched.
 class Options {
 public:
@@ -23,6 +25,11 @@ public:
     bool log() const;
     bool report() const;  // the spoiler page box; off when the file does not say
     std::string online_service() const;
+    // The item names of the ticked flag rows; nothing when no start has saved them yet (the
+    // catalogue's defaults then stand).
+    std::optional<std::vector<std::string>> ticked_flags() const;
+    // The name of the tab open when the window last changed; empty when unsaved.
+    std::string open_tab() const;
     // The address behind one of the maker's links ("Twitch", "Ko-fi", ...); empty when unset.
     std::string link(const std::string& name) const;
 
@@ -32,6 +39,8 @@ public:
     void set_show_commands(bool on);
     void set_log(bool on);
     void set_report(bool on);
+    void set_ticked_flags(const std::vector<std::string>& item_names);
+    void set_open_tab(const std::string& name);
 
 private:
     explicit Options(Json json) : json_(std::move(json)) {}

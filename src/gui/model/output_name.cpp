@@ -1,5 +1,11 @@
 #include "model/output_name.hpp"
 
+#include <algorithm>
+
+#include "report/generation_log.hpp"
+#include "report/spoiler_page.hpp"
+#include "run/run_paths.hpp"
+
 namespace pebble::gui {
 
 namespace {
@@ -18,6 +24,21 @@ std::optional<std::string> seed_file_name_problem(std::string_view seed) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> seed_length_problem(const std::string& output_folder, const std::string& seed, bool log,
+                                               bool report) {
+    const std::filesystem::path image = output_image_path(output_folder, seed);
+    std::size_t longest_name = image.filename().string().size();
+    if (log) longest_name = std::max(longest_name, log_path(image).filename().string().size());
+    if (report) longest_name = std::max(longest_name, spoiler_page_path(image).filename().string().size());
+    const std::size_t limit = longest_file_name(output_folder);
+    if (longest_name <= limit) return std::nullopt;
+    const std::size_t around_seed = longest_name - seed.size();
+    const std::size_t longest_seed = limit > around_seed ? limit - around_seed : 0;
+    return "The seed is " + std::to_string(seed.size()) + " bytes long, and it is part of the file names, which " +
+           "the output folder takes up to " + std::to_string(limit) + " bytes long: a seed here can be at most " +
+           std::to_string(longest_seed) + " bytes.";
 }
 
 std::string output_image_path(const std::string& output_folder, const std::string& seed) {

@@ -26,6 +26,7 @@ std::string without_line_breaks(const QString& text) {
 // Up to `lines` high; a little less when the window's fixed height needs it for the buttons.
 QPlainTextEdit* text_box(QWidget* parent, int lines) {
     auto* box = new QPlainTextEdit(parent);
+    box->setTabChangesFocus(true);  // flags are one line of text: a tab character has no use here
     box->setMinimumHeight(height_of_lines(box, lines - 2));
     box->setMaximumHeight(height_of_lines(box, lines));
     return box;
@@ -86,7 +87,13 @@ void AddFlagWindow::add_flag() {
     }
     const CatalogueFlag flag{name_->text().toStdString(), commands, without_line_breaks(description_->toPlainText()),
                              credit_->text().toStdString()};
-    if (editor_.add_flag(flag)) close();
+    if (editor_.catalogue().find(flag.name) &&
+        !prompts_.confirm(this, "Replace", "A custom flag named \"" + name_->text() +
+                                               "\" already exists. Replace its commands, description and credit?",
+                          "Replace")) {
+        return;
+    }
+    if (editor_.add_flag(flag, this)) close();
 }
 
 }  // namespace pebble::gui

@@ -10,7 +10,8 @@ namespace pebble::gui {
 class CustomFlagEditor;
 class Prompts;
 
-// The window that adds one custom flag (or replaces the one of the same name).
+// The window that adds one custom flag (or replaces the one of the same name). Tab leaves its
+// text boxes as it leaves the one-line fields.
 class AddFlagWindow : public QDialog {
     Q_OBJECT
 public:
@@ -21,7 +22,7 @@ public:
     QPlainTextEdit* description_box() const { return description_; }
     QPlainTextEdit* commands_box() const { return commands_; }
 
-    // The Add Flag button.
+    // The Add Flag button: a name already in use is replaced only when the user says so.
     void add_flag();
 
 private:

@@ -56,7 +56,7 @@ void CustomFlagEditor::import_custom_json() {
         }
         if (check.selects_nothing) empty_flags << "\"" + QString::fromStdString(flag.name) + "\"";
     }
-    if (replace_catalogue(std::move(imported), "Import Flags") && !empty_flags.isEmpty()) {
+    if (replace_catalogue(std::move(imported), "Import Flags", this) && !empty_flags.isEmpty()) {
         prompts_.show_information(this, "Import Flags",
                                   "Imported. These flags select no command, so ticking them changes nothing: " +
                                       empty_flags.join(", "));
@@ -90,34 +90,35 @@ void CustomFlagEditor::open_remove_flags_window() {
 
 // The flag is checked as a run would check it, so one that cannot run is refused here and not
 // at Randomize.
-bool CustomFlagEditor::add_flag(const CatalogueFlag& flag) {
+bool CustomFlagEditor::add_flag(const CatalogueFlag& flag, QWidget* asker) {
+    if (!asker) asker = this;
     const FlagCheck check = check_flag_commands(flag.commands);
     if (check.problem) {
-        prompts_.show_error(this, "Invalid", "The flag's commands cannot run: " + QString::fromStdString(*check.problem));
+        prompts_.show_error(asker, "Invalid", "The flag's commands cannot run: " + QString::fromStdString(*check.problem));
         return false;
     }
     Catalogue changed = custom_dict_;
     changed.add_or_replace(flag);
-    if (!replace_catalogue(std::move(changed), "Add Flag")) return false;
+    if (!replace_catalogue(std::move(changed), "Add Flag", asker)) return false;
     if (check.selects_nothing) {
-        prompts_.show_information(this, "Add Flag",
+        prompts_.show_information(asker, "Add Flag",
                                   "The flag was saved, but its commands select nothing, so ticking it changes "
                                   "nothing. Write each command between bars, such as |hitbox_damage 120%|.");
     }
     return true;
 }
 
-bool CustomFlagEditor::remove_flag(const std::string& name) {
+bool CustomFlagEditor::remove_flag(const std::string& name, QWidget* asker) {
     Catalogue changed = custom_dict_;
     changed.remove(name);
-    return replace_catalogue(std::move(changed), "Remove Flag");
+    return replace_catalogue(std::move(changed), "Remove Flag", asker ? asker : this);
 }
 
-bool CustomFlagEditor::replace_catalogue(Catalogue custom_dict, const QString& action) {
+bool CustomFlagEditor::replace_catalogue(Catalogue custom_dict, const QString& action, QWidget* asker) {
     try {
         custom_dict.write(file_);
     } catch (const Error& error) {
-        prompts_.show_error(this, action, error.what());
+        prompts_.show_error(asker, action, error.what());
         return false;
     }
     custom_dict_ = std::move(custom_dict);

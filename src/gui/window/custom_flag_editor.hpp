@@ -27,9 +27,12 @@ public:
     void open_remove_flags_window();
 
     // Both return false, after saying why, when the catalogue file cannot be written; the
-    // catalogue then stays as it was.
-    bool add_flag(const CatalogueFlag& flag);
-    bool remove_flag(const std::string& name);
+    // catalogue then stays as it was. Messages belong to `asker`, the window the user acted in
+    // (the editor's own when none is given).
+    bool add_flag(const CatalogueFlag& flag, QWidget* asker = nullptr);
+    bool remove_flag(const std::string& name, QWidget* asker = nullptr);
+
+    Prompts& prompts() const { return prompts_; }
 
     // The open editor windows, if any.
     AddFlagWindow* add_window() const;
@@ -39,7 +42,7 @@ signals:
     void catalogue_changed();
 
 private:
-    bool replace_catalogue(Catalogue custom_dict, const QString& action);
+    bool replace_catalogue(Catalogue custom_dict, const QString& action, QWidget* asker);
 
     Catalogue custom_dict_;
     std::filesystem::path file_;

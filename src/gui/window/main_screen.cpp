@@ -20,6 +20,8 @@
 #include <algorithm>
 
 #include "flagset/command_string.hpp"
+#include "model/kit_check.hpp"
+#include "model/typed_path.hpp"
 #include "online/online_service.hpp"
 #include "window/copied_note.hpp"
 #include "window/custom_flag_editor.hpp"
@@ -93,6 +95,16 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     layout->addWidget(tabs_, 1, 0, 1, 2);
     layout->setRowStretch(1, 1);
 
+    kit_line_ = new QLabel(this);
+    make_kit_button_ = new QPushButton("Make game kit from this disc", this);
+    auto* kit_row = new QHBoxLayout;
+    kit_row->addWidget(kit_line_, 1);
+    kit_row->addWidget(make_kit_button_);
+    layout->addLayout(kit_row, 2, 0, 1, 2);
+    kit_line_->hide();
+    make_kit_button_->hide();
+    connect(make_kit_button_, &QPushButton::clicked, this, &MainScreen::make_kit_requested);
+
     flagset_box_ = new QPlainTextEdit(this);
     flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
     flagset_box_->setTabChangesFocus(true);  // a flagset never holds a tab character
@@ -130,7 +142,7 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     }
     report_box_->adjustSize();
     report_box_->move(kLogX, kReportY);
-    bottom_order_ = {flagset_box_, copy, paste, show_commands_box_, online_box_, log_box_, report_box_, randomize};
+    bottom_order_ = {make_kit_button_, flagset_box_, copy, paste, show_commands_box_, online_box_, log_box_, report_box_, randomize};
 
     add_rows(standard_list_, catalogues_.standard, true, nullptr);
     add_rows(special_list_, catalogues_.special, false, nullptr);
@@ -138,8 +150,39 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     for (FlagList* list : {standard_list_, special_list_, gecko_list_}) list->set_list_width(max_width_);
     connect(custom_editor_, &CustomFlagEditor::catalogue_changed, this, &MainScreen::load_custom_flags);
     load_custom_flags();
+    restore(start);
     update_infobox(texts::kWelcome);
     qApp->installEventFilter(this);
+
+    // Connected once the saved state is restored, so a start writes nothing.
+    for (QCheckBox* box : {show_commands_box_, online_box_, log_box_, report_box_}) {
+        connect(box, &QCheckBox::toggled, this, &MainScreen::choices_changed);
+    }
+    // A description belongs to its own tab's rows: another tab starts from the welcome text.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        update_infobox(texts::kWelcome);
+        emit choices_changed();
+    });
+}
+
+void MainScreen::restore(const MainScreenStart& start) {
+    if (start.ticked_flags) {
+        for (GUIFlag* row : all_flags_) {
+            row->set_ticked(std::ranges::find(*start.ticked_flags, row->item_name()) != start.ticked_flags->end());
+        }
+    }
+    for (int tab = 0; tab < tabs_->count(); ++tab) {
+        if (tabs_->tabText(tab).toStdString() == start.open_tab) tabs_->setCurrentIndex(tab);
+    }
+    update_flagset();
+}
+
+// Spaces and quotes around a pasted path go as soon as the field is left, so what is saved and
+// shown is the path itself.
+void MainScreen::finish_path(QLineEdit* field) {
+    const QString path = QString::fromStdString(typed_path(field->text().toStdString()));
+    if (path != field->text()) field->setText(path);
+    emit choices_changed();
 }
 
 QWidget* MainScreen::build_header(const MainScreenStart& start) {
@@ -169,6 +212,9 @@ QWidget* MainScreen::build_header(const MainScreenStart& start) {
     connect(browse_iso, &QPushButton::clicked, this, &MainScreen::browse_file);
     connect(browse_output, &QPushButton::clicked, this, &MainScreen::browse_folder);
     connect(seed_field_, &QLineEdit::editingFinished, this, &MainScreen::update_flagset);
+    for (QLineEdit* path : {iso_field_, output_field_}) {
+        connect(path, &QLineEdit::editingFinished, this, [this, path] { finish_path(path); });
+    }
     for (QLineEdit* line : {iso_field_, output_field_, seed_field_}) {
         connect(line, &QLineEdit::returnPressed, this, &MainScreen::randomize_from_keyboard);
     }
@@ -245,6 +291,7 @@ void MainScreen::add_rows(FlagList* list, const Catalogue& catalogue, bool ticke
         max_width_ = std::max(max_width_, row->sizeHint().width());
         all_flags_.push_back(row);
         if (kept) kept->push_back(row);
+        grey_out_refused(row);
         connect(row, &GUIFlag::toggled, this, &MainScreen::update_flagset);
         connect(row, &GUIFlag::pointed_at, this,
                 [this](GUIFlag* pointed) { update_infobox(pointed->info_text(show_commands())); });
@@ -263,6 +310,27 @@ void MainScreen::load_custom_flags() {
     if (custom_flags_.empty()) max_width_ = kEmptyCustomListWidth;
     custom_list_->set_list_width(max_width_);
     update_flagset();
+}
+
+void MainScreen::show_kit(const std::vector<DataFile>& missing, const GameKit& kit) {
+    QStringList files;
+    for (const DataFile& file : missing) {
+        files << QString::fromUtf8(file.path.data(), static_cast<qsizetype>(file.path.size())) + ": " +
+                     QString::fromUtf8(file.purpose.data(), static_cast<qsizetype>(file.purpose.size()));
+    }
+    kit_line_->setText(QString("The game kit is missing %1 file(s); nothing can be randomized without it.")
+                           .arg(missing.size()));
+    kit_line_->setToolTip(files.join("\n"));
+    kit_line_->setVisible(!missing.empty());
+    make_kit_button_->setVisible(!missing.empty());
+    kit_ = kit;
+    for (GUIFlag* row : all_flags_) grey_out_refused(row);
+}
+
+void MainScreen::grey_out_refused(GUIFlag* row) const {
+    const std::optional<std::string> refusal = readable_kit_refusal(kit_, row->flag().commands);
+    row->setEnabled(!refusal);
+    row->setToolTip(refusal ? QString::fromStdString(*refusal) : QString());
 }
 
 std::vector<QWidget*> MainScreen::tab_order() const {
@@ -321,6 +389,7 @@ void MainScreen::update_flagset() {
         if (row->ticked()) choices.ticked_items.push_back(row->item_name());
     }
     flagset_box_->setPlainText(QString::fromStdString(print_flagset(choices)));
+    emit choices_changed();  // every change of ticks ends here
 }
 
 void MainScreen::update_gui() {
@@ -338,21 +407,20 @@ void MainScreen::update_gui() {
 void MainScreen::copy_to_clipboard() { copied_->copy(without_line_breaks(flagset_box_->toPlainText())); }
 
 // Text with no flagset item in it (a link, a stray sentence) would untick every row; it changes
-// nothing instead. Items no row knows are named once the known ones are applied.
+// nothing instead. What the window does not take (text outside items, items no row knows) is
+// named once the rest is applied, in the words the command line refuses it with.
 void MainScreen::paste_from_clipboard() {
     const QString text = QApplication::clipboard()->text();
     const FlagsetReading reading = read_flagset(text.toStdString());
     std::vector<std::string> known;
     for (const GUIFlag* row : all_flags_) known.push_back(row->item_name());
-    QString unknown;
-    std::size_t unknown_count = 0;
-    for (const std::string& item : unknown_items(reading, known)) {
-        ++unknown_count;
-        if (item.find_first_not_of(" \t") == std::string::npos) continue;  // blank items name nothing
-        unknown += (unknown.isEmpty() ? "/" : ", /") + QString::fromStdString(item) + "/";
+    const std::optional<std::string> untaken = untaken_text(text.toStdString(), known);
+    QString not_here;
+    if (untaken) {
+        not_here = " " + QString::fromStdString(*untaken) + ".";
+        not_here[1] = not_here[1].toUpper();
     }
-    const QString not_here = unknown.isEmpty() ? QString() : " No flag here is called " + unknown + ".";
-    if (unknown_count == reading.items.size()) {
+    if (unknown_items(reading, known).size() == reading.items.size()) {
         prompts_.show_information(this, "Paste Flagset",
                                   "The clipboard holds no flagset (items such as /random_hitboxes/ between "
                                   "slashes), so nothing was changed." + not_here);
@@ -360,9 +428,9 @@ void MainScreen::paste_from_clipboard() {
     }
     flagset_box_->setPlainText(text);
     update_gui();
-    if (!unknown.isEmpty()) {
+    if (untaken) {
         prompts_.show_information(this, "Paste Flagset",
-                                  "The flagset was applied without the items no flag here knows." + not_here +
+                                  "The flagset was applied without what no flag here takes." + not_here +
                                       " A custom flag must be added on the Custom Flags tab first.");
     }
 }
@@ -370,11 +438,15 @@ void MainScreen::paste_from_clipboard() {
 void MainScreen::browse_file() {
     if (const auto path = prompts_.choose_file(this, "Select Melee v1.02 NTSC ISO", "Gamecube ISOs (*.iso)")) {
         iso_field_->setText(*path);
+        emit choices_changed();
     }
 }
 
 void MainScreen::browse_folder() {
-    if (const auto path = prompts_.choose_folder(this)) output_field_->setText(*path);
+    if (const auto path = prompts_.choose_folder(this)) {
+        output_field_->setText(*path);
+        emit choices_changed();
+    }
 }
 
 std::string MainScreen::command_string() const {
@@ -401,8 +473,19 @@ std::vector<TickedFlag> MainScreen::ticked_flags() const {
 
 QString MainScreen::flagset_text() const { return flagset_box_->toPlainText(); }
 QString MainScreen::seed() const { return seed_field_->text(); }
-QString MainScreen::iso_path() const { return iso_field_->text(); }
-QString MainScreen::output_folder() const { return output_field_->text(); }
+QString MainScreen::iso_path() const { return QString::fromStdString(typed_path(iso_field_->text().toStdString())); }
+QString MainScreen::output_folder() const {
+    return QString::fromStdString(typed_path(output_field_->text().toStdString()));
+}
+QString MainScreen::open_tab() const { return tabs_->tabText(tabs_->currentIndex()); }
+
+std::vector<std::string> MainScreen::ticked_items() const {
+    std::vector<std::string> items;
+    for (const GUIFlag* row : all_flags_) {
+        if (row->ticked()) items.push_back(row->item_name());
+    }
+    return items;
+}
 bool MainScreen::show_commands() const { return show_commands_box_->isChecked(); }
 bool MainScreen::online_seed() const { return online_box_->isChecked(); }
 bool MainScreen::log() const { return log_box_->isChecked(); }

@@ -2,16 +2,21 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "flagset/catalogue.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_text.hpp"
+#include "engine/kit_abilities.hpp"
 #include "model/failure_text.hpp"
+#include "run/data_files.hpp"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
@@ -26,7 +31,7 @@ class GUIFlag;
 class OnlineService;
 class Prompts;
 
-// What the header fields and the bottom boxes start from.
+// What the header fields, the rows, the tabs and the bottom boxes start from.
 struct MainScreenStart {
     std::string iso_path;
     std::string output_path;
@@ -34,6 +39,9 @@ struct MainScreenStart {
     bool online_seed = false;
     bool log = false;
     bool report = false;
+    // The item names of the rows to tick; nothing leaves the Standard rows ticked.
+    std::optional<std::vector<std::string>> ticked_flags;
+    std::string open_tab;  // a tab's name; anything else opens the first
 };
 
 // The main screen: paths and seed, the five tabs of flags and shuffle settings, the flagset text
@@ -52,6 +60,9 @@ public:
     void browse_file();
     void browse_folder();
     void load_custom_flags();
+    // Shows the line about missing kit files (with its button) while any is missing, and greys out
+    // the rows whose commands the kit cannot run, with the reason as their tooltip.
+    void show_kit(const std::vector<DataFile>& missing, const GameKit& kit);
 
     // The state a generation starts from.
     std::string command_string() const;
@@ -59,8 +70,12 @@ public:
     std::vector<TickedFlag> ticked_flags() const;
     QString flagset_text() const;
     QString seed() const;
+    // The paths as typed, without surrounding spaces and quotes.
     QString iso_path() const;
     QString output_folder() const;
+    // The item names of the ticked rows, in row order.
+    std::vector<std::string> ticked_items() const;
+    QString open_tab() const;
     bool show_commands() const;
     bool online_seed() const;
     bool log() const;
@@ -78,9 +93,14 @@ public:
     QSlider* shuffle_scale() const { return shuffle_scale_; }
     FlagList* gecko_list() const { return gecko_list_; }
     FlagList* custom_list() const { return custom_list_; }
+    QLabel* kit_line() const { return kit_line_; }
+    QPushButton* make_kit_button() const { return make_kit_button_; }
 
 signals:
     void randomize_requested();
+    void make_kit_requested();
+    // Something the window remembers between starts changed: a tick, a path, a box, the tab.
+    void choices_changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,13 +113,17 @@ private:
     QWidget* list_tab(FlagList* list);
     QPlainTextEdit* new_infobox(int lines);
     void add_rows(FlagList* list, const Catalogue& catalogue, bool ticked, std::vector<GUIFlag*>* kept);
+    void restore(const MainScreenStart& start);
+    void finish_path(QLineEdit* field);
     void scroll_lists(int units);
     // Tab goes through the screen as it reads: header, tabs and their rows, flagset, buttons, boxes.
     std::vector<QWidget*> tab_order() const;
     void randomize_from_keyboard();
     ShuffleSetting shuffle() const;
+    void grey_out_refused(GUIFlag* row) const;
 
     FlagCatalogues catalogues_;
+    GameKit kit_;
     Prompts& prompts_;
     std::vector<GUIFlag*> all_flags_;
     std::vector<GUIFlag*> custom_flags_;
@@ -125,6 +149,8 @@ private:
     std::vector<QWidget*> bottom_order_;
     CopiedNote* copied_;
     QCheckBox* report_box_;
+    QLabel* kit_line_;
+    QPushButton* make_kit_button_;
 };
 
 }  // namespace pebble::gui

@@ -1,16 +1,27 @@
 #include "window/pebblestorm_window.hpp"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QStackedLayout>
-#include <QDir>
+#include <QVBoxLayout>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 #include "model/failure_text.hpp"
+#include "model/kit_check.hpp"
 #include "model/output_name.hpp"
 #include "model/random_seed.hpp"
+#include "run/game_kit.hpp"
+#include "run/run_paths.hpp"
 #include "util/error.hpp"
+#include "window/about_text.hpp"
+#include "window/enter_presses_buttons.hpp"
 #include "window/fonts.hpp"
 #include "window/generating_screen.hpp"
 #include "window/main_screen.hpp"
@@ -37,17 +48,29 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
       online_service_(QString::fromStdString(options_.online_service())) {
     setWindowTitle(texts::kWindowTitle);
     setWindowIcon(QIcon(kLogoIcon));
-    setFixedSize(800, 600);
+    qApp->installEventFilter(new EnterPressesButtons(this));
 
     const MainScreenStart start{options_.iso_path(), options_.output_path(), options_.show_commands(),
-                                options_.online_seed(), options_.log(), options_.report()};
+                                options_.online_seed(), options_.log(), options_.report(),
+                                options_.ticked_flags(), options_.open_tab()};
     main_screen_ = new MainScreen(std::move(files.catalogues), start, online_service_, kCustomCatalogueFile, prompts_, this);
     generating_screen_ = new GeneratingScreen(this);
     const QString affirmation = choose(texts::kAffirmations, random_);
     const QString treat = choose(texts::kTreats, random_);
     result_screen_ = new ResultScreen(affirmation, treat, options_, this);
 
-    screens_ = new QStackedLayout(this);
+    // The screens keep their 800 by 600; the menu bar comes on top of them.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    auto* menu_bar = new QMenuBar(this);
+    QMenu* help = menu_bar->addMenu("&Help");
+    help->addAction("&About Pebblestorm", this,
+                    [this] { prompts_.show_information(this, "About Pebblestorm", about_text()); });
+    frame->setMenuBar(menu_bar);
+    screens_ = new QStackedLayout;
+    frame->addLayout(screens_);
+    setFixedSize(kScreenWidth, kScreenHeight + menu_bar->sizeHint().height());
     screens_->addWidget(main_screen_);
     screens_->addWidget(generating_screen_);
     screens_->addWidget(result_screen_);
@@ -57,11 +80,51 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
     connect(&poll_, &QTimer::timeout, this, &PebblestormWindow::check_thread_status);
     connect(main_screen_, &MainScreen::randomize_requested, this, &PebblestormWindow::start_randomizer);
     connect(result_screen_, &ResultScreen::generate_again, this, &PebblestormWindow::generate_again);
-    connect(result_screen_, &ResultScreen::folder_not_opened, this, [this](const QString& folder) {
-        prompts_.show_error(this, "Open Folder",
-                            "No file manager could open the folder. Your seed is in:\n" + QDir(folder).absolutePath());
+    connect(result_screen_, &ResultScreen::not_opened, this, [this](const QString& button, const QString& path) {
+        prompts_.show_error(this, button, "Nothing on this system could open it. It is here:\n" + QDir(path).absolutePath());
     });
+    connect(main_screen_, &MainScreen::choices_changed, this, [this] { remember_choices(false); });
     connect(generating_screen_, &GeneratingScreen::cancel_requested, this, &PebblestormWindow::cancel_run);
+    connect(main_screen_, &MainScreen::make_kit_requested, this, &PebblestormWindow::make_kit);
+    refresh_kit();
+}
+
+void PebblestormWindow::refresh_kit() { main_screen_->show_kit(missing_kit_files(), kit_or_full()); }
+
+std::optional<QString> PebblestormWindow::kit_refusal_of_ticked() const {
+    const GameKit kit = kit_or_full();
+    for (const TickedFlag& flag : main_screen_->ticked_flags()) {
+        if (const auto refusal = readable_kit_refusal(kit, flag.commands)) {
+            return "The flag \"" + QString::fromStdString(flag.name) + "\" cannot run with this game kit: " +
+                   QString::fromStdString(*refusal) + ".";
+        }
+    }
+    return std::nullopt;
+}
+
+void PebblestormWindow::make_kit() {
+    if (job_) return;  // one job at a time
+    const QString source = main_screen_->iso_path();
+    if (source.isEmpty()) {
+        prompts_.show_error(this, "Invalid", "Choose the ISO to make the game kit from first.");
+        return;
+    }
+    if (!remember_choices(true)) return;
+    making_kit_ = true;
+    job_ = GenerationJob::making_kit(source.toStdString());
+    generating_screen_->reset();
+    show_screen(generating_screen_);
+    poll_.start();
+}
+
+void PebblestormWindow::kit_made(const std::optional<std::string>& failure, const std::vector<std::string>& lines) {
+    if (failure) {
+        prompts_.show_error(this, "Game kit not made", QString::fromStdString(*failure));
+        return;
+    }
+    QStringList text;
+    for (const std::string& line : lines) text << QString::fromStdString(line);
+    prompts_.show_information(this, "Game kit made", text.join("\n"));
 }
 
 QWidget* PebblestormWindow::generating_screen() const { return generating_screen_; }
@@ -74,7 +137,60 @@ std::optional<QString> PebblestormWindow::refusal(const QString& seed) const {
     if (main_screen_->iso_path().isEmpty()) return "Choose the ISO to randomize first.";
     if (main_screen_->output_folder().isEmpty()) return "Choose an output folder first.";
     if (const auto problem = seed_file_name_problem(seed.toStdString())) return QString::fromStdString(*problem);
+    if (const auto problem = seed_length_problem(main_screen_->output_folder().toStdString(), seed.toStdString(),
+                                                 main_screen_->log(), main_screen_->report())) {
+        return QString::fromStdString(*problem);
+    }
     return std::nullopt;
+}
+
+// A file that cannot be written is said once for the window's life, not at every tick; at
+// Randomize it is said every time, since the run then does not start.
+bool PebblestormWindow::remember_choices(bool starting) {
+    options_.set_iso_path(main_screen_->iso_path().toStdString());
+    options_.set_output_path(main_screen_->output_folder().toStdString());
+    options_.set_online_seed(main_screen_->online_seed());
+    options_.set_show_commands(main_screen_->show_commands());
+    options_.set_log(main_screen_->log());
+    options_.set_report(main_screen_->report());
+    options_.set_ticked_flags(main_screen_->ticked_items());
+    options_.set_open_tab(main_screen_->open_tab().toStdString());
+    try {
+        options_.write(kOptionsFile);
+        return true;
+    } catch (const Error& error) {
+        if (starting || !save_failure_shown_) {
+            prompts_.show_error(this, "Error",
+                                QString(error.what()) + "\nYour choices are kept only until the window closes.");
+        }
+        save_failure_shown_ = true;
+        return false;
+    }
+}
+
+// Everything that would stop the run is said before any question about replacing or creating.
+std::optional<QString> PebblestormWindow::output_refusal(const std::filesystem::path& output) const {
+    try {
+        check_run_paths({{main_screen_->iso_path().toStdString(), "the image chosen as ISO Path"}},
+                        {{output, "the output image", true, true}});
+    } catch (const Error& error) {
+        QString message = error.what();
+        message[0] = message[0].toUpper();
+        return message + ".";
+    }
+    return std::nullopt;
+}
+
+bool PebblestormWindow::output_folder_ready() {
+    const QString folder = main_screen_->output_folder();
+    if (QFileInfo(folder).isDir()) return true;
+    if (!prompts_.confirm(this, "Output Folder", "The output folder \"" + folder + "\" does not exist. Create it?",
+                          "Create")) {
+        return false;
+    }
+    if (QDir().mkpath(folder)) return true;
+    prompts_.show_error(this, "Output Folder", "The folder \"" + folder + "\" could not be created. Choose another.");
+    return false;
 }
 
 void PebblestormWindow::start_randomizer() {
@@ -85,27 +201,27 @@ void PebblestormWindow::start_randomizer() {
         prompts_.show_error(this, "Invalid", *problem);
         return;
     }
-    if (seed_.isEmpty()) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
+    if (const auto problem = kit_refusal_of_ticked()) {
+        prompts_.show_error(this, "Invalid", *problem);
+        return;
+    }
+    const bool drawn = seed_.isEmpty();
+    if (drawn) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
     const std::string output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
+    if (const auto problem = output_refusal(output)) {
+        prompts_.show_error(this, "Invalid", *problem);
+        return;
+    }
+    if (!output_folder_ready()) return;
     std::error_code unreadable;
     if (std::filesystem::exists(output, unreadable) &&
         !prompts_.confirm(this, "Replace", "\"" + QString::fromStdString(output) + "\" already exists. Replace it?",
                           "Replace")) {
         return;
     }
+    if (!remember_choices(true)) return;
 
-    options_.set_iso_path(main_screen_->iso_path().toStdString());
-    options_.set_output_path(main_screen_->output_folder().toStdString());
-    options_.set_online_seed(main_screen_->online_seed());
-    options_.set_show_commands(main_screen_->show_commands());
-    options_.set_log(main_screen_->log());
-    options_.set_report(main_screen_->report());
-    try {
-        options_.write(kOptionsFile);
-    } catch (const Error& error) {
-        prompts_.show_error(this, "Error", error.what());
-        return;
-    }
+    if (drawn) show_drawn_seed();
 
     GenerationRequest request;
     request.commands = commands;
@@ -115,6 +231,7 @@ void PebblestormWindow::start_randomizer() {
     request.log = main_screen_->log();
     request.report = main_screen_->report();
     request.flagset = main_screen_->flagset_text().toStdString();
+    written_ = {request.output, request.log, request.report};
     job_ = std::make_unique<GenerationJob>(std::move(request));
 
     generating_screen_->reset();
@@ -148,24 +265,53 @@ void PebblestormWindow::check_thread_status() {
     if (online_request_ && online_request_->outcome() == OnlineSeedRequest::Outcome::running) return;
     poll_.stop();
     const std::optional<std::string> failure = job_->failure();
+    const std::vector<std::string> warnings = job_->warnings();
     const bool cancelled = job_->cancelled();
     const std::string hash = job_->seed_hash();
     job_.reset();
+    if (std::exchange(making_kit_, false)) {
+        refresh_kit();
+        show_screen(main_screen_);
+        if (!cancelled) kit_made(failure, warnings);  // a cancel is the user's own choice: no message
+        return;
+    }
     if (online_request_) online_request_->deleteLater();
     online_request_ = nullptr;
     if (cancelled) {  // the user's own choice: no message, back to where they started
-        show_screen(main_screen_);
+        back_to_main_screen();
         return;
     }
     if (failure) {
-        show_screen(main_screen_);
+        back_to_main_screen();
         prompts_.show_error(this, "Generation failed", QString::fromStdString(failure_text(*failure, ticked_)));
         return;
     }
     result_screen_->set_seed_hash(QString::fromStdString(hash));
+    QStringList lines;
+    for (const std::string& warning : warnings) lines << QString::fromStdString(warning);
+    result_screen_->set_warnings(lines);
+    result_screen_->show_written_files(written_files(written_.image, written_.log, written_.report));
     show_screen(result_screen_);
 }
 
-void PebblestormWindow::generate_again() { show_screen(main_screen_); }
+void PebblestormWindow::generate_again() { back_to_main_screen(); }
+
+// A drawn seed is part of the flagset text shown, copied, sent and put on the spoiler page, so
+// every text the window hands out repeats this game.
+void PebblestormWindow::show_drawn_seed() {
+    main_screen_->seed_field()->setText(seed_);
+    main_screen_->update_flagset();
+    seed_drawn_ = true;
+}
+
+// A blank seed field asked for a new seed each run: it is blank again for the next one.
+void PebblestormWindow::back_to_main_screen() {
+    if (seed_drawn_) {
+        main_screen_->seed_field()->clear();
+        main_screen_->update_flagset();
+        seed_drawn_ = false;
+    }
+    show_screen(main_screen_);
+}
 
 }  // namespace pebble::gui

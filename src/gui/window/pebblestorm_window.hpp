@@ -8,6 +8,7 @@
 
 #include "model/failure_text.hpp"
 #include "model/generation_job.hpp"
+#include "model/written_files.hpp"
 #include "online/online_service.hpp"
 #include "util/random.hpp"
 #include "window/window_files.hpp"
@@ -28,14 +29,21 @@ class PebblestormWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 100;
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
     static constexpr std::size_t kRandomSeedLength = 10;
 
     // `random` draws the result screen's words now and the random seeds later.
     PebblestormWindow(WindowFiles files, Prompts& prompts, Random random, QWidget* parent = nullptr);
+    // Taken down without being closed, the screens' last signals (a field losing focus) must not
+    // reach the options, which are gone by then.
+    ~PebblestormWindow() override { disconnect(main_screen_, nullptr, this, nullptr); }
 
     // The Randomize button.
     void start_randomizer();
     void generate_again();
+    // The button of the main screen's kit line: makes the missing kit files from the ISO Path.
+    void make_kit();
 
     MainScreen& main_screen() const { return *main_screen_; }
     ResultScreen& result_screen() const { return *result_screen_; }
@@ -47,11 +55,24 @@ public:
 
 private:
     void check_thread_status();
+    void kit_made(const std::optional<std::string>& failure, const std::vector<std::string>& lines);
+    // Tells the main screen which kit files are missing and what the kit cannot do.
+    void refresh_kit();
+    // The first ticked flag the game kit cannot run, named with the reason, or nothing.
+    std::optional<QString> kit_refusal_of_ticked() const;
     void on_online_finished();
     void cancel_run();
     void show_screen(QWidget* screen);
+    void show_drawn_seed();
+    void back_to_main_screen();
     // Why the run cannot start, or nothing.
     std::optional<QString> refusal(const QString& seed) const;
+    // Why the run may not write `output` (the source itself, a folder, a link), or nothing.
+    std::optional<QString> output_refusal(const std::filesystem::path& output) const;
+    // The output folder exists, or the user had it made.
+    bool output_folder_ready();
+    // Saves the remembered choices to the options file; false, after saying why, when it cannot.
+    bool remember_choices(bool starting);
 
     Options options_;
     Prompts& prompts_;
@@ -63,8 +84,16 @@ private:
     QStackedLayout* screens_;
     QTimer poll_;
     QString seed_;
+    bool seed_drawn_ = false;  // the seed field shows a seed the window drew
     std::vector<TickedFlag> ticked_;  // the running seed's flags, to name the one that fails
+    struct Written {
+        std::filesystem::path image;
+        bool log = false;
+        bool report = false;
+    } written_;  // what the running seed writes, listed once it has
+    bool save_failure_shown_ = false;
     std::unique_ptr<GenerationJob> job_;
+    bool making_kit_ = false;  // the job makes the game kit rather than an image
     QPointer<OnlineSeedRequest> online_request_;
 };
 

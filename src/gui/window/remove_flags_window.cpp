@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "window/custom_flag_editor.hpp"
+#include "window/prompts.hpp"
 #include "window/widget_sizes.hpp"
 
 namespace pebble::gui {
@@ -29,7 +30,10 @@ CustomFlag::CustomFlag(std::string key, RemoveFlagsWindow& main_screen, int row,
 // The window is closed and opened afresh, so it always lists the catalogue as it now stands.
 void CustomFlag::remove_flag() {
     CustomFlagEditor& editor = main_screen_.editor();
-    if (!editor.remove_flag(key_)) return;
+    const QString question = "Remove the custom flag \"" + QString::fromStdString(key_) +
+                             "\"? Export your flags first if you may want it back.";
+    if (!editor.prompts().confirm(&main_screen_, "Remove Flag", question, "Remove")) return;
+    if (!editor.remove_flag(key_, &main_screen_)) return;
     main_screen_.close();
     editor.open_remove_flags_window();
 }

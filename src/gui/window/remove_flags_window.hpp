@@ -20,6 +20,7 @@ public:
     const std::string& key() const { return key_; }
     QPushButton* button() const { return button_; }
 
+    // Asks first; the flag is gone only when the user confirms.
     void remove_flag();
 
 private:

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -55,7 +56,7 @@ QString without_line_breaks(QString text) {
 }  // namespace
 
 ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent)
-    : QWidget(parent), open_folder_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    : QWidget(parent), open_local_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 12, 30, 12);
     layout->setSpacing(6);
@@ -71,6 +72,13 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     path_row->addWidget(open_folder);
     path_row->addStretch(1);
     layout->addLayout(path_row);
+    warnings_label_ = text_label("", 12, this);
+    warnings_label_->setStyleSheet("color: #b00020;");
+    warnings_label_->hide();
+    layout->addWidget(warnings_label_);
+    files_layout_ = new QVBoxLayout;
+    files_layout_->setSpacing(2);
+    layout->addLayout(files_layout_);
 
     auto* seed_row = centred_row();
     seed_label_ = text_label("", 12, this);
@@ -180,15 +188,59 @@ void ResultScreen::set_seed_hash(const QString& hash) { seed_hash_label_->setTex
 
 QString ResultScreen::seed_hash_text() const { return seed_hash_label_->text(); }
 
+void ResultScreen::set_warnings(const QStringList& warnings) {
+    warnings_label_->setText(warnings.join('\n'));
+    warnings_label_->setVisible(!warnings.isEmpty());
+}
+
+QString ResultScreen::warnings_text() const { return warnings_label_->isHidden() ? QString() : warnings_label_->text(); }
+
 QString ResultScreen::path_text() const { return path_label_->text(); }
 QString ResultScreen::seed_text() const { return seed_label_->text(); }
 QString ResultScreen::flagset_text() const { return flagset_box_->toPlainText(); }
 bool ResultScreen::online_rows_shown() const { return !link_row_->isHidden(); }
 
-// The system's file browser opens it (xdg-open, Explorer or open); no shell is involved. Where
-// none is set up the user learns where the folder is instead.
-void ResultScreen::open_specific_folder() {
-    if (!open_folder_(QUrl::fromLocalFile(output_folder_))) emit folder_not_opened(output_folder_);
+void ResultScreen::show_written_files(const std::vector<WrittenFile>& files) {
+    while (QLayoutItem* item = files_layout_->takeAt(0)) {
+        if (QLayout* row = item->layout()) {
+            while (QLayoutItem* part = row->takeAt(0)) {
+                delete part->widget();
+                delete part;
+            }
+        }
+        delete item;
+    }
+    files_text_.clear();
+    for (const WrittenFile& file : files) {
+        const QString path = QString::fromStdString(file.path.string());
+        const QString line = QString::fromStdString(file.what) + ": " +
+                             QString::fromStdString(file.path.filename().string()) + " (" +
+                             QLocale().formattedDataSize(static_cast<qint64>(file.size)) + ")";
+        files_text_ << line;
+        auto* row = centred_row();
+        auto* label = text_label(line, 10, this);
+        label->setWordWrap(false);
+        label->setToolTip(path);
+        row->addWidget(label);
+        if (file.path.extension() == ".html") {
+            auto* open = new QPushButton("&Open", this);
+            open->setAccessibleName("Open the spoiler page");
+            connect(open, &QPushButton::clicked, this, [this, path] { open_local("Open", path); });
+            row->addWidget(open);
+        }
+        row->addStretch(1);
+        files_layout_->addLayout(row);
+    }
+}
+
+QStringList ResultScreen::written_files_text() const { return files_text_; }
+
+void ResultScreen::open_specific_folder() { open_local("Open Folder", output_folder_); }
+
+// The system opens it (its file browser or browser, through xdg-open, Explorer or open); no shell
+// is involved. Where nothing is set up the user learns where it is instead.
+void ResultScreen::open_local(const QString& button, const QString& path) {
+    if (!open_local_(QUrl::fromLocalFile(path))) emit not_opened(button, path);
 }
 
 // Only web addresses are handed to the browser, whatever the options or the service say.

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <vector>
+
+#include "model/written_files.hpp"
 
 class QLabel;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace pebble::gui {
 
@@ -26,25 +31,34 @@ public:
     void set_share_link(const QString& link);
     // The seed the run used, typed or drawn, so a player can share it.
     void set_seed(const QString& seed);
-    // How Open Folder opens a folder; true when something opened it.
-    void set_folder_opener(std::function<bool(const QUrl&)> opener) { open_folder_ = std::move(opener); }
+    // Lists each file the run wrote with its size; the spoiler page gets a button that opens it.
+    void show_written_files(const std::vector<WrittenFile>& files);
+    // How Open Folder and the page's Open button open a local folder or file; true when
+    // something opened it.
+    void set_opener(std::function<bool(const QUrl&)> opener) { open_local_ = std::move(opener); }
     // The code players compare to know they made the same seed, shown beside the flagset.
     void set_seed_hash(const QString& hash);
+    // The run's warnings (an image too large for a disc), one a line; hidden when there are none.
+    void set_warnings(const QStringList& warnings);
 
     QString path_text() const;
+    // One line per listed file: "Image: NAME (SIZE)".
+    QStringList written_files_text() const;
     QString share_link() const { return share_link_; }
     QString flagset_text() const;
     QString seed_text() const;
     QString seed_hash_text() const;
+    QString warnings_text() const;
     bool online_rows_shown() const;
 
     void open_specific_folder();
+    void open_local(const QString& button, const QString& path);
     static void open_link(const QString& url);
 
 signals:
     void generate_again();
-    // Nothing could open the output folder; it names the folder.
-    void folder_not_opened(const QString& folder);
+    // Nothing could open the output folder or the page; `button` is the button pressed.
+    void not_opened(const QString& button, const QString& path);
 
 private:
     QString output_folder_;
@@ -52,12 +66,15 @@ private:
     QString seed_;
     QLabel* path_label_;
     QLabel* seed_label_;
-    std::function<bool(const QUrl&)> open_folder_;
+    std::function<bool(const QUrl&)> open_local_;
+    QVBoxLayout* files_layout_;
+    QStringList files_text_;
     QLabel* online_text_;
     QWidget* link_row_;
     LinkLabel* link_label_;
     QPlainTextEdit* flagset_box_;
     QLabel* seed_hash_label_;
+    QLabel* warnings_label_;
 };
 
 }  // namespace pebble::gui

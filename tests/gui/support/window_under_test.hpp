@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <memory>
 
@@ -12,7 +13,8 @@ namespace pebble::test {
 // The window as the program opens it, in a fresh sample working folder, with its dialogs
 // answered by the test.
 struct WindowUnderTest {
-    explicit WindowUnderTest(const Json& options = Json::object()) {
+    explicit WindowUnderTest(const Json& options = Json::object(), const sample::SampleOptions& sample = {})
+        : folder(sample) {
         folder.set_options(options);
         Random random;
         random.seed("window under test");
@@ -31,6 +33,14 @@ struct WindowUnderTest {
 inline QPushButton* button_named(const QWidget& screen, const QString& text) {
     for (QPushButton* button : screen.findChildren<QPushButton*>()) {
         if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+// The check box of the screen whose text is `text`, or null.
+inline QCheckBox* check_box_named(const QWidget& screen, const QString& text) {
+    for (QCheckBox* box : screen.findChildren<QCheckBox*>()) {
+        if (box->text() == text) return box;
     }
     return nullptr;
 }

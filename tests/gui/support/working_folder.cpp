@@ -2,12 +2,11 @@
 
 #include <QFile>
 
-#include "sample_disc.hpp"
 
 namespace pebble::test {
 
-WorkingFolder::WorkingFolder() : previous_(std::filesystem::current_path()) {
-    sample::write_working_folder(folder_.path(), sample::SampleOptions{});
+WorkingFolder::WorkingFolder(const sample::SampleOptions& sample) : previous_(std::filesystem::current_path()) {
+    sample::write_working_folder(folder_.path(), sample);
     std::filesystem::current_path(folder_.path());
 }
 
@@ -17,7 +16,7 @@ WorkingFolder::~WorkingFolder() {
 }
 
 void WorkingFolder::set_options(const Json& members) const {
-    Json options = read_json_file(folder_.path() / "Data/options.json");
+    Json options = read_json_file(folder_.path() / "Data/options.json", 1 << 20);
     options.update(members);
     write_json_file(folder_.path() / "Data/options.json", options);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "sample_disc.hpp"
 #include "util/json_file.hpp"
 #include "support/temp_folder.hpp"
 
@@ -14,7 +15,7 @@ namespace pebble::test {
 // expects of its folder.
 class WorkingFolder {
 public:
-    WorkingFolder();
+    explicit WorkingFolder(const sample::SampleOptions& sample = {});
     ~WorkingFolder();
     WorkingFolder(const WorkingFolder&) = delete;
     WorkingFolder& operator=(const WorkingFolder&) = delete;

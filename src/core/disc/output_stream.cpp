@@ -1,0 +1,125 @@
+#include "disc/output_stream.hpp"
+
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "disc/opened_file.hpp"
+#include "util/error.hpp"
+#include "util/partial_file.hpp"
+
+namespace pebble {
+namespace {
+
+// Shorter ranges are gathered whatever their alignment: one more call would cost more than the
+// copy through the buffer saves.
+constexpr std::uint64_t kShortRange = std::uint64_t{1} << 20;
+
+}  // namespace
+
+OutputStream::OutputStream(PartialFile& out, CopyMethod method, Reached reached)
+    : out_(out),
+      method_(method),
+      reached_(std::move(reached)),
+      buffer_(out),
+      page_size_(static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE))) {
+    struct stat info {};
+    if (::fstat(out_.descriptor(), &info) == 0 && info.st_blksize > 0) {
+        block_size_ = static_cast<std::uint64_t>(info.st_blksize);
+    }
+}
+
+template <typename Step>
+std::uint64_t OutputStream::in_parts(std::uint64_t length, Step&& step) {
+    std::uint64_t done = 0;
+    while (done < length) {
+        const std::uint64_t part = std::min(length - done, kReportEvery - position_ % kReportEvery);
+        const std::uint64_t taken = step(done, part);
+        done += taken;
+        position_ += taken;
+        if (reached_ && taken > 0 && position_ % kReportEvery == 0) reached_(position_);
+        if (taken < part) break;
+    }
+    return done;
+}
+
+void OutputStream::append(std::span<const std::uint8_t> bytes) {
+    in_parts(bytes.size(), [&](std::uint64_t done, std::uint64_t part) {
+        buffer_.append(bytes.subspan(done, part));
+        return part;
+    });
+}
+
+void OutputStream::append_zeros(std::uint64_t length) {
+    in_parts(length, [&](std::uint64_t, std::uint64_t part) {
+        buffer_.append_zeros(part);
+        return part;
+    });
+}
+
+void OutputStream::copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
+    const auto skip = [&](std::uint64_t count) {
+        offset += count;
+        length -= count;
+    };
+    if (length >= kShortRange && method_ == CopyMethod::clone && block_size_ > 0 &&
+        offset % block_size_ == position_ % block_size_) {
+        // Only whole blocks can be shared; the ragged ends are gathered.
+        const std::uint64_t head = std::min(length, (block_size_ - position_ % block_size_) % block_size_);
+        gather(source, offset, head);
+        skip(head);
+        skip(clone(source, offset, length / block_size_ * block_size_));
+    }
+    if (length >= kShortRange && method_ != CopyMethod::plain && offset % page_size_ == position_ % page_size_) {
+        skip(kernel_copy(source, offset, length));
+    }
+    gather(source, offset, length);
+}
+
+// A file on another file system (EXDEV) is copied the next way; any other refusal means the
+// output's file system lacks the way altogether.
+std::uint64_t OutputStream::clone(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
+    buffer_.flush();
+    const int out = out_.descriptor();
+    return in_parts(length, [&](std::uint64_t done, std::uint64_t part) -> std::uint64_t {
+        const file_clone_range range{source.descriptor(), offset + done, part, position_};
+        if (::ioctl(out, FICLONERANGE, &range) != 0) {
+            if (errno != EXDEV) method_ = CopyMethod::kernel;
+            return 0;
+        }
+        if (::lseek(out, static_cast<off_t>(position_ + part), SEEK_SET) < 0) {
+            throw Error("cannot write the output image " + out_.path().string() + ": " + std::strerror(errno));
+        }
+        return part;
+    });
+}
+
+std::uint64_t OutputStream::kernel_copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
+    buffer_.flush();
+    return in_parts(length, [&](std::uint64_t done, std::uint64_t part) -> std::uint64_t {
+        loff_t from = static_cast<loff_t>(offset + done);
+        std::uint64_t left = part;
+        while (left > 0) {
+            const ssize_t copied = ::copy_file_range(source.descriptor(), &from, out_.descriptor(), nullptr, left, 0);
+            if (copied < 0 && errno == EINTR) continue;
+            if (copied < 0 && errno != EXDEV) method_ = CopyMethod::plain;
+            if (copied <= 0) break;
+            left -= static_cast<std::uint64_t>(copied);
+        }
+        return part - left;
+    });
+}
+
+void OutputStream::gather(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
+    in_parts(length, [&](std::uint64_t done, std::uint64_t part) {
+        buffer_.append_range(source, offset + done, part);
+        return part;
+    });
+}
+
+}  // namespace pebble

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "disc/copy_method.hpp"
+#include "disc/write_buffer.hpp"
+
+namespace pebble {
+
+class OpenedFile;
+class PartialFile;
+
+// Writes the output image front to back, each range of a file by the way that is fastest for it
+// (measured on the full-size image):
+// - blocks shared with the source (clone) where a range keeps its place within a block;
+// - an in-kernel copy where it keeps its place within a page: the kernel copies a range that
+//   moved off its page alignment several times slower than a read and a write do;
+// - otherwise, and for everything short, through one reused buffer that gathers neighbouring
+//   pieces into one write.
+// A way refused once is not tried again for the rest of the output. `reached` is called each time
+// the output passes a multiple of kReportEvery bytes, so a long copy still shows progress.
+class OutputStream {
+public:
+    // Small enough that a stop asked for between reports is seen well within 100 ms; large enough
+    // that reporting costs nothing measurable.
+    static constexpr std::uint64_t kReportEvery = std::uint64_t{16} << 20;
+    using Reached = std::function<void(std::uint64_t position)>;
+
+    OutputStream(PartialFile& out, CopyMethod method, Reached reached = {});
+
+    void append(std::span<const std::uint8_t> bytes);
+    void append_zeros(std::uint64_t length);
+    // Appends [offset, offset+length) of `source`.
+    void copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
+    // Writes out whatever is still gathered.
+    void finish() { buffer_.flush(); }
+
+    std::uint64_t position() const { return position_; }
+
+private:
+    // Each takes what it can of the range and returns how many bytes that was.
+    std::uint64_t clone(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
+    std::uint64_t kernel_copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
+    void gather(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
+
+    // Calls `step(done, part)` for consecutive parts of `length` cut at the reporting marks and
+    // counts what each took; stops early when one takes less than its part. Returns the total.
+    template <typename Step>
+    std::uint64_t in_parts(std::uint64_t length, Step&& step);
+
+    PartialFile& out_;
+    CopyMethod method_;
+    Reached reached_;
+    WriteBuffer buffer_;
+    std::uint64_t position_ = 0;
+    std::uint64_t block_size_ = 0;
+    std::uint64_t page_size_;
+};
+
+}  // namespace pebble

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/flag.hpp"
+
+namespace pebble {
+
+// Every word a command may select by or be sent on: the tags the fighter model gives its
+// hitboxes, throws, attributes and subactions, the fighters' names, the property words and the
+// first key phrases of the dispatch. Taken from the model's own tables, so it needs no image.
+const std::vector<std::string>& command_vocabulary();
+
+// True when a tag-taking key phrase can select something: a fighter key, a property key, or a
+// tag of the model (a numbered one such as "hitbox3" or "hit2" included).
+bool known_phrase(std::string_view phrase);
+
+// Error when a key phrase of the command can match nothing, naming the phrase and the nearest
+// word it could have meant. What a phrase is checked against depends on where the command goes:
+// tags for fighter, animation and exclusion commands, the constants for common ones, the
+// shuffles and randomizers for shuffle and random ones. A known phrase that selects nothing in
+// a given image passes. Without the command's name (callers add it).
+void check_words(const Flag& flag);
+
+// The common constant's name nearest to `name`.
+std::string nearest_common_constant(std::string_view name);
+
+// Error naming the first `/name/` item of the command string that is not a built-in expansion,
+// with the nearest one. Blank items (a stray slash) name nothing and pass.
+void check_items(std::string_view commands);
+
+}  // namespace pebble

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The window as a user meets it: copied beside its Data/ folder, started from /tmp (another
+# folder), driven by mouse and keyboard through xdotool under Xvfb. It ticks two Special flags,
+# presses Enter on Randomize!, waits for the image, is closed and started again, and the two ticks
+# must still be there. Screens are saved as PNG files (SHOTS, default a fresh folder) to look at.
+# usage: xvfb_ticks_persist.sh PEBBLESTORM_GUI PEBBLESTORM_SAMPLE SCREEN_GRAB [SHOTS]
+set -euo pipefail
+gui=$1 sample=$2 grab=$3
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d /tmp/pebble-xvfb.XXXXXX)
+shots=${4:-$work/shots}
+mkdir -p "$shots"
+xvfb_pid= gui_pid=
+cleanup() {
+  [ -n "$gui_pid" ] && kill "$gui_pid" 2>/dev/null && wait "$gui_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -z "${4:-}" ] && rm -rf "$work"
+  return 0
+}
+trap cleanup EXIT
+
+program=$work/program
+"$sample" "$program" >/dev/null
+cp "$gui" "$program/"
+mkdir "$work/out"
+python3 - "$program/Data/options.json" "$program/melee.iso" "$work/out" <<'PY'
+import json, sys
+path, iso, out = sys.argv[1:]
+options = json.load(open(path))
+options.update({"ISO Path": iso, "Output Path": out})
+json.dump(options, open(path, "w"), indent=4)
+PY
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+export HOME=$work/home QT_QPA_PLATFORM=xcb
+unset XDG_DATA_HOME
+
+window=
+start_window() {
+  pushd /tmp >/dev/null
+  "$program/pebblestorm-gui" >>"$work/gui.log" 2>&1 &
+  gui_pid=$!
+  popd >/dev/null
+  window=$(xdotool search --sync --onlyvisible --name '^Pebblestorm v1\.0')
+  xdotool windowmove --sync "$window" 0 0
+  xdotool windowfocus --sync "$window"
+  sleep 1
+}
+stop_window() {
+  kill "$gui_pid"
+  wait "$gui_pid" || true
+  gui_pid=
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+shot() { "$grab" "$shots/$1.png"; echo "screen: $shots/$1.png"; }
+ticked() {
+  python3 -c 'import json, sys; print(" ".join(json.load(open(sys.argv[1])).get("Ticked Flags", [])))' \
+    "$program/Data/options.json"
+}
+
+start_window
+shot 1-started-from-tmp
+# Places in the 800 by 600 window (its size is fixed), under its menu bar.
+click 397 128          # the Special Flags tab
+click 90 161           # its first row
+click 90 182           # its second row
+shot 2-two-ticked
+after_ticks=$(ticked)
+click 300 40           # the ISO Path field, then Shift+Tab round to the last stop, Randomize!
+xdotool key shift+Tab
+xdotool key Return
+for _ in $(seq 600); do
+  compgen -G "$work/out/*.iso" >/dev/null && break
+  sleep 0.5
+done
+sleep 1
+shot 3-after-enter-on-randomize
+image=$(compgen -G "$work/out/*.iso" || true)
+[ -n "$image" ] || { echo "FAIL: Enter on Randomize! wrote no image"; exit 1; }
+echo "image: $image"
+stop_window
+
+start_window
+shot 4-restarted
+stop_window
+after_restart=$(ticked)
+
+echo "ticked after the clicks: $after_ticks"
+echo "ticked after a restart:  $after_restart"
+for item in $after_ticks; do
+  case " $after_restart " in *" $item "*) ;; *) echo "FAIL: $item was not kept"; exit 1 ;; esac
+done
+python3 - "$program/Data/special.json" "$after_restart" <<'PY'
+import json, sys
+special = [name.lower().replace(" ", "_") for name in json.load(open(sys.argv[1]))]
+ticked = sys.argv[2].split()
+if not set(special[:2]) <= set(ticked):
+    sys.exit("FAIL: the first two Special flags are not ticked: " + " ".join(ticked))
+PY
+echo "PASS: started from /tmp, two ticks kept across a restart"

@@ -1,0 +1,32 @@
+// Names from the user's files printed on a terminal line: nothing in them can start a line of its
+// own or move the cursor.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "util/text.hpp"
+
+namespace pebble {
+namespace {
+
+TEST(Printable, ControlCharactersAreEscapedAndEverythingElseKept) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"song.hps", "song.hps"},
+        {"a\nSeed hash: FAKE-HASH.hps", "a\\nSeed hash: FAKE-HASH.hps"},
+        {"cr\rtab\t", "cr\\rtab\\t"},
+        {std::string("nul\0esc\x1b[2Jdel\x7f", 15), "nul\\x00esc\\x1b[2Jdel\\x7f"},
+        {"C1 \xc2\x9b" "31m", "C1 \\u009b31m"},
+        {"caf\xc3\xa9 \xc2\xa0 \xe2\x80\xa8", "caf\xc3\xa9 \xc2\xa0 \xe2\x80\xa8"},  // other UTF-8 stays
+        {"trailing \xc2", "trailing \xc2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(printable(c.text), c.shown);
+    }
+}
+
+}  // namespace
+}  // namespace pebble
