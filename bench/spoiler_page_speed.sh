@@ -2,7 +2,8 @@
 # How fast the spoiler page opens: the full-size sample (padded to the disc's capacity, with its
 # music folders) run with `/random_hitboxes/ /random_attributes/ --report`, then the page loaded
 # RUNS times (default 5) in headless chromium, driven over its DevTools pipe. Prints the median
-# first paint and load event (milliseconds from the start of navigation) beside their targets,
+# first paint and load event (milliseconds from the start of navigation) beside their targets, when
+# the last fighter was drawn (the page draws the rest after it loads)
 # and the page's size. Run it on a quiet machine; it is a measurement, not a test. BUILD_DIR picks
 # the build (default build); BENCH_DIR where the image goes (/tmp; about 1.5 GB while it runs).
 set -euo pipefail
@@ -81,21 +82,24 @@ def load_once():
     send("Page.navigate", {"url": "file://" + page}, session)
     wait(lambda m: m.get("method") == "Page.loadEventFired")
     figures = call("Runtime.evaluate", {
-        "expression": "new Promise(function(done){requestAnimationFrame(function(){setTimeout(function(){"
+        "expression": "new Promise(function(done){(function check(){"
+                      "var drawn=performance.getEntriesByName('fighters-drawn')[0];"
+                      "if(!drawn){setTimeout(check,20);return;}"
                       "var paint=performance.getEntriesByName('first-contentful-paint')[0]||"
                       "performance.getEntriesByName('first-paint')[0];"
                       "var nav=performance.getEntriesByType('navigation')[0];"
-                      "done([paint?paint.startTime:-1,nav.loadEventStart]);},100);});})",
+                      "done([paint?paint.startTime:-1,nav.loadEventStart,drawn.startTime]);})();})",
         "awaitPromise": True, "returnByValue": True}, session)["result"]["value"]
     send("Browser.close")
     browser.wait(timeout=30)
     return figures
 
-paints, loads = [], []
+paints, loads, drawn = [], [], []
 for _ in range(runs):
-    paint, load = load_once()
+    paint, load, last = load_once()
     paints.append(paint)
     loads.append(load)
+    drawn.append(last)
 
 def line(label, value, target, unit):
     verdict = "pass" if value <= target else "FAIL"
@@ -104,7 +108,8 @@ def line(label, value, target, unit):
 print(f"spoiler page, median of {runs} loads in headless chromium")
 line("first paint", statistics.median(paints), 300, "ms")
 line("load event", statistics.median(loads), 1500, "ms")
+print(f"{'every fighter drawn':<36} {statistics.median(drawn):>10.1f} ms  (the page draws the rest after it loads)")
 size = os.path.getsize(page)
 line("page size (default view's data)", size / 1e6, 4, "MB")
-print("all loads (paint, load):", ", ".join(f"{p:.0f}/{l:.0f}" for p, l in zip(paints, loads)))
+print("all loads (paint, load, drawn):", ", ".join(f"{p:.0f}/{l:.0f}/{d:.0f}" for p, l, d in zip(paints, loads, drawn)))
 PY

@@ -16,7 +16,9 @@ std::vector<std::string> chromium(const test::SampleRun& sample, std::vector<std
     std::filesystem::remove_all(sample / "profile");
     std::vector<std::string> command{"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                                      "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                                     "--disable-sync", "--user-data-dir=" + (sample / "profile").string()};
+                                     "--disable-sync", "--user-data-dir=" + (sample / "profile").string(),
+                                     // the page draws its fighters in steps after it loads
+                                     "--virtual-time-budget=20000"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
 }

@@ -35,7 +35,8 @@ img.texture{image-rendering:pixelated;min-width:96px;border:1px solid #ccc}
 // menu, the search over names, tags and values, and the changes-only switch. The address may
 // preset them, in any case: "page.html#fighter=fox&search=fsmash&view=all".
 inline constexpr std::string_view kSpoilerScript = R"js(<script>
-(function(){
+// Started after the parser is done, so the top of the page can be painted before the data is read.
+setTimeout(function(){
 var D=JSON.parse(document.getElementById('data').textContent);
 var out=document.getElementById('fighters'),menu=document.getElementById('fighter'),
 search=document.getElementById('search'),only=document.getElementById('changes'),note=document.getElementById('note');
@@ -67,8 +68,14 @@ var moves=f.moves.map(function(m){return move(m,o,q);}).join('');
 var body=table('<th>Attribute</th><th>New (source)</th><th>Tags</th>',rows)+moves;
 return '<section class="fighter" id="f-'+esc(f.name)+'" data-name="'+esc(f.name)+'"><h2>'+esc(f.name)+'</h2>'+
 (body||'<p class="none">'+(q?'Nothing matches the search.':'No value differs from the source.')+'</p>')+'</section>';}
-function render(){var who=menu.value,o=only.checked,q=search.value.trim().toLowerCase();
-out.innerHTML=D.fighters.filter(function(f){return !who||f.name===who;}).map(function(f){return fighter(f,o,q);}).join('');}
+// The first fighters are drawn at once and the rest a few at a time after, so the top of the page
+// shows and answers while a large run's tables are still being built; a new render drops the old.
+var drawing=0;
+function render(){var who=menu.value,o=only.checked,q=search.value.trim().toLowerCase(),mine=++drawing;
+var list=D.fighters.filter(function(f){return !who||f.name===who;});out.innerHTML='';
+(function draw(from,count){if(mine!==drawing)return;
+out.insertAdjacentHTML('beforeend',list.slice(from,from+count).map(function(f){return fighter(f,o,q);}).join(''));
+if(from+count<list.length)setTimeout(function(){draw(from+count,3);},0);else if(window.performance&&performance.mark)performance.mark('fighters-drawn');})(0,2);}
 var preset=new URLSearchParams(location.hash.slice(1)),note_text='';
 if(preset.has('fighter')){var want=preset.get('fighter').toLowerCase(),found=D.fighters.filter(function(f){return f.name.toLowerCase()===want;});
 if(found.length)menu.value=found[0].name;else note_text='No fighter is named \u201c'+preset.get('fighter')+'\u201d: showing every fighter.';}
@@ -85,7 +92,7 @@ var text=document.getElementById(b.getAttribute('data-copy')).textContent;
 function done(){b.textContent='Copied';setTimeout(function(){b.textContent='Copy';},1500);}
 if(navigator.clipboard)navigator.clipboard.writeText(text).then(done,function(){});});});
 render();
-})();
+},0);
 </script>)js";
 
 }  // namespace pebble
