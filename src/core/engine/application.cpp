@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <unordered_set>
+#include <variant>
 
 #include "engine/effect_randomizers.hpp"
 #include "engine/normalize.hpp"
@@ -179,21 +181,105 @@ void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& t
     if (value) attribute.set_value(value->as_double());
 }
 
-void apply_changes(Fighter& fighter, FighterCommand& command, CommandTargets& targets) {
-    const std::vector<std::string>& tags = command.tags;
-    with_context(fighter.name, [&] {
-        for (const auto& hitbox : fighter.projectile_hitboxes)
-            if (compare_tags(hitbox->tags, tags)) change_record(*hitbox, command, targets);
-        for (Subaction& subaction : fighter.subactions) {
-            for (const auto& hitbox : subaction.hitboxes)
-                if (compare_tags(hitbox->tags, tags)) change_record(*hitbox, command, targets);
-            for (const auto& throw_event : subaction.throws)
-                if (compare_tags(throw_event->tags, tags)) change_record(*throw_event, command, targets);
+using SelectedRecord = std::variant<Hitbox*, Throw*, Attribute*>;
+
+// Every tag some record of a kind in one fighter has: a command with a tag outside it selects no
+// record of that kind, so that kind is not walked.
+struct TagVocabulary {
+    std::unordered_set<std::string> hitbox;
+    std::unordered_set<std::string> throw_event;
+    std::unordered_set<std::string> attribute;
+
+    explicit TagVocabulary(const Fighter& fighter) {
+        for (const auto& hitbox_record : fighter.projectile_hitboxes) hitbox.insert(hitbox_record->tags.begin(), hitbox_record->tags.end());
+        for (const Subaction& subaction : fighter.subactions) {
+            for (const auto& record : subaction.hitboxes) hitbox.insert(record->tags.begin(), record->tags.end());
+            for (const auto& record : subaction.throws) throw_event.insert(record->tags.begin(), record->tags.end());
         }
+        for (const Attribute& record : fighter.attributes) attribute.insert(record.tags.begin(), record.tags.end());
+    }
+};
+
+bool may_select(const std::unordered_set<std::string>& vocabulary, const std::vector<std::string>& tags) {
+    return std::all_of(tags.begin(), tags.end(), [&](const std::string& tag) { return vocabulary.contains(tag); });
+}
+
+// The records of `fighter` that `tags` select, in the order a command changes them (and draws
+// for them): projectile hitboxes, each subaction's hitboxes then throws, attributes.
+std::vector<SelectedRecord> select_records(Fighter& fighter, const std::vector<std::string>& tags,
+                                           const TagVocabulary& vocabulary) {
+    std::vector<SelectedRecord> selected;
+    const bool hitboxes = may_select(vocabulary.hitbox, tags);
+    const bool throws = may_select(vocabulary.throw_event, tags);
+    if (hitboxes) {
+        for (const auto& hitbox : fighter.projectile_hitboxes)
+            if (compare_tags(hitbox->tags, tags)) selected.emplace_back(hitbox.get());
+    }
+    if (hitboxes || throws) {
+        for (Subaction& subaction : fighter.subactions) {
+            if (hitboxes) {
+                for (const auto& hitbox : subaction.hitboxes)
+                    if (compare_tags(hitbox->tags, tags)) selected.emplace_back(hitbox.get());
+            }
+            if (throws) {
+                for (const auto& throw_event : subaction.throws)
+                    if (compare_tags(throw_event->tags, tags)) selected.emplace_back(throw_event.get());
+            }
+        }
+    }
+    if (may_select(vocabulary.attribute, tags)) {
         for (Attribute& attribute : fighter.attributes)
-            if (compare_tags(attribute.tags, tags)) attribute_changes(attribute, command.flag, targets);
+            if (compare_tags(attribute.tags, tags)) selected.emplace_back(&attribute);
+    }
+    return selected;
+}
+
+void apply_changes(Fighter& fighter, FighterCommand& command, const std::vector<SelectedRecord>& selected,
+                   CommandTargets& targets) {
+    with_context(fighter.name, [&] {
+        for (const SelectedRecord& record : selected) {
+            if (Hitbox* const* hitbox = std::get_if<Hitbox*>(&record)) {
+                change_record(**hitbox, command, targets);
+            } else if (Throw* const* throw_event = std::get_if<Throw*>(&record)) {
+                change_record(**throw_event, command, targets);
+            } else {
+                attribute_changes(*std::get<Attribute*>(record), command.flag, targets);
+            }
+        }
     });
 }
+
+// Commands on every fighter mostly come in long runs with the same tags (an item's expansion),
+// and changing values never changes a tag: the records such a run selects are found once, and
+// each fighter's tag vocabulary once for every command until the next command that is not on
+// every fighter. Such a command may add tags (exclusion) or move records, so it forgets both.
+class SelectionCache {
+public:
+    const std::vector<SelectedRecord>& selected(std::size_t fighter_index, Fighter& fighter,
+                                                const std::vector<std::string>& tags) {
+        if (tags_ != tags) {
+            tags_ = tags;
+            for (PerFighter& known : fighters_) known.selected.reset();
+        }
+        if (fighters_.size() <= fighter_index) fighters_.resize(fighter_index + 1);
+        PerFighter& known = fighters_[fighter_index];
+        if (!known.vocabulary) known.vocabulary.emplace(fighter);
+        if (!known.selected) known.selected = select_records(fighter, tags, *known.vocabulary);
+        return *known.selected;
+    }
+    void forget() {
+        tags_.reset();
+        fighters_.clear();
+    }
+
+private:
+    struct PerFighter {
+        std::optional<TagVocabulary> vocabulary;
+        std::optional<std::vector<SelectedRecord>> selected;
+    };
+    std::optional<std::vector<std::string>> tags_;
+    std::vector<PerFighter> fighters_;
+};
 
 // Size and first letter first: most tags differ there, and the full comparison is a call.
 bool same_tag(const std::string& a, const std::string& b) {
@@ -275,10 +361,13 @@ void check_commands(const Flagset& flagset) {
 void activate_flags(const Flagset& flagset, CommandTargets& targets) {
     // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
     determine_power_ratings(targets.events.all_hitboxes);
+    SelectionCache selections;
     for (const Flag& flag : flagset.flags) {
         with_context(flag.quoted(), [&] {
             check_command(flag);
-            switch (dispatch_row(flag).action) {
+            const Action action = dispatch_row(flag).action;
+            if (action != Action::every_fighter) selections.forget();
+            switch (action) {
                 case Action::normalize: normalize_hitboxes(targets.fighters); break;
                 case Action::exclude: exclude_hitboxes(targets.events.all_hitboxes, flag.key_phrases[1]); break;
                 case Action::animation: animation_change(flag, targets.fighters, targets.random); break;
@@ -297,7 +386,10 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
                 }
                 case Action::every_fighter: {
                     FighterCommand command(flag);
-                    for (Fighter& fighter : targets.fighters) apply_changes(fighter, command, targets);
+                    for (std::size_t i = 0; i < targets.fighters.size(); ++i) {
+                        Fighter& fighter = targets.fighters[i];
+                        apply_changes(fighter, command, selections.selected(i, fighter, command.tags), targets);
+                    }
                     break;
                 }
                 case Action::one_fighter: {
@@ -358,7 +450,7 @@ bool compare_tags(const std::vector<std::string>& object_tags, const std::vector
 
 void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
     FighterCommand command(flag);
-    apply_changes(fighter, command, targets);
+    apply_changes(fighter, command, select_records(fighter, command.tags, TagVocabulary(fighter)), targets);
 }
 
 Number percent_range(Number value, Number low, Number high, Random& random) {
