@@ -95,6 +95,29 @@ private slots:
         QVERIFY(!test.main().flagset_text().contains("/seed"));
     }
 
+    // The window keeps the lines a run prints (here the songs placed) and shows them as the
+    // command line prints them for the same flagset.
+    void messages_box_shows_what_the_command_line_prints() {
+        sample::SampleOptions with_music;
+        with_music.music = true;
+        WindowUnderTest test(Json::object(), with_music);
+        prepare_plain_run(test);
+        test.main().seed_field()->setText("songs");
+        test.main().update_flagset();
+        test.window->start_randomizer();
+        QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
+        QCOMPARE(test.prompts.errors, QStringList());
+        const QString shown = test.window->result_screen().messages_text();
+        QVERIFY2(shown.contains(".hps", Qt::CaseInsensitive), qPrintable(shown));
+
+        QProcess cli;
+        cli.start(PEBBLE_CLI_PATH, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
+        QVERIFY(cli.waitForFinished(kRunTimeoutMs));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const QString printed = cli.readAllStandardOutput();
+        QCOMPARE(shown + "\n", printed.left(printed.indexOf("Wrote cli.iso")));
+    }
+
     // What a new user gets without touching a tick: the catalogue's default flags and the
     // default shuffle setting must make a working image.
     void default_ticks_randomize_to_the_result_screen() {

@@ -15,14 +15,22 @@ GenerationJob::Outcome run_to_outcome(const GenerationJob::Work& work, std::shar
         shared->stage.store(report.stage);
         shared->fraction.store(report.fraction);
     };
+    std::vector<std::string> messages;
+    const MessageSink print_and_keep = [&messages](const std::string& line) {
+        std::cout << line << '\n';
+        messages.push_back(line);
+    };
+    GenerationJob::Outcome outcome;
     try {
-        return work([](const std::string& line) { std::cout << line << '\n'; }, RunProgress(sink, &shared->cancel));
+        outcome = work(print_and_keep, RunProgress(sink, &shared->cancel));
     } catch (const Cancelled& stopped) {
         shared->cancelled.store(true);
-        return {std::string(stopped.what()), {}, {}};
+        outcome.failure = stopped.what();
     } catch (const std::exception& error) {
-        return {std::string(error.what()), {}, {}};
+        outcome.failure = error.what();
     }
+    outcome.messages = std::move(messages);
+    return outcome;
 }
 
 }  // namespace
@@ -35,13 +43,13 @@ GenerationJob::GenerationJob(GenerationRequest request)
     : GenerationJob([request = std::move(request)](const MessageSink& messages, const RunProgress& progress) {
           GenerationRun run(request, messages, progress);
           run.run();
-          return Outcome{std::nullopt, run.warnings(), run.seed_hash()};
+          return Outcome{std::nullopt, run.warnings(), run.seed_hash(), {}};
       }) {}
 
 std::unique_ptr<GenerationJob> GenerationJob::making_kit(std::filesystem::path source) {
     return std::unique_ptr<GenerationJob>(
         new GenerationJob([source = std::move(source)](const MessageSink& messages, const RunProgress& progress) {
-            return Outcome{std::nullopt, made_kit_lines(make_game_kit(source, messages, progress)), {}};
+            return Outcome{std::nullopt, made_kit_lines(make_game_kit(source, messages, progress)), {}, {}};
         }));
 }
 
@@ -59,6 +67,8 @@ std::optional<std::string> GenerationJob::failure() { return outcome().failure; 
 std::vector<std::string> GenerationJob::warnings() { return outcome().warnings; }
 
 std::string GenerationJob::seed_hash() { return outcome().seed_hash; }
+
+std::vector<std::string> GenerationJob::messages() { return outcome().messages; }
 
 void GenerationJob::cancel() { shared_->cancel.store(true); }
 

@@ -14,7 +14,7 @@ namespace pebble::gui {
 
 // One generation run, or the making of the game kit, on its own thread. The window polls
 // `finished` and `progress` and never waits; the work's soft-failure lines go to standard output
-// as on the command line.
+// as on the command line and are kept for the window (`messages`).
 class GenerationJob {
 public:
     // What a finished job leaves for the window.
@@ -22,6 +22,7 @@ public:
         std::optional<std::string> failure;
         std::vector<std::string> warnings;
         std::string seed_hash;  // a generation's; empty for the kit
+        std::vector<std::string> messages;  // every line the work printed, in order
     };
     // The work itself: reports through the progress it is given and returns what the window shows
     // once it has succeeded.
@@ -43,6 +44,8 @@ public:
     std::vector<std::string> warnings();
     // After `finished`: the seed hash of a run that succeeded.
     std::string seed_hash();
+    // After `finished`: every line the work printed, also when it failed.
+    std::vector<std::string> messages();
     // Asks the run to stop at its next step or piece; it then ends as cancelled, leaving nothing.
     void cancel();
     // After `finished`: whether the run ended because it was asked to stop.

@@ -268,6 +268,7 @@ void PebblestormWindow::check_thread_status() {
     const std::vector<std::string> warnings = job_->warnings();
     const bool cancelled = job_->cancelled();
     const std::string hash = job_->seed_hash();
+    const std::vector<std::string> messages = job_->messages();
     job_.reset();
     if (std::exchange(making_kit_, false)) {
         refresh_kit();
@@ -290,6 +291,9 @@ void PebblestormWindow::check_thread_status() {
     QStringList lines;
     for (const std::string& warning : warnings) lines << QString::fromStdString(warning);
     result_screen_->set_warnings(lines);
+    QStringList message_lines;
+    for (const std::string& message : messages) message_lines << QString::fromStdString(message);
+    result_screen_->set_messages(message_lines);
     result_screen_->show_written_files(written_files(written_.image, written_.log, written_.report));
     show_screen(result_screen_);
 }

@@ -79,6 +79,15 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     files_layout_ = new QVBoxLayout;
     files_layout_->setSpacing(2);
     layout->addLayout(files_layout_);
+    // What the command line would have printed (text ignored in the commands, songs placed, ...).
+    messages_title_ = text_label("Messages", 12, this);
+    messages_box_ = new QPlainTextEdit(this);
+    messages_box_->setReadOnly(true);
+    messages_box_->setFixedHeight(height_of_lines(messages_box_, 5));
+    messages_title_->hide();
+    messages_box_->hide();
+    layout->addWidget(messages_title_);
+    layout->addWidget(messages_box_);
 
     auto* seed_row = centred_row();
     seed_label_ = text_label("", 12, this);
@@ -192,6 +201,14 @@ void ResultScreen::set_warnings(const QStringList& warnings) {
     warnings_label_->setText(warnings.join('\n'));
     warnings_label_->setVisible(!warnings.isEmpty());
 }
+
+void ResultScreen::set_messages(const QStringList& messages) {
+    messages_box_->setPlainText(messages.join('\n'));
+    messages_title_->setVisible(!messages.isEmpty());
+    messages_box_->setVisible(!messages.isEmpty());
+}
+
+QString ResultScreen::messages_text() const { return messages_box_->isHidden() ? QString() : messages_box_->toPlainText(); }
 
 QString ResultScreen::warnings_text() const { return warnings_label_->isHidden() ? QString() : warnings_label_->text(); }
 

@@ -40,6 +40,8 @@ public:
     void set_seed_hash(const QString& hash);
     // The run's warnings (an image too large for a disc), one a line; hidden when there are none.
     void set_warnings(const QStringList& warnings);
+    // Every line the run printed, one a line, in the Messages box; hidden when there are none.
+    void set_messages(const QStringList& messages);
 
     QString path_text() const;
     // One line per listed file: "Image: NAME (SIZE)".
@@ -49,6 +51,7 @@ public:
     QString seed_text() const;
     QString seed_hash_text() const;
     QString warnings_text() const;
+    QString messages_text() const;
     bool online_rows_shown() const;
 
     void open_specific_folder();
@@ -75,6 +78,8 @@ private:
     QPlainTextEdit* flagset_box_;
     QLabel* seed_hash_label_;
     QLabel* warnings_label_;
+    QLabel* messages_title_;
+    QPlainTextEdit* messages_box_;
 };
 
 }  // namespace pebble::gui
