@@ -157,7 +157,8 @@ TEST(ColorRun, CmprTexturesKeepTheirModesAndTransparentPixels) {
         random.seed(std::to_string(seed));
         ColorState state;
         state.global_fun_value = random.integer_inclusive(0, 100);
-        color_mod(std::to_string(seed), catalogue, disc, {state, random});
+        random.seed(std::to_string(seed));
+        color_mod(catalogue, disc, {state, random});
         for (std::size_t i = 0; i < textures.size(); ++i) {
             const TextureTarget& texture = textures[i];
             SCOPED_TRACE(texture.file + " at " + std::to_string(texture.offset));

@@ -53,8 +53,7 @@ void make_start_draws(const ColorGroup& group, ColorContext context) {
     }
 }
 
-void color_mod(std::string_view seed, const ColorCatalogue& catalogue, DiscImage& disc, ColorContext context) {
-    context.random.seed(seed);
+void color_mod(const ColorCatalogue& catalogue, DiscImage& disc, ColorContext context) {
     for (std::size_t i = 0; i < catalogue.groups.size(); ++i) {
         with_context(group_label(i, catalogue.groups[i]), [&] { recolor_group(catalogue.groups[i], disc, context); });
     }

@@ -55,6 +55,7 @@ void GenerationRun::run() {
     write_title_and_banner();
     install_replacements();
     progress_.step(RunStage::colours, 0.0);
+    seed_generator();  // colours come from a freshly seeded generator, whatever was drawn before
     recolor();
     progress_.step(RunStage::music, 0.0);
     replace_music();
@@ -155,15 +156,15 @@ void GenerationRun::install_replacements() {
     }
 }
 
-// Colours come from a freshly seeded generator, whatever was drawn before.
 void GenerationRun::recolor() {
     if (request_.report) snapshot_.textures_before = texture_shots(color_catalogue_, *disc_);
-    color_mod(request_.seed, color_catalogue_, *disc_, {colors_, random_});
+    color_mod(color_catalogue_, *disc_, {colors_, random_});
     if (request_.report) snapshot_.textures_after = texture_shots(color_catalogue_, *disc_);
 }
 
 void GenerationRun::replace_music() {
-    MusicReplacer music(*disc_, random_, messages_, used_songs_, !request_.quiet);
+    std::vector<std::string> used_songs;
+    MusicReplacer music(*disc_, random_, messages_, used_songs, !request_.quiet);
     music.custom_music();
     songs_ = music.placements();
     std::error_code ignored;

@@ -104,7 +104,6 @@ private:
     Flagset flags_;
     ColorState colors_;
     FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it
-    std::vector<std::string> used_songs_;  // names of the songs the music step has placed
     ColorCatalogue color_catalogue_;
     // The replacement files the colour check read, by their place in kReplacements, until they
     // are installed.
