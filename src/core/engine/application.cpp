@@ -398,7 +398,6 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
                     apply_changes(*fighter, flag, targets);
                     break;
                 }
-                default: break;  // check_command refused every other row, or it runs nothing
             }
         });
     }

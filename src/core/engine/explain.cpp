@@ -72,8 +72,11 @@ std::string target_line(const Flag& flag) {
             return who + ": hitboxes, throws and attributes with " + tags_text(get_tag_keys(flag)) +
                    "; hitboxes and throws change their field " + quoted(flag.key_phrases[flag.property_index]);
         }
-        default: return std::string(row.target);
+        case Action::normalize:
+        case Action::gecko:
+        case Action::exclude: return std::string(row.target);
     }
+    return std::string(row.target);
 }
 
 }  // namespace
