@@ -429,8 +429,9 @@ std::optional<std::string_view> roster_fighter(std::string_view phrase) {
 bool property_key(std::string_view phrase) {
     if (phrase.empty()) return false;
     const std::string lower = lower_case(phrase);
-    return std::any_of(std::begin(PROPERTY_KEYS), std::end(PROPERTY_KEYS),
-                       [&](std::string_view word) { return contains(word, lower); });
+    // The property words are the names of a hitbox's fields; a throw has some of them.
+    return std::any_of(std::begin(HITBOX_FIELDS), std::end(HITBOX_FIELDS),
+                       [&](const bits::Field& field) { return contains(field.name, lower); });
 }
 
 std::vector<std::string> get_tag_keys(const Flag& flag) {

@@ -8,6 +8,7 @@
 #include "archive/pl_common.hpp"
 #include "engine/flag.hpp"
 #include "events/event_registry.hpp"
+#include "events/hitbox.hpp"
 #include "fighters/fighter.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "util/message_sink.hpp"
@@ -33,11 +34,6 @@ struct CommandTargets {
     std::vector<WrittenGeckoCode>* gecko_codes = nullptr;
 };
 
-// The property words: the names of a hitbox's fields. A throw has the first six.
-inline constexpr std::string_view PROPERTY_KEYS[] = {
-    "damage", "angle", "growth", "setkb", "base", "element", "shielddamage",
-    "sfx", "size", "zoffset", "yoffset", "xoffset", "bone",
-};
 
 // Where a command goes, decided by its first key phrase.
 enum class Action { normalize, animation, gecko, common, exclude, shuffle, random, every_fighter, one_fighter };

@@ -116,7 +116,7 @@ void require_effect(const Flag& flag, Action action) {
 
 std::vector<std::string> vocabulary() {
     std::vector<std::string> words;
-    for (std::string_view word : PROPERTY_KEYS) add(words, std::string(word));
+    for (const bits::Field& field : HITBOX_FIELDS) add(words, std::string(field.name));
     for (const DispatchRow& row : DISPATCH) add(words, std::string(row.word));
     for (const EffectRow& effect : EFFECTS) add(words, std::string(effect.second_contains));
     for (const std::string& tag : tag_list()) add(words, tag);

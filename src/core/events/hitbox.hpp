@@ -16,18 +16,18 @@ namespace pebble {
 // and 1..0) are never interpreted.
 inline constexpr bits::Field HITBOX_FIELDS[] = {
     {"bone", 0, 17, 11},
-    {"damage", 0, 8, 0},
-    {"size", 1, 31, 16},
+    {"damage", 0, 8, 0, "Damage"},
+    {"size", 1, 31, 16, "Size"},
     {"zoffset", 1, 15, 0},
     {"yoffset", 2, 31, 16},
     {"xoffset", 2, 15, 0},
-    {"angle", 3, 31, 23},  // 361 is the special "sakurai" angle
-    {"growth", 3, 22, 14},
-    {"setkb", 3, 13, 5},  // 0: no set knockback
-    {"base", 4, 31, 23},
-    {"element", 4, 22, 18},  // index into ELEMENTS
-    {"shielddamage", 4, 16, 10},
-    {"sfx", 4, 9, 2},
+    {"angle", 3, 31, 23, "Angle"},  // 361 is the special "sakurai" angle
+    {"growth", 3, 22, 14, "Knockback Growth"},
+    {"setkb", 3, 13, 5, "Set Knockback"},  // 0: no set knockback
+    {"base", 4, 31, 23, "Base Knockback"},
+    {"element", 4, 22, 18, "Element"},  // index into ELEMENTS
+    {"shielddamage", 4, 16, 10, "Shield Damage"},
+    {"sfx", 4, 9, 2, "SFX"},
 };
 
 // An attack area of a move, decoded from a script or read as a projectile's 20 bytes.

@@ -14,12 +14,12 @@ namespace pebble {
 // same bits as in a hitbox, but in words 1 and 2. Every other bit is kept, among them the
 // throw's type in word 0 bits 25..23.
 inline constexpr bits::Field THROW_FIELDS[] = {
-    {"damage", 0, 8, 0},
-    {"angle", 1, 31, 23},
-    {"growth", 1, 22, 14},
-    {"setkb", 1, 13, 5},
-    {"base", 2, 31, 23},
-    {"element", 2, 22, 19},  // the bare element number, 0 to 15
+    {"damage", 0, 8, 0, "Damage"},
+    {"angle", 1, 31, 23, "Angle"},
+    {"growth", 1, 22, 14, "Knockback Growth"},
+    {"setkb", 1, 13, 5, "Set Knockback"},
+    {"base", 2, 31, 23, "Base Knockback"},
+    {"element", 2, 22, 19, "Element"},  // the bare element number, 0 to 15
 };
 
 // What happens to a thrown fighter. Joins no global list.

@@ -8,7 +8,7 @@ namespace {
 template <typename Record>
 RecordValues record_values(const Record& record, std::size_t field_count) {
     RecordValues values;
-    for (std::size_t i = 0; i < field_count; ++i) values.fields.push_back(record.get(HITBOX_LOG_FIELDS[i].field));
+    for (std::size_t i = 0; i < field_count; ++i) values.fields.push_back(record.get(HITBOX_LOG_FIELDS[i]));
     values.tags = record.tags;
     return values;
 }
@@ -28,6 +28,8 @@ MoveValues move_values(const Subaction& subaction, Ratings ratings) {
 }
 
 }  // namespace
+
+std::string_view log_label(std::string_view field) { return Hitbox::field(field).label; }
 
 std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings) {
     std::vector<FighterValues> all;

@@ -10,19 +10,15 @@
 
 namespace pebble {
 
-// A record field as the log and the page label it, beside its command-language name.
-struct LabelledField {
-    std::string_view label;
-    std::string_view field;
-};
-
-// A hitbox's fields in the log's order; a throw has the first six.
-inline constexpr LabelledField HITBOX_LOG_FIELDS[] = {
-    {"Damage", "damage"},       {"Angle", "angle"},   {"Knockback Growth", "growth"},
-    {"Base Knockback", "base"}, {"Set Knockback", "setkb"}, {"Element", "element"},
-    {"Shield Damage", "shielddamage"}, {"SFX", "sfx"}, {"Size", "size"},
+// A hitbox's fields in the log's order, by their command-language names; a throw has the first
+// six. Their labels are the field table's (HITBOX_FIELDS).
+inline constexpr std::string_view HITBOX_LOG_FIELDS[] = {
+    "damage", "angle", "growth", "base", "setkb", "element", "shielddamage", "sfx", "size",
 };
 inline constexpr std::size_t kThrowLogFields = 6;
+
+// The label of a hitbox field of the log, from the field table.
+std::string_view log_label(std::string_view field);
 
 // One hitbox or throw: its fields in HITBOX_LOG_FIELDS order.
 struct RecordValues {

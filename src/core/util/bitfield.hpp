@@ -31,6 +31,7 @@ struct Field {
     unsigned word;
     unsigned high;
     unsigned low;
+    std::string_view label = {};  // how the log and the spoiler page name it, where they show it
 
     constexpr unsigned width() const { return high - low + 1; }
 };
