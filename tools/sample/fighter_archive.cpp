@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "archive/dat_header.hpp"
-#include "archive/fighter_header.hpp"
 #include "archive_writer.hpp"
 #include "events/field_lookup.hpp"
 #include "events/hitbox.hpp"
@@ -16,6 +15,7 @@
 #include "fighter_scripts.hpp"
 #include "fighters/common_attributes.hpp"
 #include "fighters/descriptor_tables.hpp"
+#include "fighters/fighter_header.hpp"
 #include "fighters/roster.hpp"
 #include "sample_draws.hpp"
 #include "script_writer.hpp"

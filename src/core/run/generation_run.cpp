@@ -9,7 +9,7 @@
 #include "engine/gecko_commands.hpp"
 #include "engine/parser.hpp"
 #include "engine/word_check.hpp"
-#include "events/frame_speed_injection.hpp"
+#include "fighters/frame_speed_injection.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
 #include "music/music_targets.hpp"
