@@ -3,7 +3,6 @@
 // written back.
 #include <memory>
 
-#include "archive/dat.hpp"
 #include "fighters/fighter.hpp"
 #include "util/error.hpp"
 
@@ -11,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto quiet = [](const std::string&) {};
     try {
         auto bytes = std::make_shared<pebble::Bytes>(data, data + size);
-        auto dat = std::make_unique<pebble::DAT>("PlFz.dat", bytes, quiet);
+        auto dat = std::make_unique<pebble::FighterDat>("PlFz.dat", bytes, quiet);
         (void)dat->get_strings();
         pebble::EventRegistry registry;
         pebble::Fighter fighter("Fuzz", std::move(dat), registry, quiet);

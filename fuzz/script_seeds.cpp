@@ -7,9 +7,9 @@
 #include <iostream>
 #include <memory>
 
-#include "archive/dat.hpp"
-#include "events/subaction.hpp"
 #include "events/field_lookup.hpp"
+#include "events/subaction.hpp"
+#include "fighters/fighter_dat.hpp"
 #include "util/bitfield.hpp"
 #include "util/file_io.hpp"
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto bytes = std::make_shared<pebble::Bytes>(pebble::read_whole_file(argv[1]));
-    const pebble::DAT dat(argv[1], bytes, [](const std::string&) {});
+    const pebble::FighterDat dat(argv[1], bytes, [](const std::string&) {});
     const pebble::Bytes& block = dat.data_block();
     const std::uint32_t table = dat.ft_subactions_offset();
     const std::size_t count = std::min<std::size_t>(std::stoul(argv[3]),

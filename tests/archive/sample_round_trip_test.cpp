@@ -1,10 +1,10 @@
 // Every synthetic fighter archive loads, decodes and writes back byte for byte.
 #include <gtest/gtest.h>
 
-#include "archive/dat.hpp"
 #include "archive/test_archive.hpp"
 #include "events/event_registry.hpp"
 #include "fighter_archive.hpp"
+#include "fighters/fighter_dat.hpp"
 #include "fighters/roster.hpp"
 
 namespace pebble {
@@ -17,7 +17,7 @@ TEST(SampleArchives, EveryScriptDecodesAndWritesBackUnchanged) {
             const Bytes original = sample::fighter_archive(entry.archive, variant);
             const SharedBytes file = test::share(original);
             test::MessageLog messages;
-            DAT dat(std::string(entry.archive), file, messages.sink());
+            FighterDat dat(std::string(entry.archive), file, messages.sink());
             EventRegistry registry;
 
             const std::vector<Subaction> subactions = dat.get_subactions(registry);
@@ -29,7 +29,7 @@ TEST(SampleArchives, EveryScriptDecodesAndWritesBackUnchanged) {
 
             Bytes entries;
             for (const Subaction& subaction : subactions) {
-                subaction.write_events(dat);
+                subaction.write_events(dat.live_data_block());
                 entries.insert(entries.end(), subaction.data.begin(), subaction.data.end());
             }
             dat.write_subaction_data(entries);

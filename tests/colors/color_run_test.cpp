@@ -8,10 +8,10 @@
 
 #include "colors/color_catalogue.hpp"
 #include "colors/color_mod.hpp"
+#include "colors/color_state.hpp"
 #include "colors/matrix.hpp"
 #include "colors/texture_picture.hpp"
 #include "disc/disc_image.hpp"
-#include "run/color_state.hpp"
 #include "run/data_files.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"

@@ -68,7 +68,7 @@ struct Model {
             parts.subactions.push_back({"Action" + std::to_string(index), found != scripts.end() ? found->second : script({})});
         }
         const test::FighterArchive archive = test::build_fighter_archive(parts);
-        auto dat = std::make_unique<DAT>("PlTest.dat", test::share(archive.file), messages.sink());
+        auto dat = std::make_unique<FighterDat>("PlTest.dat", test::share(archive.file), messages.sink());
         fighters.emplace_back(std::move(name), std::move(dat), registry, messages.sink());
         return fighters.back();
     }

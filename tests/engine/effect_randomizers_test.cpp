@@ -89,7 +89,7 @@ struct Model {
             const auto found = scripts.find(index);
             parts.subactions.push_back({"Action" + std::to_string(index), found != scripts.end() ? found->second : test::script_of({})});
         }
-        auto dat = std::make_unique<DAT>("PlTest.dat", test::share(test::build_fighter_archive(parts).file), messages.sink());
+        auto dat = std::make_unique<FighterDat>("PlTest.dat", test::share(test::build_fighter_archive(parts).file), messages.sink());
         fighters.emplace_back(std::move(name), std::move(dat), registry, messages.sink());
     }
 

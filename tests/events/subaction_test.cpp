@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/dat.hpp"
 #include "archive/test_archive.hpp"
+#include "fighters/fighter_dat.hpp"
 
 namespace pebble {
 namespace {
@@ -222,23 +222,29 @@ TEST(WriteEvents, RecordsGoBackToTheirOffsetsAndTheLaterEntryWins) {
     // Both entries point at the first script.
     write_be32(archive.file, 0x20 + archive.subaction_table + 24 + 12, archive.script_offsets[0]);
     const SharedBytes file = test::share(archive.file);
-    DAT dat("PlMr.dat", file, [](const std::string&) {});
+    FighterDat dat("PlMr.dat", file, [](const std::string&) {});
     EventRegistry registry;
     const std::vector<Subaction> subactions = dat.get_subactions(registry);
     ASSERT_EQ(registry.all_hitboxes.size(), 2u);
 
-    subactions[0].write_events(dat);
+    subactions[0].write_events(dat.live_data_block());
     EXPECT_EQ(*file, archive.file);
 
     subactions[0].hitboxes[0]->set("damage", 7);
     subactions[1].hitboxes[0]->set("damage", 9);
-    for (const Subaction& subaction : subactions) subaction.write_events(dat);
+    for (const Subaction& subaction : subactions) subaction.write_events(dat.live_data_block());
     const std::size_t hitbox = 0x20 + archive.script_offsets[0];
     EXPECT_EQ(read_be16(*file, hitbox + 2) & 0x1FF, 9);
     Bytes expected = archive.file;
     std::copy(subactions[1].hitboxes[0]->data.begin(), subactions[1].hitboxes[0]->data.end(),
               expected.begin() + static_cast<std::ptrdiff_t>(hitbox));
     EXPECT_EQ(*file, expected);
+
+    // A record that runs past the block's end is refused, naming the subaction.
+    Bytes short_block(archive.script_offsets[0] + 4);
+    EXPECT_EQ(thrown_message([&] { subactions[0].write_events(short_block); }),
+              "subaction 0 event at " + hex(archive.script_offsets[0]) +
+                  " (20 bytes) goes past the end of the data block (" + hex(short_block.size()) + ")");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TestFighter::TestFighter(std::string name, const std::map<std::size_t, Bytes>& s
             {"Action" + std::to_string(index), script != scripts.end() ? script->second : script_of({})});
     }
     archive = build_fighter_archive(parts);
-    auto dat = std::make_unique<DAT>("PlTest.dat", share(archive.file), messages.sink());
+    auto dat = std::make_unique<FighterDat>("PlTest.dat", share(archive.file), messages.sink());
     fighter = std::make_unique<Fighter>(std::move(name), std::move(dat), registry, messages.sink());
 }
 

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "archive/dat_header.hpp"
-#include "archive/fighter_header.hpp"
 #include "archive_writer.hpp"
 #include "events/field_lookup.hpp"
 #include "events/hitbox.hpp"
 #include "events/subaction.hpp"
 #include "fighter_scripts.hpp"
 #include "fighters/common_attributes.hpp"
+#include "fighters/descriptor_tables.hpp"
+#include "fighters/fighter_header.hpp"
 #include "fighters/roster.hpp"
 #include "sample_draws.hpp"
 #include "script_writer.hpp"
@@ -155,7 +156,8 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant, std:
     const std::uint32_t header = block.place(kFighterHeaderSize);
     Bytes attributes = common_attributes(random);
     const DescriptorTables none{};
-    const DescriptorTables& tables = fighter->tables != nullptr ? *fighter->tables : none;
+    const DescriptorTables* found = find_descriptor_tables(fighter->descriptor);
+    const DescriptorTables& tables = found != nullptr ? *found : none;
     const Bytes special = attribute_block(random, fighter->special_block_size, tables.special_attributes);
     attributes.insert(attributes.end(), special.begin(), special.end());
     const std::uint32_t attributes_offset = block.place_bytes(attributes);

@@ -100,9 +100,7 @@ std::string DAT::find_string(const std::vector<TableString>& strings, std::uint3
 }
 
 std::string DAT::string_at(std::uint32_t offset) const {
-    // A data block size set past the file's end still reads nothing outside the buffer.
-    const std::uint64_t block_end =
-        std::min<std::uint64_t>(HEADER_SIZE + std::uint64_t{data_block_size()}, file_data_->size());
+    const std::uint64_t block_end = live_data_block_end();
     const std::uint64_t start = HEADER_SIZE + std::uint64_t{offset};
     if (start >= block_end) {
         throw Error("string at " + hex(offset) + " lies outside the data block (" + hex(data_block_size()) + ")");
@@ -141,6 +139,15 @@ Bytes DAT::read_file_bytes(std::size_t file_offset, std::size_t size) const {
 void DAT::write_file_bytes(std::size_t file_offset, std::span<const std::uint8_t> bytes) {
     in_file([&] { check_range(file_data_->size(), file_offset, bytes.size(), "write"); });
     std::copy(bytes.begin(), bytes.end(), file_data_->begin() + static_cast<std::ptrdiff_t>(file_offset));
+}
+
+std::span<std::uint8_t> DAT::live_data_block() {
+    return std::span(*file_data_).subspan(HEADER_SIZE, live_data_block_end() - HEADER_SIZE);
+}
+
+// A data block size set past the file's end still reaches nothing outside the buffer.
+std::uint64_t DAT::live_data_block_end() const {
+    return std::min<std::uint64_t>(HEADER_SIZE + std::uint64_t{data_block_size()}, file_data_->size());
 }
 
 }  // namespace pebble

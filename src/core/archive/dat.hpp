@@ -1,23 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "archive/dat_header.hpp"
 #include "archive/node.hpp"
-#include "events/subaction.hpp"
-#include "fighters/roster.hpp"
 #include "util/bitfield.hpp"
 #include "util/bytes.hpp"
 #include "util/error.hpp"
 #include "util/message_sink.hpp"
 
 namespace pebble {
-
-struct EventRegistry;
 
 // A name of an archive's string table, with the position of its first byte in the table.
 struct TableString {
@@ -75,59 +70,32 @@ public:
     // Checked copies to and from file_data at a file offset; the length never changes.
     Bytes read_file_bytes(std::size_t file_offset, std::size_t size) const;
     void write_file_bytes(std::size_t file_offset, std::span<const std::uint8_t> bytes);
+    // The data block as it stands in file_data, to write records back in place at their
+    // data-block offsets; it ends at the live data block size, or at the file's end if sooner.
+    std::span<std::uint8_t> live_data_block();
 
-    // The fighter data block: a 24-byte header at the data of the first node whose name contains
-    // "ftData" (searched for once), read from file_data on every use; its offsets must lie inside the data block.
-    // Block reads come from the load-time data_block. An archive without such a node reports it
-    // and is refused at the first use of the header.
-    Node ft_node() const;
-    std::uint32_t ft_start_offset() const;
-    Bytes ft_header() const;
-    std::uint32_t ft_attributes_offset() const;
-    std::uint32_t ft_attributes_end() const;  // also where the special attribute block starts
-    std::uint32_t ft_subactions_offset() const;
-    std::uint32_t ft_subactions_end() const;
-
-    Bytes get_attribute_data() const;
-    Bytes get_special_attribute_data(std::size_t size) const;
-    // One block per article, in the given order.
-    std::vector<Bytes> get_article_data(std::span<const ArticleBlock> articles) const;
-    Bytes get_subaction_data() const;
-    std::size_t ft_subaction_count() const;  // table length / 24, rounded down
-    // One Subaction per table entry, in table order, each with its script decoded; the records
-    // join `registry` in that order.
-    std::vector<Subaction> get_subactions(EventRegistry& registry) const;
-
-    // Overwrites the subaction table with `entries`, exactly 24 bytes per subaction.
-    void write_subaction_data(std::span<const std::uint8_t> entries);
-    // Writes an attribute's bytes at `offset` within the block that `special` names: 0 the common
-    // attribute block, 1 the special block, 2 + k article k of `articles`.
-    void write_attribute_data(std::span<const std::uint8_t> value, std::uint32_t offset, unsigned special,
-                              std::span<const ArticleBlock> articles);
-
-private:
+protected:
     template <typename Body>
     decltype(auto) in_file(Body&& body) const {
         return with_context(file_name_, body);
     }
 
+    const MessageSink& messages() const { return messages_; }
+    // The zero-terminated string at data-block offset `offset`, with no file name in its errors.
+    std::string string_at(std::uint32_t offset) const;
+
+private:
     std::uint32_t header_word(std::size_t offset) const;
     void set_header_word(std::size_t offset, std::uint32_t value);
     std::uint64_t node_table_offset() const;
     std::uint64_t node_count() const;
-    std::string string_at(std::uint32_t offset) const;
-
-    std::uint32_t ft_header_offset(const bits::Field& field) const;
-    Bytes loaded_block(std::uint64_t offset, std::uint64_t size, const std::string& what) const;
-    std::uint32_t block_length(const bits::Field& start_field, const bits::Field& end_field,
-                               const std::string& what) const;
+    std::uint64_t live_data_block_end() const;  // a file offset
 
     std::string file_name_;
     SharedBytes file_data_;
     MessageSink messages_;
     Bytes header_;
     Bytes data_block_;
-    mutable std::optional<std::uint32_t> ft_start_;  // the fighter header's place, once found
 };
 
 }  // namespace pebble

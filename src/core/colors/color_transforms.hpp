@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "colors/color_state.hpp"
 #include "colors/rgba.hpp"
-#include "run/color_state.hpp"
 #include "util/random.hpp"
 
 namespace pebble {

@@ -10,6 +10,7 @@
 #include "fighters/attribute.hpp"
 #include "fighters/common_attributes.hpp"
 #include "fighters/common_subactions.hpp"
+#include "fighters/descriptor_tables.hpp"
 #include "fighters/roster.hpp"
 #include "util/error.hpp"
 #include "util/nearest_word.hpp"
@@ -38,10 +39,11 @@ std::vector<std::string> model_tags_list() {
     }
     for (const RosterEntry& entry : ROSTER) {
         add(tags, compact_tag(entry.name));
-        if (entry.tables == nullptr) continue;
-        for (const SubactionNameRange& range : entry.tables->subaction_names) add(tags, compact_tag(range.name));
-        for (const AttributeEntry& attribute : entry.tables->special_attributes) add(tags, compact_tag(attribute.name));
-        for (const auto& article : entry.tables->article_attributes)
+        const DescriptorTables* tables = find_descriptor_tables(entry.descriptor);
+        if (tables == nullptr) continue;
+        for (const SubactionNameRange& range : tables->subaction_names) add(tags, compact_tag(range.name));
+        for (const AttributeEntry& attribute : tables->special_attributes) add(tags, compact_tag(attribute.name));
+        for (const auto& article : tables->article_attributes)
             for (const AttributeEntry& attribute : article) add(tags, compact_tag(attribute.name));
     }
     return tags;

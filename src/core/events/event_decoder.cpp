@@ -1,9 +1,9 @@
 // The event-script decoder of Subaction: one table row per event kind.
 #include <algorithm>
 
-#include "archive/data_block_range.hpp"
 #include "events/plain_events.hpp"
 #include "events/subaction.hpp"
+#include "util/data_block_range.hpp"
 #include "util/error.hpp"
 
 namespace pebble {

@@ -1,7 +1,9 @@
 #include "events/subaction.hpp"
 
-#include "archive/dat.hpp"
+#include <algorithm>
+
 #include "events/field_lookup.hpp"
+#include "util/data_block_range.hpp"
 #include "util/error.hpp"
 
 namespace pebble {
@@ -42,9 +44,12 @@ void Subaction::add_event(std::size_t position, std::shared_ptr<EventRecord> rec
     script.insert(script.begin() + static_cast<std::ptrdiff_t>(position), std::move(record));
 }
 
-void Subaction::write_events(DAT& archive) const {
-    for (const auto& record : script)
-        archive.write_file_bytes(DAT::HEADER_SIZE + std::size_t{record->offset}, record->data);
+void Subaction::write_events(std::span<std::uint8_t> data_block) const {
+    for (const auto& record : script) {
+        check_data_block_range(data_block.size(), record->offset, record->data.size(),
+                               "subaction " + std::to_string(index) + " event");
+        std::ranges::copy(record->data, data_block.begin() + static_cast<std::ptrdiff_t>(record->offset));
+    }
 }
 
 void Subaction::add_hitbox_tags(const std::vector<std::string>& new_tags) {

@@ -20,8 +20,6 @@
 
 namespace pebble {
 
-class DAT;
-
 // Fields of a 24-byte subaction table entry. Offsets are data-block offsets.
 inline constexpr bits::Field SUBACTION_ENTRY_FIELDS[] = {
     {"name_offset", 0, 31, 0},
@@ -52,9 +50,10 @@ public:
 
     // Inserts `record` into the script at `position`; the per-kind lists stay as they are.
     void add_event(std::size_t position, std::shared_ptr<EventRecord> record);
-    // Writes each record's bytes into the archive's file at its offset, in script order, so a
-    // later record wins where two overlap.
-    void write_events(DAT& archive) const;
+    // Writes each record's bytes into `data_block` (the archive's live data block) at its
+    // offset, in script order, so a later record wins where two overlap. Refuses (Error) a record
+    // that would run past the block's end.
+    void write_events(std::span<std::uint8_t> data_block) const;
     // Append every tag, in order, to each hitbox (throw) of the script; duplicates included.
     void add_hitbox_tags(const std::vector<std::string>& new_tags);
     void add_throw_tags(const std::vector<std::string>& new_tags);

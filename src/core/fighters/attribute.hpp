@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/fighter_header.hpp"
+#include "fighters/fighter_header.hpp"
 #include "util/bytes.hpp"
 
 namespace pebble {

@@ -8,7 +8,7 @@
 
 namespace pebble {
 
-Fighter::Fighter(std::string name, std::unique_ptr<DAT> dat_file, EventRegistry& registry, MessageSink messages)
+Fighter::Fighter(std::string name, std::unique_ptr<FighterDat> dat_file, EventRegistry& registry, MessageSink messages)
     : name(std::move(name)), dat_file(std::move(dat_file)), messages_(std::move(messages)) {
     subactions = this->dat_file->get_subactions(registry);
     add_attributes(this->dat_file->get_attribute_data());
@@ -54,7 +54,7 @@ void Fighter::write_back() {
     for (const Subaction& subaction : subactions) {
         entries.insert(entries.end(), subaction.data.begin(), subaction.data.end());
         // A moved script was copied whole to the end of the data block; its old bytes stay.
-        if (!subaction.custom) subaction.write_events(*dat_file);
+        if (!subaction.custom) subaction.write_events(dat_file->live_data_block());
     }
     dat_file->write_subaction_data(entries);
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/dat.hpp"
 #include "events/event_registry.hpp"
 #include "events/hitbox.hpp"
 #include "events/subaction.hpp"
 #include "fighters/attribute.hpp"
+#include "fighters/fighter_dat.hpp"
 #include "fighters/roster.hpp"
 #include "util/message_sink.hpp"
 
@@ -28,7 +28,7 @@ class Fighter {
 public:
     // Decodes every subaction (its records join `registry`), adds the common attributes, names
     // the common subactions and tags them. The descriptor's own data is added by `load_fighters`.
-    Fighter(std::string name, std::unique_ptr<DAT> dat_file, EventRegistry& registry, MessageSink messages);
+    Fighter(std::string name, std::unique_ptr<FighterDat> dat_file, EventRegistry& registry, MessageSink messages);
 
     void add_attribute(std::span<const std::uint8_t> block, std::uint32_t offset, std::string name,
                        unsigned special = kCommonBlock);
@@ -50,7 +50,7 @@ public:
     void write_back();
 
     std::string name;
-    std::unique_ptr<DAT> dat_file;
+    std::unique_ptr<FighterDat> dat_file;
     std::vector<Subaction> subactions;  // table order; position == index
     std::vector<Attribute> attributes;
     const RosterEntry* roster = nullptr;  // the descriptor row, once `load_fighters` set it

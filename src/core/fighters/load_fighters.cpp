@@ -4,6 +4,7 @@
 
 #include "disc/disc_image.hpp"
 #include "events/model_tags.hpp"
+#include "fighters/descriptor_tables.hpp"
 #include "fighters/fighter.hpp"
 #include "util/error.hpp"
 
@@ -58,12 +59,13 @@ void add_descriptor_attributes(Fighter& fighter, const DescriptorTables& tables)
 void run_descriptor(std::vector<Fighter>& fighters, const RosterEntry& entry, DiscImage& disc,
                     EventRegistry& registry, const MessageSink& messages) {
     const std::string file(entry.archive);
-    auto dat = std::make_unique<DAT>(file, disc.required_file_data(file), messages);
+    auto dat = std::make_unique<FighterDat>(file, disc.required_file_data(file), messages);
     fighters.emplace_back(std::string(entry.name), std::move(dat), registry, messages);
     Fighter& fighter = fighters.back();
     fighter.roster = &entry;
     fighter.fighter_id = entry.fighter_id;
-    if (entry.tables == nullptr) return;
+    const DescriptorTables* tables = find_descriptor_tables(entry.descriptor);
+    if (tables == nullptr) return;
 
     fighter.special_attribute_block_size = entry.special_block_size;
     for (const ArticleBlock& article : entry.articles) {
@@ -71,8 +73,8 @@ void run_descriptor(std::vector<Fighter>& fighters, const RosterEntry& entry, Di
         fighter.articles_sizes.push_back(article.size);
     }
     add_projectiles(fighter, entry, registry);
-    name_special_subactions(fighter, *entry.tables);
-    add_descriptor_attributes(fighter, *entry.tables);
+    name_special_subactions(fighter, *tables);
+    add_descriptor_attributes(fighter, *tables);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "fighters/descriptor_tables.hpp"
-
 namespace pebble {
 
 // One attribute block of a fighter's article (projectile, item...), at a data-block offset.
@@ -31,8 +29,6 @@ struct RosterEntry {
     std::uint32_t special_block_size;    // 0 = no special attribute block
     std::span<const ArticleBlock> articles;
     std::span<const ProjectileSlot> projectiles;
-    // Special names and block attributes; nullptr for the fighters that only set their number.
-    const DescriptorTables* tables;
 };
 
 namespace roster_blocks {
@@ -88,39 +84,39 @@ inline constexpr ProjectileSlot kZeldaProjectiles[] = {{16356, true}};
 inline constexpr std::array<RosterEntry, 32> ROSTER = [] {
     using namespace roster_blocks;
     return std::array<RosterEntry, 32>{{
-        {"ft_bowser", "Bowser", "PlKp.dat", 5, 160, kBowserArticles, kBowserProjectiles, &descriptor_tables::kBowser},
-        {"ft_boy", "Male Wireframe", "PlBo.dat", 27, 0, {}, {}, nullptr},
-        {"ft_captain_falcon", "Captain Falcon", "PlCa.dat", 0, 140, {}, {}, &descriptor_tables::kCaptainFalcon},
-        {"ft_crazy_hand", "Crazy Hand", "PlCh.dat", 30, 0, {}, {}, nullptr},
-        {"ft_dk", "Donkey Kong", "PlDk.dat", 1, 116, {}, {}, &descriptor_tables::kDk},
-        {"ft_dr_mario", "Dr. Mario", "PlDr.dat", 22, 132, kDrMarioArticles, kDrMarioProjectiles, &descriptor_tables::kDrMario},
-        {"ft_falco", "Falco", "PlFc.dat", 20, 212, kFalcoArticles, kFalcoProjectiles, &descriptor_tables::kFalco},
-        {"ft_fox", "Fox", "PlFx.dat", 2, 212, kFoxArticles, kFoxProjectiles, &descriptor_tables::kFox},
+        {"ft_bowser", "Bowser", "PlKp.dat", 5, 160, kBowserArticles, kBowserProjectiles},
+        {"ft_boy", "Male Wireframe", "PlBo.dat", 27, 0, {}, {}},
+        {"ft_captain_falcon", "Captain Falcon", "PlCa.dat", 0, 140, {}, {}},
+        {"ft_crazy_hand", "Crazy Hand", "PlCh.dat", 30, 0, {}, {}},
+        {"ft_dk", "Donkey Kong", "PlDk.dat", 1, 116, {}, {}},
+        {"ft_dr_mario", "Dr. Mario", "PlDr.dat", 22, 132, kDrMarioArticles, kDrMarioProjectiles},
+        {"ft_falco", "Falco", "PlFc.dat", 20, 212, kFalcoArticles, kFalcoProjectiles},
+        {"ft_fox", "Fox", "PlFx.dat", 2, 212, kFoxArticles, kFoxProjectiles},
         {"ft_game_and_watch", "Mr. Game & Watch", "PlGw.dat", 3, 148, kGameAndWatchArticles,
-         kGameAndWatchProjectiles, &descriptor_tables::kGameAndWatch},
-        {"ft_ganondorf", "Ganondorf", "PlGn.dat", 25, 140, {}, {}, &descriptor_tables::kGanondorf},
-        {"ft_giga_bowser", "Giga Bowser", "PlGk.dat", 29, 0, {}, {}, nullptr},
-        {"ft_girl", "Female Wireframe", "PlGl.dat", 28, 0, {}, {}, nullptr},
-        {"ft_jigglypuff", "Jigglypuff", "PlPr.dat", 15, 256, {}, {}, &descriptor_tables::kJigglypuff},
-        {"ft_kirby", "Kirby", "PlKb.dat", 4, 1060, kKirbyArticles, kKirbyProjectiles, &descriptor_tables::kKirby},
-        {"ft_link", "Link", "PlLk.dat", 6, 220, kLinkArticles, kLinkProjectiles, &descriptor_tables::kLink},
-        {"ft_luigi", "Luigi", "PlLg.dat", 7, 152, kLuigiArticles, kLuigiProjectiles, &descriptor_tables::kLuigi},
-        {"ft_mario", "Mario", "PlMr.dat", 8, 132, kMarioArticles, kMarioProjectiles, &descriptor_tables::kMario},
-        {"ft_marth", "Marth", "PlMs.dat", 9, 152, {}, {}, &descriptor_tables::kMarth},
-        {"ft_master_hand", "Master Hand", "PlMh.dat", 26, 0, {}, {}, nullptr},
-        {"ft_mewtwo", "Mewtwo", "PlMt.dat", 10, 136, kMewtwoArticles, kMewtwoProjectiles, &descriptor_tables::kMewtwo},
-        {"ft_nana", "Nana", "PlNn.dat", 14, 0, {}, kNanaProjectiles, &descriptor_tables::kNana},
-        {"ft_ness", "Ness", "PlNs.dat", 11, 220, kNessArticles, kNessProjectiles, &descriptor_tables::kNess},
-        {"ft_peach", "Peach", "PlPe.dat", 12, 192, kPeachArticles, kPeachProjectiles, &descriptor_tables::kPeach},
-        {"ft_pichu", "Pichu", "PlPc.dat", 24, 248, kPichuArticles, kPichuProjectiles, &descriptor_tables::kPichu},
-        {"ft_pikachu", "Pikachu", "PlPk.dat", 13, 248, kPikachuArticles, kPikachuProjectiles, &descriptor_tables::kPikachu},
-        {"ft_popo", "Popo", "PlPp.dat", 14, 348, kPopoArticles, kPopoProjectiles, &descriptor_tables::kPopo},
-        {"ft_roy", "Roy", "PlFe.dat", 23, 152, {}, {}, &descriptor_tables::kRoy},
-        {"ft_samus", "Samus", "PlSs.dat", 16, 212, kSamusArticles, kSamusProjectiles, &descriptor_tables::kSamus},
-        {"ft_sheik", "Sheik", "PlSk.dat", 19, 116, kSheikArticles, kSheikProjectiles, &descriptor_tables::kSheik},
-        {"ft_yoshi", "Yoshi", "PlYs.dat", 17, 312, kYoshiArticles, kYoshiProjectiles, &descriptor_tables::kYoshi},
-        {"ft_young_link", "Young Link", "PlCl.dat", 21, 220, kYoungLinkArticles, kYoungLinkProjectiles, &descriptor_tables::kYoungLink},
-        {"ft_zelda", "Zelda", "PlZd.dat", 18, 168, kZeldaArticles, kZeldaProjectiles, &descriptor_tables::kZelda},
+         kGameAndWatchProjectiles},
+        {"ft_ganondorf", "Ganondorf", "PlGn.dat", 25, 140, {}, {}},
+        {"ft_giga_bowser", "Giga Bowser", "PlGk.dat", 29, 0, {}, {}},
+        {"ft_girl", "Female Wireframe", "PlGl.dat", 28, 0, {}, {}},
+        {"ft_jigglypuff", "Jigglypuff", "PlPr.dat", 15, 256, {}, {}},
+        {"ft_kirby", "Kirby", "PlKb.dat", 4, 1060, kKirbyArticles, kKirbyProjectiles},
+        {"ft_link", "Link", "PlLk.dat", 6, 220, kLinkArticles, kLinkProjectiles},
+        {"ft_luigi", "Luigi", "PlLg.dat", 7, 152, kLuigiArticles, kLuigiProjectiles},
+        {"ft_mario", "Mario", "PlMr.dat", 8, 132, kMarioArticles, kMarioProjectiles},
+        {"ft_marth", "Marth", "PlMs.dat", 9, 152, {}, {}},
+        {"ft_master_hand", "Master Hand", "PlMh.dat", 26, 0, {}, {}},
+        {"ft_mewtwo", "Mewtwo", "PlMt.dat", 10, 136, kMewtwoArticles, kMewtwoProjectiles},
+        {"ft_nana", "Nana", "PlNn.dat", 14, 0, {}, kNanaProjectiles},
+        {"ft_ness", "Ness", "PlNs.dat", 11, 220, kNessArticles, kNessProjectiles},
+        {"ft_peach", "Peach", "PlPe.dat", 12, 192, kPeachArticles, kPeachProjectiles},
+        {"ft_pichu", "Pichu", "PlPc.dat", 24, 248, kPichuArticles, kPichuProjectiles},
+        {"ft_pikachu", "Pikachu", "PlPk.dat", 13, 248, kPikachuArticles, kPikachuProjectiles},
+        {"ft_popo", "Popo", "PlPp.dat", 14, 348, kPopoArticles, kPopoProjectiles},
+        {"ft_roy", "Roy", "PlFe.dat", 23, 152, {}, {}},
+        {"ft_samus", "Samus", "PlSs.dat", 16, 212, kSamusArticles, kSamusProjectiles},
+        {"ft_sheik", "Sheik", "PlSk.dat", 19, 116, kSheikArticles, kSheikProjectiles},
+        {"ft_yoshi", "Yoshi", "PlYs.dat", 17, 312, kYoshiArticles, kYoshiProjectiles},
+        {"ft_young_link", "Young Link", "PlCl.dat", 21, 220, kYoungLinkArticles, kYoungLinkProjectiles},
+        {"ft_zelda", "Zelda", "PlZd.dat", 18, 168, kZeldaArticles, kZeldaProjectiles},
     }};
 }();
 

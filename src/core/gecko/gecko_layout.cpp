@@ -1,6 +1,5 @@
 #include "gecko/gecko_layout.hpp"
 
-#include "engine/application.hpp"
 #include "util/bytes.hpp"
 #include "util/error.hpp"
 
@@ -46,14 +45,6 @@ PlacedGeckoCode GeckoLayout::add(std::string_view hex_text, const std::string& n
     free_space_ = std::move(free_space);
     claims_.insert(claims_.end(), claims.begin(), claims.end());
     return {std::move(code), reserved, std::move(pieces)};
-}
-
-void check_gecko_commands(const Flagset& flagset, std::uint64_t executable_size) {
-    GeckoLayout layout(executable_size);
-    for (const Flag& flag : flagset.flags) {
-        if (dispatch_row(flag).action != Action::gecko || flag.key_phrases.size() < 2) continue;
-        with_context(flag.quoted(), [&] { layout.add(flag.key_phrases[1], flag.quoted()); });
-    }
 }
 
 }  // namespace pebble

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/flag.hpp"
 #include "gecko/free_space.hpp"
 #include "gecko/gecko_patcher.hpp"
 
@@ -49,9 +48,5 @@ private:
     FreeSpace free_space_;
     std::vector<Claim> claims_;
 };
-
-// Lays out every Gecko command of `flagset` against an executable of `executable_size` bytes; the
-// Error quotes the command it refuses.
-void check_gecko_commands(const Flagset& flagset, std::uint64_t executable_size);
 
 }  // namespace pebble

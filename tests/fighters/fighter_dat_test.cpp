@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "archive/dat.hpp"
 #include "archive/test_archive.hpp"
 #include "events/event_registry.hpp"
+#include "fighters/fighter_dat.hpp"
 
 namespace pebble {
 namespace {
@@ -30,7 +30,7 @@ TEST(FighterData, ReadsTheHeaderAndBlocksOfTheFirstFtDataNode) {
     const test::FighterParts parts = small_fighter();
     const test::FighterArchive archive = test::build_fighter_archive(parts);
     test::MessageLog messages;
-    const DAT dat("PlMr.dat", share(archive.file), messages.sink());
+    const FighterDat dat("PlMr.dat", share(archive.file), messages.sink());
 
     EXPECT_EQ(dat.ft_node().name, "ftDataTest");
     EXPECT_EQ(dat.ft_start_offset(), 0u);
@@ -53,7 +53,7 @@ TEST(FighterData, MakesOneSubactionPerEntryInTableOrder) {
     test::FighterParts parts;
     for (int i = 0; i < 300; ++i) parts.subactions.push_back({"S" + std::to_string(i), kEnd});
     const test::FighterArchive archive = test::build_fighter_archive(parts);
-    const DAT dat("PlMr.dat", share(archive.file), [](const std::string&) {});
+    const FighterDat dat("PlMr.dat", share(archive.file), [](const std::string&) {});
     EventRegistry registry;
 
     const std::vector<Subaction> subactions = dat.get_subactions(registry);
@@ -84,7 +84,7 @@ TEST(FighterData, AnAttributeIsWrittenIntoTheBlockItsCodeNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.special);
         const SharedBytes file = share(archive.file);
-        DAT dat("PlMr.dat", file, [](const std::string&) {});
+        FighterDat dat("PlMr.dat", file, [](const std::string&) {});
         dat.write_attribute_data(value, c.offset, c.special, archive.articles);
         Bytes expected = archive.file;
         std::copy(value.begin(), value.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.file_offset));
@@ -97,13 +97,13 @@ TEST(FighterData, WritingBackAnUnchangedFighterKeepsEveryByte) {
     parts.subactions.push_back({"Attack11Copy", kEnd});
     const test::FighterArchive archive = test::build_fighter_archive(parts);
     const SharedBytes file = share(archive.file);
-    DAT dat("PlMr.dat", file, [](const std::string&) {});
+    FighterDat dat("PlMr.dat", file, [](const std::string&) {});
     EventRegistry registry;
     const std::vector<Subaction> subactions = dat.get_subactions(registry);
 
     Bytes entries;
     for (const Subaction& subaction : subactions) {
-        subaction.write_events(dat);
+        subaction.write_events(dat.live_data_block());
         entries.insert(entries.end(), subaction.data.begin(), subaction.data.end());
     }
     dat.write_subaction_data(entries);
@@ -122,7 +122,7 @@ TEST(FighterData, RefusesOffsetsOutsideTheDataBlock) {
     const std::uint32_t block_size = read_be32(archive.file, 4);
     const std::string end = " (" + hex(block_size) + ")";
     EventRegistry registry;
-    auto load = [&](Bytes file) { return DAT("PlMr.dat", share(std::move(file)), [](const std::string&) {}); };
+    auto load = [&](Bytes file) { return FighterDat("PlMr.dat", share(std::move(file)), [](const std::string&) {}); };
 
     struct Case {
         const char* name;
@@ -154,7 +154,7 @@ TEST(FighterData, RefusesAScriptThatRunsOffTheDataBlock) {
     test::FighterParts parts;
     parts.subactions = {{"Wait", kEnd}, {"Run", Bytes{0x04, 0, 0, 1}}};
     const test::FighterArchive archive = test::build_fighter_archive(parts);
-    const DAT dat("PlMr.dat", share(archive.file), [](const std::string&) {});
+    const FighterDat dat("PlMr.dat", share(archive.file), [](const std::string&) {});
     EventRegistry registry;
     EXPECT_EQ(thrown_message([&] { dat.get_subactions(registry); }),
               "PlMr.dat: subaction 1: script from " + hex(archive.script_offsets[1]) +
@@ -163,7 +163,7 @@ TEST(FighterData, RefusesAScriptThatRunsOffTheDataBlock) {
 
 TEST(FighterData, RefusesWritesTheHeaderDoesNotAllow) {
     const test::FighterArchive archive = test::build_fighter_archive(small_fighter());
-    DAT dat("PlMr.dat", share(archive.file), [](const std::string&) {});
+    FighterDat dat("PlMr.dat", share(archive.file), [](const std::string&) {});
     const Bytes value(4);
     EXPECT_EQ(thrown_message([&] { dat.write_attribute_data(value, 0, 4, archive.articles); }),
               "PlMr.dat: attribute block 4 names article 2, but the fighter has 2 articles");
@@ -179,7 +179,7 @@ TEST(FighterData, AnArchiveWithoutFtDataNodeIsReportedAndRefused) {
     const auto name = std::search(file.begin(), file.end(), std::begin("ftData"), std::end("ftData") - 1);
     *name = 'x';
     test::MessageLog messages;
-    const DAT dat("PlMr.dat", share(file), messages.sink());
+    const FighterDat dat("PlMr.dat", share(file), messages.sink());
     EXPECT_EQ(thrown_message([&] { dat.get_attribute_data(); }),
               "PlMr.dat: no ftData node, so the fighter header cannot be found");
     EXPECT_EQ(messages.lines, std::vector<std::string>{"No ftData node was found."});
@@ -190,7 +190,7 @@ TEST(FighterData, AnUnterminatedStringTableIsNamedAsTheReason) {
     ASSERT_EQ(file.back(), 0);
     file.back() = 'x';  // the ftData node's name is the table's last
     test::MessageLog messages;
-    const DAT dat("PlMr.dat", share(file), messages.sink());
+    const FighterDat dat("PlMr.dat", share(file), messages.sink());
     EXPECT_EQ(thrown_message([&] { dat.get_attribute_data(); }),
               "PlMr.dat: the string table is unterminated (no zero byte ends its last name), so the ftData node and "
               "the fighter header cannot be found");
@@ -204,7 +204,7 @@ TEST(FighterData, RefusesAFighterHeaderPastTheDataBlock) {
     // The ftData node is the last node: its data offset sits 8 bytes before the string table.
     const std::uint64_t node = DAT("PlMr.dat", share(file), [](const std::string&) {}).string_table_offset() - 8;
     write_be32(file, node, block_size - 8);
-    const DAT dat("PlMr.dat", share(file), [](const std::string&) {});
+    const FighterDat dat("PlMr.dat", share(file), [](const std::string&) {});
     EXPECT_EQ(thrown_message([&] { dat.ft_subactions_offset(); }),
               "PlMr.dat: fighter header at " + hex(block_size - 8) +
                   " (24 bytes) goes past the end of the data block (" + hex(block_size) + ")");

@@ -1,10 +1,9 @@
-#include "events/frame_speed_injection.hpp"
+#include "fighters/frame_speed_injection.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
-#include "archive/dat.hpp"
 #include "disc/disc_image.hpp"
 #include "events/fsm.hpp"
 #include "fighters/fighter.hpp"
@@ -20,7 +19,7 @@ bool gets_injection(const Fighter& fighter) {
 // Appends the copies of the fighter's marked scripts behind its data block. Offsets inside the
 // archive count from the data block or the string table, so none of them moves.
 void append_copies(Fighter& fighter) {
-    DAT& archive = *fighter.dat_file;
+    FighterDat& archive = *fighter.dat_file;
     const std::size_t first_copy = DAT::HEADER_SIZE + std::size_t{archive.data_block_size()};
     std::size_t insert_position = first_copy;
     Bytes copies;

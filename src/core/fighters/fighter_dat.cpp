@@ -1,11 +1,12 @@
-// The fighter data block operations of DAT.
+#include "fighters/fighter_dat.hpp"
+
 #include <string_view>
 
-#include "archive/dat.hpp"
-#include "archive/data_block_range.hpp"
-#include "archive/fighter_header.hpp"
 #include "events/event_registry.hpp"
 #include "events/field_lookup.hpp"
+#include "fighters/fighter_header.hpp"
+#include "util/data_block_range.hpp"
+#include "util/error.hpp"
 
 namespace pebble {
 namespace {
@@ -21,112 +22,112 @@ constexpr const char* kNoFighterNode = "No ftData node was found.";
 
 }  // namespace
 
-Node DAT::ft_node() const {
+Node FighterDat::ft_node() const {
     for (Node& node : get_nodes())
         if (node.name.find(kFighterNodeMark) != std::string::npos) return node;
-    messages_(kNoFighterNode);
+    messages()(kNoFighterNode);
     // Bytes behind the string table's last zero form no name: the likeliest reason for a missing node.
-    if (string_table_offset() < file_data_->size() && file_data_->back() != 0) {
-        throw Error(file_name_ + ": the string table is unterminated (no zero byte ends its last name), so the "
+    if (string_table_offset() < file_data()->size() && file_data()->back() != 0) {
+        throw Error(file_name() + ": the string table is unterminated (no zero byte ends its last name), so the "
                                  "ftData node and the fighter header cannot be found");
     }
-    throw Error(file_name_ + ": no ftData node, so the fighter header cannot be found");
+    throw Error(file_name() + ": no ftData node, so the fighter header cannot be found");
 }
 
 // Found once: the node table never changes (insert_data moves it whole, offsets unchanged), and
 // a search names every node.
-std::uint32_t DAT::ft_start_offset() const {
+std::uint32_t FighterDat::ft_start_offset() const {
     if (!ft_start_) ft_start_ = ft_node().data_offset_value();
     return *ft_start_;
 }
 
-Bytes DAT::ft_header() const {
+Bytes FighterDat::ft_header() const {
     const std::uint32_t start = ft_start_offset();
     in_file([&] { check_data_block_range(data_block_size(), start, FIGHTER_HEADER_SIZE, "fighter header"); });
     return read_file_bytes(HEADER_SIZE + start, FIGHTER_HEADER_SIZE);
 }
 
-std::uint32_t DAT::ft_header_offset(const bits::Field& field) const {
+std::uint32_t FighterDat::ft_header_offset(const bits::Field& field) const {
     const auto value = static_cast<std::uint32_t>(bits::read_field(ft_header(), field));
     if (value > data_block_size()) {
-        throw Error(file_name_ + ": " + std::string(field.name) + " " + hex(value) + " lies outside the data block (" +
+        throw Error(file_name() + ": " + std::string(field.name) + " " + hex(value) + " lies outside the data block (" +
                     hex(data_block_size()) + ")");
     }
     return value;
 }
 
-std::uint32_t DAT::ft_attributes_offset() const { return ft_header_offset(kAttributesOffset); }
-std::uint32_t DAT::ft_attributes_end() const { return ft_header_offset(kAttributesEnd); }
-std::uint32_t DAT::ft_subactions_offset() const { return ft_header_offset(kSubactionsOffset); }
-std::uint32_t DAT::ft_subactions_end() const { return ft_header_offset(kSubactionsEnd); }
+std::uint32_t FighterDat::ft_attributes_offset() const { return ft_header_offset(kAttributesOffset); }
+std::uint32_t FighterDat::ft_attributes_end() const { return ft_header_offset(kAttributesEnd); }
+std::uint32_t FighterDat::ft_subactions_offset() const { return ft_header_offset(kSubactionsOffset); }
+std::uint32_t FighterDat::ft_subactions_end() const { return ft_header_offset(kSubactionsEnd); }
 
-std::uint32_t DAT::block_length(const bits::Field& start_field, const bits::Field& end_field,
+std::uint32_t FighterDat::block_length(const bits::Field& start_field, const bits::Field& end_field,
                                 const std::string& what) const {
     const std::uint32_t start = ft_header_offset(start_field);
     const std::uint32_t end = ft_header_offset(end_field);
     if (end < start) {
-        throw Error(file_name_ + ": " + what + " ends at " + hex(end) + ", before its start " + hex(start));
+        throw Error(file_name() + ": " + what + " ends at " + hex(end) + ", before its start " + hex(start));
     }
     return end - start;
 }
 
-Bytes DAT::loaded_block(std::uint64_t offset, std::uint64_t size, const std::string& what) const {
-    in_file([&] { check_data_block_range(data_block_.size(), offset, size, what); });
-    const auto first = data_block_.begin() + static_cast<std::ptrdiff_t>(offset);
+Bytes FighterDat::loaded_block(std::uint64_t offset, std::uint64_t size, const std::string& what) const {
+    in_file([&] { check_data_block_range(data_block().size(), offset, size, what); });
+    const auto first = data_block().begin() + static_cast<std::ptrdiff_t>(offset);
     return Bytes(first, first + static_cast<std::ptrdiff_t>(size));
 }
 
-Bytes DAT::get_attribute_data() const {
+Bytes FighterDat::get_attribute_data() const {
     return loaded_block(ft_attributes_offset(),
                         block_length(kAttributesOffset, kAttributesEnd, "common attribute block"),
                         "common attribute block");
 }
 
-Bytes DAT::get_special_attribute_data(std::size_t size) const {
+Bytes FighterDat::get_special_attribute_data(std::size_t size) const {
     return loaded_block(ft_attributes_end(), size, "special attribute block");
 }
 
-std::vector<Bytes> DAT::get_article_data(std::span<const ArticleBlock> articles) const {
+std::vector<Bytes> FighterDat::get_article_data(std::span<const ArticleBlock> articles) const {
     std::vector<Bytes> blocks;
     for (std::size_t k = 0; k < articles.size(); ++k)
         blocks.push_back(loaded_block(articles[k].offset, articles[k].size, "article " + std::to_string(k) + " block"));
     return blocks;
 }
 
-Bytes DAT::get_subaction_data() const {
+Bytes FighterDat::get_subaction_data() const {
     return loaded_block(ft_subactions_offset(), block_length(kSubactionsOffset, kSubactionsEnd, "subaction table"),
                         "subaction table");
 }
 
-std::size_t DAT::ft_subaction_count() const {
+std::size_t FighterDat::ft_subaction_count() const {
     return block_length(kSubactionsOffset, kSubactionsEnd, "subaction table") / Subaction::ENTRY_SIZE;
 }
 
-std::vector<Subaction> DAT::get_subactions(EventRegistry& registry) const {
+std::vector<Subaction> FighterDat::get_subactions(EventRegistry& registry) const {
     const Bytes table = get_subaction_data();
     const std::size_t count = table.size() / Subaction::ENTRY_SIZE;
     std::vector<Subaction> subactions;
     subactions.reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
         const auto entry = std::span(table).subspan(index * Subaction::ENTRY_SIZE, Subaction::ENTRY_SIZE);
-        subactions.push_back(with_context(file_name_ + ": subaction " + std::to_string(index), [&] {
+        subactions.push_back(with_context(file_name() + ": subaction " + std::to_string(index), [&] {
             const auto name_offset = static_cast<std::uint32_t>(bits::read_field(entry, kEntryNameOffset));
-            return Subaction(entry, index, string_at(name_offset), data_block_, registry);
+            return Subaction(entry, index, string_at(name_offset), data_block(), registry);
         }));
     }
     return subactions;
 }
 
-void DAT::write_subaction_data(std::span<const std::uint8_t> entries) {
+void FighterDat::write_subaction_data(std::span<const std::uint8_t> entries) {
     const std::size_t table_size = ft_subaction_count() * Subaction::ENTRY_SIZE;
     if (entries.size() != table_size) {
-        throw Error(file_name_ + ": the subaction table holds " + std::to_string(table_size) +
+        throw Error(file_name() + ": the subaction table holds " + std::to_string(table_size) +
                     " bytes of entries, not " + std::to_string(entries.size()));
     }
     write_file_bytes(HEADER_SIZE + std::size_t{ft_subactions_offset()}, entries);
 }
 
-void DAT::write_attribute_data(std::span<const std::uint8_t> value, std::uint32_t offset, unsigned special,
+void FighterDat::write_attribute_data(std::span<const std::uint8_t> value, std::uint32_t offset, unsigned special,
                                std::span<const ArticleBlock> articles) {
     std::uint64_t block = 0;
     if (special == kCommonBlock) {
@@ -136,7 +137,7 @@ void DAT::write_attribute_data(std::span<const std::uint8_t> value, std::uint32_
     } else if (special - kFirstArticle < articles.size()) {
         block = articles[special - kFirstArticle].offset;
     } else {
-        throw Error(file_name_ + ": attribute block " + std::to_string(special) + " names article " +
+        throw Error(file_name() + ": attribute block " + std::to_string(special) + " names article " +
                     std::to_string(special - kFirstArticle) + ", but the fighter has " +
                     std::to_string(articles.size()) + " articles");
     }

@@ -1,4 +1,4 @@
-#include "archive/data_block_range.hpp"
+#include "util/data_block_range.hpp"
 
 #include "util/bytes.hpp"
 #include "util/error.hpp"

@@ -1,6 +1,6 @@
 // Copies of marked scripts behind a fighter's data block, on a tiny image with files stored
 // before and behind the fighter's archive.
-#include "events/frame_speed_injection.hpp"
+#include "fighters/frame_speed_injection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ struct InjectionDisc {
         };
         write_whole_file(folder / "source.iso", test::tiny_image(files, after_at + 0x200));
         disc = std::make_unique<DiscImage>(folder / "source.iso", messages.sink());
-        auto dat = std::make_unique<DAT>("PlTest.dat", disc->required_file_data("PlTest.dat"), messages.sink());
+        auto dat = std::make_unique<FighterDat>("PlTest.dat", disc->required_file_data("PlTest.dat"), messages.sink());
         fighters.reserve(1);
         fighters.emplace_back(std::move(fighter_name), std::move(dat), registry, messages.sink());
     }

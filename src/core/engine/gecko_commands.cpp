@@ -1,0 +1,17 @@
+#include "engine/gecko_commands.hpp"
+
+#include "engine/application.hpp"
+#include "gecko/gecko_layout.hpp"
+#include "util/error.hpp"
+
+namespace pebble {
+
+void check_gecko_commands(const Flagset& flagset, std::uint64_t executable_size) {
+    GeckoLayout layout(executable_size);
+    for (const Flag& flag : flagset.flags) {
+        if (dispatch_row(flag).action != Action::gecko || flag.key_phrases.size() < 2) continue;
+        with_context(flag.quoted(), [&] { layout.add(flag.key_phrases[1], flag.quoted()); });
+    }
+}
+
+}  // namespace pebble
