@@ -12,6 +12,7 @@
 
 #include "model/options.hpp"
 #include "model/output_name.hpp"
+#include "support/program_paths.hpp"
 #include "support/window_under_test.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
@@ -81,7 +82,7 @@ private slots:
 
         // The flagset a friend is given makes the same image with the same seed hash.
         QProcess cli;
-        cli.start(PEBBLE_CLI_PATH, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
+        cli.start(pebble::test::kCliPath, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
         QVERIFY(cli.waitForFinished(kRunTimeoutMs));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
         const QString printed = cli.readAllStandardOutput();
@@ -315,7 +316,7 @@ private slots:
         QCOMPARE(test.prompts.errors, QStringList());
 
         QProcess cli;
-        cli.start(PEBBLE_CLI_PATH, {"--flagset", flagset, "melee.iso", "cli.iso"});
+        cli.start(pebble::test::kCliPath, {"--flagset", flagset, "melee.iso", "cli.iso"});
         QVERIFY(cli.waitForFinished(kRunTimeoutMs));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
         QFile window_image(QString::fromStdString(output_image_path("out", "Round Trip")));

@@ -11,6 +11,7 @@
 #include "run/folder_snapshot.hpp"
 #include "run/sample_run.hpp"
 #include "support/dolphin_tool.hpp"
+#include "support/program_paths.hpp"
 #include "util/bytes.hpp"
 #include "util/file_io.hpp"
 
@@ -236,7 +237,7 @@ TEST(SourceCheck, TheSuggestionNamesPathsAsTheUserTypedThem) {
     ASSERT_EQ(dolphin_convert("gcz", sample / "melee.iso", sample / "compressed.gcz", sample.folder()).exit_code, 0);
     const std::string typed = sample.folder().filename().string();
     const ProgramResult run =
-        run_program({PEBBLE_CLI_PATH, "-C", typed, "compressed.gcz", "out.iso", "seed", ""}, sample.folder().parent_path());
+        run_program({kCliPath, "-C", typed, "compressed.gcz", "out.iso", "seed", ""}, sample.folder().parent_path());
     EXPECT_EQ(run.exit_code, 1) << run;
     EXPECT_NE(run.err.find("dolphin-tool convert -f iso -i " + typed + "/compressed.gcz -o " + typed + "/compressed.iso"),
               std::string::npos)

@@ -11,6 +11,7 @@
 #include "run/file_table_reader.hpp"
 #include "fighter_archive.hpp"
 #include "run/sample_run.hpp"
+#include "support/program_paths.hpp"
 #include "util/file_io.hpp"
 
 namespace pebble::test {
@@ -97,7 +98,7 @@ TEST(WitReading, EveryFileStartsOnAWordWhateverTheReplacementsWeigh) {
     }
     EXPECT_GT(unaligned_sizes, 40u) << "the movies, kit files and songs keep their exact sizes";
 
-    const ProgramResult oracle = sample.run({"python3", (std::filesystem::path(PEBBLE_TESTS_DIR) / "run/reference_build.py").string(),
+    const ProgramResult oracle = sample.run({"python3", (std::filesystem::path(kTestsDir) / "run/reference_build.py").string(),
                                              "melee.iso", "expected.iso", "odd sizes"});
     ASSERT_EQ(oracle.exit_code, 0) << oracle;
     const std::string ours = sample.read("out.iso");
