@@ -131,7 +131,7 @@ std::vector<SourceKind> source_kinds() {
          [](const SampleRun& s) { write_changed(s, "melee.iso", "melee.nkit.iso", put_text(0x200, "NKIT")); },
          by_the_maker("melee.nkit.iso", "NKit (trimmed)", "Dolphin's converter keeps an NKit image trimmed")},
         {"randomized image", "randomized.iso", [](const SampleRun& s) { write_randomized(s, "randomized.iso", "abc"); },
-         "the source image randomized.iso is an image this program wrote (its game title reads \"Pebblestorm v1.0 "
+         "the source image randomized.iso is an image this program wrote (its game title reads \"Pebblestorm v" PEBBLE_VERSION " "
          "by Quenwick\"): " + kUseClean},
         {"randomized image renamed by a disc manager", "renamed.iso",
          [](const SampleRun& s) {
