@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Only the programs the demo and the player's path run; scripts/test.sh builds the rest.
+BUILD_TARGETS="pebblestorm pebblestorm-sample" bash scripts/build.sh
 demo=build/demo
 rm -rf "$demo"
 build/tools/sample/pebblestorm-sample --music "$demo"
