@@ -60,7 +60,9 @@ TEST(ProgressLine, ShownOnATerminalOrWhenAskedAndNowhereElse) {
             EXPECT_NE(shown.find("[#####"), std::string::npos) << result;
         } else {
             EXPECT_EQ(shown.find("\r" + std::string(kWritingStage)), std::string::npos) << result;
-            if (!c.terminal) EXPECT_EQ(result.err, "");
+            if (!c.terminal) {
+                EXPECT_EQ(result.err, "");
+            }
         }
         EXPECT_NE(result.out.find("Wrote out.iso"), std::string::npos) << result;
     }
