@@ -11,7 +11,7 @@ packages=(
   python3 wit binutils-powerpc-linux-gnu
   dolphin-emu
   chromium
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "run/data_files.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
+#include "support/program_paths.hpp"
 
 namespace pebble::test {
 namespace {
@@ -178,7 +179,7 @@ TEST(ColorRun, CmprTexturesKeepTheirModesAndTransparentPixels) {
 TEST(ColorRun, PicturesShowEachFormatBeforeAndAfter) {
     const SampleRun sample;
     ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "pictures", ""}).exit_code, 0);
-    const ProgramResult preview = sample.run({PEBBLE_TEXTURE_PREVIEW_PATH, "melee.iso", "out.iso", "pictures"});
+    const ProgramResult preview = sample.run({kTexturePreviewPath, "melee.iso", "out.iso", "pictures"});
     ASSERT_EQ(preview.exit_code, 0) << preview;
     const std::string signature = "\x89PNG\r\n\x1a\n";
     for (const char* texture : {"GrNLa-64-CMPR", "GrNBa-166208-RGB5A3", "GrOp-25920-RGBA8"}) {
@@ -189,7 +190,7 @@ TEST(ColorRun, PicturesShowEachFormatBeforeAndAfter) {
         EXPECT_EQ(after.substr(0, 8), signature);
         EXPECT_NE(before, after);
     }
-    EXPECT_EQ(sample.run({PEBBLE_TEXTURE_PREVIEW_PATH, "melee.iso", "missing.iso", "pictures"}).exit_code, 1);
+    EXPECT_EQ(sample.run({kTexturePreviewPath, "melee.iso", "missing.iso", "pictures"}).exit_code, 1);
 }
 
 }  // namespace

@@ -16,17 +16,19 @@ constexpr std::size_t kFieldStart = 0x1860;
 constexpr std::size_t kFieldEnd = 0x18A0;
 
 TEST(Banner, LineIsAsciiAndAtMost63Bytes) {
+    const std::string suffix(kBannerSuffix);
+    const std::size_t fits = 63 - suffix.size();  // the longest seed kept whole
     const struct {
         std::string seed;
         std::string line;
     } cases[] = {
-        {"abc", "abc - Pebblestorm v1.0"},
-        {"", " - Pebblestorm v1.0"},
-        {"caf\xC3\xA9", "caf? - Pebblestorm v1.0"},               // two bytes, one character
-        {"\xE6\x97\xA5\xE6\x9C\xAC", "?? - Pebblestorm v1.0"},    // three bytes each
-        {"\xF0\x9F\x8E\xB2!", "?! - Pebblestorm v1.0"},           // four bytes
-        {std::string(44, 'x'), std::string(44, 'x') + " - Pebblestorm v1.0"},  // 63 bytes: kept whole
-        {std::string(45, 'x'), std::string(45, 'x') + " - Pebblestorm v1."},
+        {"abc", "abc" + suffix},
+        {"", suffix},
+        {"caf\xC3\xA9", "caf?" + suffix},               // two bytes, one character
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "??" + suffix},    // three bytes each
+        {"\xF0\x9F\x8E\xB2!", "?!" + suffix},           // four bytes
+        {std::string(fits, 'x'), std::string(fits, 'x') + suffix},  // 63 bytes: kept whole
+        {std::string(fits + 1, 'x'), (std::string(fits + 1, 'x') + suffix).substr(0, 63)},
         {std::string(70, 'x'), std::string(63, 'x')},
     };
     for (const auto& c : cases) {
@@ -41,7 +43,7 @@ TEST(Banner, ChangesOnlyTheLongTitleField) {
     ASSERT_EQ(banner.size(), reference.size());
     Bytes expected = reference;
     std::fill(expected.begin() + kFieldStart, expected.begin() + kFieldEnd, 0);
-    const std::string line = "abc - Pebblestorm v1.0";
+    const std::string line = "abc - Pebblestorm v" PEBBLE_VERSION;
     std::copy(line.begin(), line.end(), expected.begin() + kFieldStart);
     EXPECT_EQ(banner, expected);
 

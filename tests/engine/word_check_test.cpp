@@ -13,6 +13,7 @@
 #include "fighters/fighter.hpp"
 #include "flagset/catalogue.hpp"
 #include "sample_disc.hpp"
+#include "support/program_paths.hpp"
 #include "support/temp_folder.hpp"
 #include "support/thrown_message.hpp"
 #include "util/nearest_word.hpp"
@@ -96,7 +97,7 @@ TEST(WordCheck, NothingShippedOrDocumentedIsRefused) {
     // Every flag of the shipped catalogues.
     for (const char* file : {"standard", "special", "gecko", "custom"}) {
         const Catalogue catalogue =
-            Catalogue::read(std::filesystem::path(PEBBLE_TESTS_DIR) / ".." / "Data" / (std::string(file) + ".json"));
+            Catalogue::read(std::filesystem::path(test::kTestsDir) / ".." / "Data" / (std::string(file) + ".json"));
         for (const CatalogueFlag& flag : catalogue.flags()) accepted.push_back(flag.commands);
     }
     // The documented examples of commands and of how words select.

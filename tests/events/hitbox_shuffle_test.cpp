@@ -216,9 +216,11 @@ TEST(HitboxShuffle, DrawsAsPythonDoes) {
             // alone in its tier draws its partner and is exchanged with itself.
             const nlohmann::json after = fixture.as_json();
             EXPECT_EQ(after == before, chance == 0.0);
-            for (std::size_t i = 0; i < after.size(); ++i)
-                if (excluded_from_shuffles(*fixture.registry.all_hitboxes[i]))
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                if (excluded_from_shuffles(*fixture.registry.all_hitboxes[i])) {
                     EXPECT_EQ(after[i]["values"], before[i]["values"]) << "excluded hitbox " << i;
+                }
+            }
             if (std::string_view(kind) == "balanced") {
                 EXPECT_EQ(fixture.alone_plain->get("sfx"), 1u);
                 EXPECT_EQ(fixture.alone_setkb->get("sfx"), 2u);

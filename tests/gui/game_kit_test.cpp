@@ -99,7 +99,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(back_from_work(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
         QCOMPARE(test.window->current_screen(), &test.window->result_screen());
-        QVERIFY(QFileInfo::exists("out/abc - Pebblestorm v1.0.iso"));
+        QVERIFY(QFileInfo::exists("out/abc - Pebblestorm v" PEBBLE_VERSION ".iso"));
 
         // A greyed-out row ticked anyway (a pasted flagset) is refused by name before any run.
         test.window->generate_again();

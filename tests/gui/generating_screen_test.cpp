@@ -25,7 +25,7 @@ namespace {
 constexpr int kRunTimeoutMs = 300000;
 // Large enough that writing it spans several of the window's polls.
 constexpr std::uint64_t kLargeDisc = 512ull << 20;
-const QString kOutput = "out/abc - Pebblestorm v1.0.iso";
+const QString kOutput = "out/abc - Pebblestorm v" PEBBLE_VERSION ".iso";
 
 // A plain run of seed "abc" on a large sample disc into "out".
 void prepare_large_run(WindowUnderTest& test) {

@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(test.prompts.errors, QStringList());
         QCOMPARE(test.window->current_screen(), &test.window->result_screen());
         QCOMPARE(test.window->result_screen().flagset_text(), QString("/seed keys/ "));
-        QVERIFY(QFile::exists("out/keys - Pebblestorm v1.0.iso"));
+        QVERIFY(QFile::exists("out/keys - Pebblestorm v" PEBBLE_VERSION ".iso"));
     }
 
     // Enter on each button a run passes, focused as Tab leaves it: Randomize!, Cancel, Open

@@ -12,6 +12,7 @@
 
 #include "model/options.hpp"
 #include "model/output_name.hpp"
+#include "support/program_paths.hpp"
 #include "support/window_under_test.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
@@ -69,7 +70,7 @@ private slots:
 
         const QString seed = test.window->last_seed();
         QVERIFY(QRegularExpression("^[b-df-hj-np-tv-zB-DF-HJ-NP-TV-Z0-9]{10}$").match(seed).hasMatch());
-        QVERIFY(QFile::exists("out/" + seed + " - Pebblestorm v1.0.iso"));
+        QVERIFY(QFile::exists("out/" + seed + " - Pebblestorm v" PEBBLE_VERSION ".iso"));
         QCOMPARE(test.window->result_screen().path_text(), QString("Path: out"));
         // The drawn seed is in the flagset text shown and copied, so the text repeats the game.
         QCOMPARE(test.main().seed(), seed);
@@ -81,12 +82,12 @@ private slots:
 
         // The flagset a friend is given makes the same image with the same seed hash.
         QProcess cli;
-        cli.start(PEBBLE_CLI_PATH, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
+        cli.start(pebble::test::kCliPath, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
         QVERIFY(cli.waitForFinished(kRunTimeoutMs));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
         const QString printed = cli.readAllStandardOutput();
         QVERIFY2(printed.contains(test.window->result_screen().seed_hash_text().section(' ', -1)), qPrintable(printed));
-        QVERIFY2(read_bytes("out/" + seed + " - Pebblestorm v1.0.iso") == read_bytes("cli.iso"), "the images differ");
+        QVERIFY2(read_bytes("out/" + seed + " - Pebblestorm v" PEBBLE_VERSION ".iso") == read_bytes("cli.iso"), "the images differ");
 
         // A blank seed field asks for a new seed each run.
         test.window->generate_again();
@@ -133,7 +134,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
         QCOMPARE(test.window->current_screen(), &test.window->result_screen());
-        QVERIFY(QFile::exists("out/" + test.window->last_seed() + " - Pebblestorm v1.0.iso"));
+        QVERIFY(QFile::exists("out/" + test.window->last_seed() + " - Pebblestorm v" PEBBLE_VERSION ".iso"));
     }
 
     void typed_seed_names_the_file_and_options_are_saved() {
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(saved.link("Ko-fi"), std::string("https://ko-fi.com/"));  // other keys survive
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
-        QVERIFY(QFile::exists("out/abc - Pebblestorm v1.0.iso"));
+        QVERIFY(QFile::exists("out/abc - Pebblestorm v" PEBBLE_VERSION ".iso"));
         QCOMPARE(test.window->result_screen().flagset_text(), QString("/seed abc/ "));
     }
 
@@ -223,13 +224,13 @@ private slots:
         WindowUnderTest test;
         prepare_plain_run(test);
         test.main().seed_field()->setText("abc");
-        const QString image = "out/abc - Pebblestorm v1.0.iso";
+        const QString image = "out/abc - Pebblestorm v" PEBBLE_VERSION ".iso";
         write_file(image, "an earlier image");
 
         test.prompts.answers = {false};  // Cancel
         test.window->start_randomizer();
         QCOMPARE(test.prompts.questions.size(), 1);
-        QVERIFY(test.prompts.questions[0].startsWith("Replace: \"out/abc - Pebblestorm v1.0.iso\" already exists"));
+        QVERIFY(test.prompts.questions[0].startsWith("Replace: \"out/abc - Pebblestorm v" PEBBLE_VERSION ".iso\" already exists"));
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(read_bytes(image), QByteArray("an earlier image"));
 
@@ -244,7 +245,7 @@ private slots:
     void the_source_as_output_is_refused_before_any_question() {
         WindowUnderTest test;
         prepare_plain_run(test);
-        const QString image = "out/abc - Pebblestorm v1.0.iso";
+        const QString image = "out/abc - Pebblestorm v" PEBBLE_VERSION ".iso";
         QVERIFY(QFile::copy("melee.iso", image));
         const QByteArray source = read_bytes(image);
         test.main().iso_field()->setText(image);
@@ -253,7 +254,7 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.prompts.questions, QStringList());
         QCOMPARE(test.prompts.errors,
-                 QStringList{"Invalid: The output image out/abc - Pebblestorm v1.0.iso is the image chosen as ISO "
+                 QStringList{"Invalid: The output image out/abc - Pebblestorm v" PEBBLE_VERSION ".iso is the image chosen as ISO "
                              "Path itself; choose another path."});
         QCOMPARE(test.window->current_screen(), &test.main());
         QVERIFY(read_bytes(image) == source);
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(test.window->current_screen(), &result);
         QStringList expected;
         for (const auto& [what, name] : {std::pair{"Image", ".iso"}, {"Log", ".json"}, {"Spoiler page", ".html"}}) {
-            const QString file = QString("abc - Pebblestorm v1.0") + name;
+            const QString file = QString("abc - Pebblestorm v" PEBBLE_VERSION) + name;
             const qint64 size = QFileInfo("seeds/today/" + file).size();
             QVERIFY2(size > 0, qPrintable(file));
             expected << QString(what) + ": " + file + " (" + QLocale().formattedDataSize(size) + ")";
@@ -301,7 +302,7 @@ private slots:
         }
         QCOMPARE(open_buttons.size(), 1);
         open_buttons[0]->click();
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("seeds/today/abc - Pebblestorm v1.0.html")});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("seeds/today/abc - Pebblestorm v" PEBBLE_VERSION ".html")});
     }
 
     void open_folder_that_cannot_open_says_where_the_folder_is() {
@@ -338,7 +339,7 @@ private slots:
         QCOMPARE(test.prompts.errors, QStringList());
 
         QProcess cli;
-        cli.start(PEBBLE_CLI_PATH, {"--flagset", flagset, "melee.iso", "cli.iso"});
+        cli.start(pebble::test::kCliPath, {"--flagset", flagset, "melee.iso", "cli.iso"});
         QVERIFY(cli.waitForFinished(kRunTimeoutMs));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
         QFile window_image(QString::fromStdString(output_image_path("out", "Round Trip")));

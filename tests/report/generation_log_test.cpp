@@ -29,7 +29,7 @@ Json log_of(Change change, const std::map<std::size_t, Bytes>& scripts = {}) {
 
 TEST(GenerationLog, PathReplacesAFinalIsoOrAppends) {
     const std::pair<const char*, const char*> cases[] = {
-        {"abc - Pebblestorm v1.0.iso", "abc - Pebblestorm v1.0.json"},
+        {"abc - Pebblestorm v" PEBBLE_VERSION ".iso", "abc - Pebblestorm v" PEBBLE_VERSION ".json"},
         {"out/SEED.ISO", "out/SEED.json"},
         {"image.img", "image.img.json"},
         {"iso", "iso.json"},

@@ -41,7 +41,7 @@ FighterValues fox() {
 
 TEST(SpoilerPage, PathFollowsTheLogsRule) {
     const std::pair<const char*, const char*> cases[] = {
-        {"abc - Pebblestorm v1.0.iso", "abc - Pebblestorm v1.0.html"},
+        {"abc - Pebblestorm v" PEBBLE_VERSION ".iso", "abc - Pebblestorm v" PEBBLE_VERSION ".html"},
         {"out/SEED.ISO", "out/SEED.html"},
         {"image.img", "image.img.html"},
         {"a.iso.bak", "a.iso.bak.html"},

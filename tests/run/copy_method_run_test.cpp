@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "run/sample_run.hpp"
+#include "support/program_paths.hpp"
 
 namespace pebble::test {
 namespace {
 
 ProgramResult run_with_method(const SampleRun& sample, const std::string& method, const std::string& output) {
-    return sample.run({"env", "PEBBLE_COPY_METHOD=" + method, PEBBLE_CLI_PATH, "melee.iso", output, "abc", ""});
+    return sample.run({"env", "PEBBLE_COPY_METHOD=" + method, kCliPath, "melee.iso", output, "abc", ""});
 }
 
 TEST(CopyMethodRun, EveryForcedMethodGivesTheSameImage) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "disc/banner.hpp"
 #include "run/folder_snapshot.hpp"
 #include "run/game_kit.hpp"
 #include "run/make_kit.hpp"
@@ -153,8 +154,8 @@ TEST(GameKit, RefusedMakingWritesNothing) {
          "the source image melee.nkit.iso is an image in the NKit (trimmed) format: convert it to a plain .iso first, "
          "with the program that made it (Dolphin's converter keeps an NKit image trimmed)"},
         {"randomized image", "ours.iso",
-         [](const SampleRun& s) { changed_copy(s, "ours.iso", 0x20, std::string("Pebblestorm v1.0 by Quenwick\0", 29)); },
-         "the source image ours.iso is an image this program wrote (its game title reads \"Pebblestorm v1.0 by "
+         [](const SampleRun& s) { changed_copy(s, "ours.iso", 0x20, std::string(kGameTitle) + '\0'); },
+         "the source image ours.iso is an image this program wrote (its game title reads \"Pebblestorm v" PEBBLE_VERSION " by "
          "Quenwick\"): use your clean image, not a randomized one"},
         {"kit file that is a link to nowhere", "melee.iso",
          [](const SampleRun& s) { fs::create_symlink("nowhere.dol", s / "Data/patched.dol"); },

@@ -20,6 +20,7 @@
 #include "run/refusal.hpp"
 #include "run/running_cli.hpp"
 #include "run/sample_run.hpp"
+#include "support/program_paths.hpp"
 #include "support/test_mount.hpp"
 #include "support/thrown_message.hpp"
 #include "util/error.hpp"
@@ -45,7 +46,7 @@ std::vector<std::string> partial_leftovers(const SampleRun& sample) {
 
 // pebblestorm with `path` as its whole PATH (the delta tool is searched there).
 ProgramResult cli_with_path(const SampleRun& sample, const std::string& path, const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{"env", "PATH=" + path, PEBBLE_CLI_PATH};
+    std::vector<std::string> command{"env", "PATH=" + path, kCliPath};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return sample.run(command);
 }

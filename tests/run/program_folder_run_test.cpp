@@ -6,6 +6,7 @@
 
 #include "run/sample_run.hpp"
 #include "sample_disc.hpp"
+#include "support/program_paths.hpp"
 
 namespace pebble::test {
 namespace {
@@ -17,7 +18,7 @@ TEST(ProgramFolderRun, StartedElsewhereItFindsThePerUserFolderAndKeepsTheGivenPa
     sample::write_working_folder(root / "xdg/Pebblestorm", sample::SampleOptions{});
     fs::create_directory(root / "elsewhere");
     const ProgramResult result =
-        run_program({"env", "XDG_DATA_HOME=" + (root / "xdg").string(), PEBBLE_CLI_PATH,
+        run_program({"env", "XDG_DATA_HOME=" + (root / "xdg").string(), kCliPath,
                      "../xdg/Pebblestorm/melee.iso", "mine.iso", "abc", ""},
                     root / "elsewhere");
     ASSERT_EQ(result.exit_code, 0) << result;
@@ -29,11 +30,11 @@ TEST(ProgramFolderRun, NoProgramFolderAnywhereNamesTheFoldersTriedAndWritesNothi
     const TempFolder root;
     fs::create_directory(root / "elsewhere");
     const ProgramResult result =
-        run_program({"env", "XDG_DATA_HOME=" + (root / "xdg").string(), PEBBLE_CLI_PATH, "melee.iso", "mine.iso", "abc", ""},
+        run_program({"env", "XDG_DATA_HOME=" + (root / "xdg").string(), kCliPath, "melee.iso", "mine.iso", "abc", ""},
                     root / "elsewhere");
     EXPECT_EQ(result.exit_code, 1) << result;
     EXPECT_NE(result.err.find("error: none of these folders holds Data/options.json:\n  " +
-                              (root / "elsewhere").string() + "\n  " + fs::path(PEBBLE_CLI_PATH).parent_path().string() +
+                              (root / "elsewhere").string() + "\n  " + fs::path(kCliPath).parent_path().string() +
                               "\n  " + (root / "xdg/Pebblestorm").string() + "\nPut the folder Data"),
               std::string::npos)
         << result;

@@ -12,6 +12,7 @@
 #include "run/folder_snapshot.hpp"
 #include "run/running_cli.hpp"
 #include "run/sample_run.hpp"
+#include "support/program_paths.hpp"
 
 namespace pebble::test {
 namespace {
@@ -22,7 +23,7 @@ constexpr std::string_view kWritingStage = "writing the image";
 // The command line with `arguments`, its standard error on a pseudo-terminal (`script` makes
 // one); script's own output is what the terminal showed.
 ProgramResult cli_on_terminal(const SampleRun& sample, const std::vector<std::string>& arguments) {
-    std::string command = "'" PEBBLE_CLI_PATH "'";
+    std::string command = "'" + std::string(kCliPath) + "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
     return sample.run({"script", "-q", "-e", "-c", command, "/dev/null"});
 }
@@ -59,7 +60,9 @@ TEST(ProgressLine, ShownOnATerminalOrWhenAskedAndNowhereElse) {
             EXPECT_NE(shown.find("[#####"), std::string::npos) << result;
         } else {
             EXPECT_EQ(shown.find("\r" + std::string(kWritingStage)), std::string::npos) << result;
-            if (!c.terminal) EXPECT_EQ(result.err, "");
+            if (!c.terminal) {
+                EXPECT_EQ(result.err, "");
+            }
         }
         EXPECT_NE(result.out.find("Wrote out.iso"), std::string::npos) << result;
     }
@@ -124,7 +127,7 @@ TEST(Cancel, ClosedStandardOutputNeverStopsTheRun) {
     const ProgramResult quiet = sample.cli({"melee.iso", "whole.iso", "abc", ""});
     ASSERT_EQ(quiet.exit_code, 0) << quiet;
     const ProgramResult piped = sample.run(
-        {"bash", "-c", "\"$0\" melee.iso out.iso abc '' | head -c 0; exit ${PIPESTATUS[0]}", PEBBLE_CLI_PATH});
+        {"bash", "-c", "\"$0\" melee.iso out.iso abc '' | head -c 0; exit ${PIPESTATUS[0]}", kCliPath});
     EXPECT_EQ(piped.exit_code, 0) << piped;
     EXPECT_TRUE(sample.read("out.iso") == sample.read("whole.iso"));
 }

@@ -11,12 +11,16 @@ too, literally as the steps read (a redraw lists the folder again).
 import json
 import os
 import random
+import re
 import struct
 import sys
 
 STRING_TABLE = 14544  # this game's table: 1,212 entries of 12 bytes
-TITLE = b"Pebblestorm v1.0 by Quenwick"
-BANNER_SUFFIX = " - Pebblestorm v1.0"
+# The version as the build defines it.
+VERSION = re.search(r"set\(PEBBLE_VERSION (\S+)\)", open(
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../cmake/version.cmake")).read()).group(1)
+TITLE = f"Pebblestorm v{VERSION} by Quenwick".encode()
+BANNER_SUFFIX = f" - Pebblestorm v{VERSION}"
 BANNER_FIELD = 0x1860
 GRANULE = 32768
 REPLACEMENTS = [

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "run/sample_run.hpp"
+#include "support/program_paths.hpp"
 
 namespace pebble::test {
 namespace {
 
-const std::filesystem::path kReferenceBuild = std::filesystem::path(PEBBLE_TESTS_DIR) / "run/reference_build.py";
+const std::filesystem::path kReferenceBuild = std::filesystem::path(kTestsDir) / "run/reference_build.py";
 
 struct ReferenceCase {
     std::uint32_t variant;

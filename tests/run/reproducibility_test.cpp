@@ -33,8 +33,8 @@ TEST(Reproducibility, SameSeedSameImageAnotherSeedAnotherBanner) {
     const std::string one = sample.read("one.iso");
     const std::string two = sample.read("two.iso");
     EXPECT_TRUE(one == two) << first_difference(one, two);
-    EXPECT_EQ(banner_field(one), padded("abc - Pebblestorm v1.0"));
-    EXPECT_EQ(banner_field(sample.read("other.iso")), padded("abd - Pebblestorm v1.0"));
+    EXPECT_EQ(banner_field(one), padded("abc - Pebblestorm v" PEBBLE_VERSION));
+    EXPECT_EQ(banner_field(sample.read("other.iso")), padded("abd - Pebblestorm v" PEBBLE_VERSION));
 }
 
 TEST(Reproducibility, TwoRunsInOneProcessGiveTheImageOfAFreshProcess) {

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/program_paths.hpp"
+
 namespace pebble::test {
 
 RunningCli::RunningCli(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& path) {
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-    std::vector<std::string> command{PEBBLE_CLI_PATH};
+    std::vector<std::string> command{kCliPath};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : command) argv.push_back(argument.data());

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "sample_disc.hpp"
+#include "support/program_paths.hpp"
 
 namespace pebble::test {
 
@@ -12,7 +13,7 @@ SampleRun::SampleRun(std::uint32_t variant, bool music) : SampleRun(sample::Samp
 SampleRun::SampleRun(const sample::SampleOptions& options) { sample::write_working_folder(folder(), options); }
 
 ProgramResult SampleRun::cli(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> command{PEBBLE_CLI_PATH};
+    std::vector<std::string> command{kCliPath};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return run(command);
 }

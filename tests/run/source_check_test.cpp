@@ -11,6 +11,7 @@
 #include "run/folder_snapshot.hpp"
 #include "run/sample_run.hpp"
 #include "support/dolphin_tool.hpp"
+#include "support/program_paths.hpp"
 #include "util/bytes.hpp"
 #include "util/file_io.hpp"
 
@@ -130,7 +131,7 @@ std::vector<SourceKind> source_kinds() {
          [](const SampleRun& s) { write_changed(s, "melee.iso", "melee.nkit.iso", put_text(0x200, "NKIT")); },
          by_the_maker("melee.nkit.iso", "NKit (trimmed)", "Dolphin's converter keeps an NKit image trimmed")},
         {"randomized image", "randomized.iso", [](const SampleRun& s) { write_randomized(s, "randomized.iso", "abc"); },
-         "the source image randomized.iso is an image this program wrote (its game title reads \"Pebblestorm v1.0 "
+         "the source image randomized.iso is an image this program wrote (its game title reads \"Pebblestorm v" PEBBLE_VERSION " "
          "by Quenwick\"): " + kUseClean},
         {"randomized image renamed by a disc manager", "renamed.iso",
          [](const SampleRun& s) {
@@ -236,7 +237,7 @@ TEST(SourceCheck, TheSuggestionNamesPathsAsTheUserTypedThem) {
     ASSERT_EQ(dolphin_convert("gcz", sample / "melee.iso", sample / "compressed.gcz", sample.folder()).exit_code, 0);
     const std::string typed = sample.folder().filename().string();
     const ProgramResult run =
-        run_program({PEBBLE_CLI_PATH, "-C", typed, "compressed.gcz", "out.iso", "seed", ""}, sample.folder().parent_path());
+        run_program({kCliPath, "-C", typed, "compressed.gcz", "out.iso", "seed", ""}, sample.folder().parent_path());
     EXPECT_EQ(run.exit_code, 1) << run;
     EXPECT_NE(run.err.find("dolphin-tool convert -f iso -i " + typed + "/compressed.gcz -o " + typed + "/compressed.iso"),
               std::string::npos)

@@ -11,6 +11,7 @@
 #include "run/file_table_reader.hpp"
 #include "fighter_archive.hpp"
 #include "run/sample_run.hpp"
+#include "support/program_paths.hpp"
 #include "util/file_io.hpp"
 
 namespace pebble::test {
@@ -97,7 +98,7 @@ TEST(WitReading, EveryFileStartsOnAWordWhateverTheReplacementsWeigh) {
     }
     EXPECT_GT(unaligned_sizes, 40u) << "the movies, kit files and songs keep their exact sizes";
 
-    const ProgramResult oracle = sample.run({"python3", (std::filesystem::path(PEBBLE_TESTS_DIR) / "run/reference_build.py").string(),
+    const ProgramResult oracle = sample.run({"python3", (std::filesystem::path(kTestsDir) / "run/reference_build.py").string(),
                                              "melee.iso", "expected.iso", "odd sizes"});
     ASSERT_EQ(oracle.exit_code, 0) << oracle;
     const std::string ours = sample.read("out.iso");
@@ -112,13 +113,13 @@ TEST(WitReading, ExtractsTheTitleBannerExecutableAndInstalledFiles) {
     ASSERT_EQ(wit.exit_code, 0) << wit;
 
     const std::string header = sample.read("extracted/sys/boot.bin");
-    std::string title = "Pebblestorm v1.0 by Quenwick";
+    std::string title = "Pebblestorm v" PEBBLE_VERSION " by Quenwick";
     title.resize(992, '\0');
     EXPECT_EQ(header.substr(0x20, 992), title);
     EXPECT_EQ(header.substr(0x400), sample.read("melee.iso").substr(0x400, header.size() - 0x400));
 
     std::string banner = sample.read("Data/opening_ref.bnr");
-    std::string line = "Pebble 7 - Pebblestorm v1.0";
+    std::string line = "Pebble 7 - Pebblestorm v" PEBBLE_VERSION;
     line.resize(64, '\0');
     banner.replace(0x1860, 64, line);
     EXPECT_EQ(sample.read("extracted/files/opening.bnr"), banner);

@@ -10,11 +10,11 @@ namespace pebble {
 
 class DiscImage;
 
-inline constexpr std::string_view kGameTitle = "Pebblestorm v1.0 by Quenwick";
+inline constexpr std::string_view kGameTitle = "Pebblestorm v" PEBBLE_VERSION " by Quenwick";
 // The header's game-title field.
 inline constexpr std::uint64_t kGameTitleOffset = 0x20;
 inline constexpr std::size_t kGameTitleSize = 992;
-inline constexpr std::string_view kBannerSuffix = " - Pebblestorm v1.0";
+inline constexpr std::string_view kBannerSuffix = " - Pebblestorm v" PEBBLE_VERSION;
 // The banner's long-title field, where the seed's line goes.
 inline constexpr std::size_t kLongTitleOffset = 0x1860;
 inline constexpr std::size_t kLongTitleSize = 64;

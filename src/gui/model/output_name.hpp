@@ -7,7 +7,7 @@
 
 namespace pebble::gui {
 
-inline constexpr std::string_view kOutputSuffix = " - Pebblestorm v1.0.iso";
+inline constexpr std::string_view kOutputSuffix = " - Pebblestorm v" PEBBLE_VERSION ".iso";
 
 // Why the seed cannot be part of a file name on any of the systems players share seeds on
 // (a path separator, a character Windows refuses, a control character), or nothing when it can.

@@ -3,7 +3,7 @@
 // The window's own texts, word for word.
 namespace pebble::gui::texts {
 
-inline constexpr const char* kWindowTitle = "Pebblestorm v1.0 by Quenwick";
+inline constexpr const char* kWindowTitle = "Pebblestorm v" PEBBLE_VERSION " by Quenwick";
 inline constexpr const char* kGenerating = "Seed is generating... Please wait!";
 
 inline constexpr const char* kWelcome =
