@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/program_paths.hpp"
+
 namespace pebble {
 namespace {
 
@@ -24,7 +26,7 @@ constexpr Layer kLayers[] = {
     {"colors", 5}, {"music", 5}, {"engine", 6},  {"flagset", 7}, {"report", 7},   {"run", 8},
 };
 
-const std::filesystem::path kCore = std::filesystem::path(PEBBLE_TESTS_DIR) / ".." / "src" / "core";
+const std::filesystem::path kCore = std::filesystem::path(test::kTestsDir) / ".." / "src" / "core";
 
 const Layer* layer_of(std::string_view folder) {
     const auto found = std::ranges::find(kLayers, folder, &Layer::folder);

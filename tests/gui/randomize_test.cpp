@@ -112,7 +112,7 @@ private slots:
         QVERIFY2(shown.contains(".hps", Qt::CaseInsensitive), qPrintable(shown));
 
         QProcess cli;
-        cli.start(PEBBLE_CLI_PATH, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
+        cli.start(pebble::test::kCliPath, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
         QVERIFY(cli.waitForFinished(kRunTimeoutMs));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
         const QString printed = cli.readAllStandardOutput();
