@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > kHeaderSize) {
         const std::uint64_t fst_offset = big_endian_word(data + kFstOffsetAt);
         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-        file.seekp(static_cast<std::streamoff>(fst_offset < kLargestPlacement ? std::max<std::uint64_t>(fst_offset, kHeaderSize) : kHeaderSize));
+        file.seekp(static_cast<std::streamoff>(
+            fst_offset < kLargestPlacement ? std::max<std::uint64_t>(fst_offset, kHeaderSize) : kHeaderSize));
         file.write(reinterpret_cast<const char*>(data + kHeaderSize), static_cast<std::streamsize>(size - kHeaderSize));
     }
     try {

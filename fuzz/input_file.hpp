@@ -15,8 +15,7 @@ namespace pebble::fuzz {
 class InputFile {
 public:
     explicit InputFile(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("pebble-fuzz-" + std::to_string(::getpid()) + "-" + name)) {}
+        : path_(std::filesystem::temp_directory_path() / ("pebble-fuzz-" + std::to_string(::getpid()) + "-" + name)) {}
     ~InputFile() {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);

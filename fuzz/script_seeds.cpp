@@ -26,15 +26,16 @@ int main(int argc, char** argv) {
     const pebble::FighterDat dat(argv[1], bytes, [](const std::string&) {});
     const pebble::Bytes& block = dat.data_block();
     const std::uint32_t table = dat.ft_subactions_offset();
-    const std::size_t count = std::min<std::size_t>(std::stoul(argv[3]),
-                                                    (dat.ft_subactions_end() - table) / pebble::Subaction::ENTRY_SIZE);
+    const std::size_t count =
+        std::min<std::size_t>(std::stoul(argv[3]), (dat.ft_subactions_end() - table) / pebble::Subaction::ENTRY_SIZE);
     for (std::size_t index = 0; index < count; ++index) {
         const std::size_t at = table + index * pebble::Subaction::ENTRY_SIZE;
         pebble::Bytes entry(block.begin() + at, block.begin() + at + pebble::Subaction::ENTRY_SIZE);
         const std::uint32_t script = static_cast<std::uint32_t>(pebble::bits::read_field(entry, kEventsOffset));
         if (script >= block.size()) continue;
         pebble::bits::write_field(entry, kEventsOffset, 0);
-        entry.insert(entry.end(), block.begin() + script, block.begin() + std::min<std::size_t>(block.size(), script + 512));
+        entry.insert(entry.end(), block.begin() + script,
+                     block.begin() + std::min<std::size_t>(block.size(), script + 512));
         std::ofstream(std::filesystem::path(argv[2]) / ("script-" + std::to_string(index)), std::ios::binary)
             .write(reinterpret_cast<const char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
     }

@@ -1,7 +1,7 @@
 // The window's own files: the input read as the options file and as a flag catalogue, then
 // written and read back as the window would on a change.
-#include "input_file.hpp"
 #include "flagset/catalogue.hpp"
+#include "input_file.hpp"
 #include "model/options.hpp"
 #include "util/error.hpp"
 

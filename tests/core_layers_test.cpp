@@ -22,7 +22,7 @@ struct Layer {
 
 // Folders on one level may not include each other either.
 constexpr Layer kLayers[] = {
-    {"util", 0},  {"disc", 1},  {"archive", 2}, {"events", 3},  {"fighters", 4}, {"gecko", 5},
+    {"util", 0},   {"disc", 1},  {"archive", 2}, {"events", 3},  {"fighters", 4}, {"gecko", 5},
     {"colors", 5}, {"music", 5}, {"engine", 6},  {"flagset", 7}, {"report", 7},   {"run", 8},
 };
 

@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
     app.add_flag("--log", log, "also write the generation log beside the image");
     bool quiet = false;
     bool progress = false;
-    CLI::Option* quiet_option =
-        app.add_flag("--quiet", quiet, "print only errors, warnings and the final lines (no progress line, no song names)");
+    CLI::Option* quiet_option = app.add_flag(
+        "--quiet", quiet, "print only errors, warnings and the final lines (no progress line, no song names)");
     app.add_flag("--progress", progress, "show the progress line on standard error even when it is not a terminal")
         ->excludes(quiet_option);
     bool report = false;
@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
         try {
             // Only the paths given: a kit-making run has no OUTPUT.
             std::vector<std::string*> typed_paths{&flagset_file, &kit_source};
-            for (std::size_t i = 0; i < std::min<std::size_t>(positionals.size(), 2); ++i) typed_paths.push_back(&positionals[i]);
+            for (std::size_t i = 0; i < std::min<std::size_t>(positionals.size(), 2); ++i)
+                typed_paths.push_back(&positionals[i]);
             enter_program_folder(typed_paths);
         } catch (const std::exception& error) {
             std::cerr << "error: " << error.what() << '\n';

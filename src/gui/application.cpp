@@ -23,9 +23,9 @@ void set_up_application(QApplication& application) {
 }
 
 void enter_program_folder() {
-    const std::filesystem::path folder = find_program_folder(
-        {local_path(QDir::currentPath()), local_path(QCoreApplication::applicationDirPath()),
-         local_path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))});
+    const std::filesystem::path folder =
+        find_program_folder({local_path(QDir::currentPath()), local_path(QCoreApplication::applicationDirPath()),
+                             local_path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))});
     std::filesystem::current_path(folder);
 }
 

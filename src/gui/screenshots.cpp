@@ -15,9 +15,9 @@
 #include "application.hpp"
 #include "model/random_seed.hpp"
 #include "util/error.hpp"
+#include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/gui_flag.hpp"
-#include "window/add_flag_window.hpp"
 #include "window/main_screen.hpp"
 #include "window/pebblestorm_window.hpp"
 #include "window/recorded_prompts.hpp"
@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     RecordedPrompts prompts;
     try {
-        if (!folder.exists() && !QDir().mkpath(folder.path())) throw pebble::Error("cannot create " + folder.path().toStdString());
+        if (!folder.exists() && !QDir().mkpath(folder.path()))
+            throw pebble::Error("cannot create " + folder.path().toStdString());
         PebblestormWindow window(WindowFiles::read(), prompts, window_random());
         window.show();
         MainScreen& main = window.main_screen();
@@ -66,12 +67,13 @@ int main(int argc, char** argv) {
         main.seed_field()->setText("pebbles");
         main.custom_editor().add_flag({"Heavy Smashes", "|hitbox_smash_damage 120%:140%|",
                                        "Smash attacks hit a fifth to two fifths harder.", "Pebblestorm developers"});
-        main.custom_editor().add_flag({"Floaty Fighters", "|attribute_jump 110%:130%|",
-                                       "Everyone jumps higher.", "Pebblestorm developers"});
+        main.custom_editor().add_flag(
+            {"Floaty Fighters", "|attribute_jump 110%:130%|", "Everyone jumps higher.", "Pebblestorm developers"});
         main.update_flagset();
         for (int tab = 0; tab < main.tabs()->count(); ++tab) {
             main.tabs()->setCurrentIndex(tab);
-            save(&window, folder, QString("main-%1-%2").arg(tab + 1).arg(main.tabs()->tabText(tab).toLower().replace(' ', '-')));
+            save(&window, folder,
+                 QString("main-%1-%2").arg(tab + 1).arg(main.tabs()->tabText(tab).toLower().replace(' ', '-')));
         }
         main.tabs()->setCurrentIndex(0);
         // A row as it looks under the pointer, with its text in the info box.

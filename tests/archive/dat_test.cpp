@@ -9,8 +9,8 @@ namespace pebble {
 namespace {
 
 using test::build_archive;
-using test::thrown_message;
 using test::share;
+using test::thrown_message;
 
 test::ArchiveLayout two_node_layout() {
     return {.data_block = Bytes{'a', 'b', 0, 'c', 'd', 'e', 0, 0},

@@ -63,7 +63,8 @@ TEST(PlCo, RefusesWhatFourBytesCannotHold) {
         {"shield_hp", std::numeric_limits<double>::infinity(),
          "the common constant shield_hp takes numbers within single precision, not inf"},
         {"shield_hp", std::nan(""), "the common constant shield_hp takes numbers within single precision, not nan"},
-        {"shield_hp", 0x1.ffffffp127, "the common constant shield_hp takes numbers within single precision, not 3.4028235677973366e+38"},
+        {"shield_hp", 0x1.ffffffp127,
+         "the common constant shield_hp takes numbers within single precision, not 3.4028235677973366e+38"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fighters/roster.hpp"
-#include "util/bytes.hpp"
 #include "support/thrown_message.hpp"
+#include "util/bytes.hpp"
 #include "util/error.hpp"
 #include "util/message_sink.hpp"
 

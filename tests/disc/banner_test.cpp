@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "disc/tiny_image.hpp"
 #include "support/temp_folder.hpp"
 #include "support/thrown_message.hpp"
-#include "disc/tiny_image.hpp"
 #include "util/file_io.hpp"
 
 namespace pebble {
@@ -24,9 +24,9 @@ TEST(Banner, LineIsAsciiAndAtMost63Bytes) {
     } cases[] = {
         {"abc", "abc" + suffix},
         {"", suffix},
-        {"caf\xC3\xA9", "caf?" + suffix},               // two bytes, one character
-        {"\xE6\x97\xA5\xE6\x9C\xAC", "??" + suffix},    // three bytes each
-        {"\xF0\x9F\x8E\xB2!", "?!" + suffix},           // four bytes
+        {"caf\xC3\xA9", "caf?" + suffix},                           // two bytes, one character
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "??" + suffix},                // three bytes each
+        {"\xF0\x9F\x8E\xB2!", "?!" + suffix},                       // four bytes
         {std::string(fits, 'x'), std::string(fits, 'x') + suffix},  // 63 bytes: kept whole
         {std::string(fits + 1, 'x'), (std::string(fits + 1, 'x') + suffix).substr(0, 63)},
         {std::string(70, 'x'), std::string(63, 'x')},

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "disc/banner.hpp"
-#include "support/thrown_message.hpp"
 #include "disc/tiny_disc.hpp"
+#include "support/thrown_message.hpp"
 #include "util/file_io.hpp"
 
 namespace pebble {
@@ -57,7 +57,8 @@ TEST_F(TinyDiscTest, RefusesImagesThatAreNotGameCubeImages) {
         {"executable behind the file table", with_word(0x420, 0x601),
          "the source image's executable at 0x601 does not lie between the header and the file table at 0x600"},
         {"file table starts inside but ends outside the image", with_word(0x424, 0x8000),
-         "the source image's file table at 0x8000 (" + table_size + " bytes) lies outside the image (0x8123 bytes)" + kCutShort},
+         "the source image's file table at 0x8000 (" + table_size + " bytes) lies outside the image (0x8123 bytes)" +
+             kCutShort},
         {"file table larger than the image", with_word(0x428, 0x10000),
          "the source image's file table at 0x600 (65536 bytes) lies outside the image (0x8123 bytes)" + kCutShort},
         {"file table shorter than its entries", with_word(0x428, 14543),
@@ -168,15 +169,25 @@ TEST_F(TinyDiscTest, ReplacementMovesOnlyTheFilesStoredBehind) {
         std::size_t new_size;
         Offsets offsets;
     } cases[] = {
-        {"100 bytes longer", "e.dat", 0x8 + 100,
+        {"100 bytes longer",
+         "e.dat",
+         0x8 + 100,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5064}, {"d.dat", 0x6064}}},
-        {"3 bytes longer: later files move by a whole word", "b.dat", 0x40 + 3,
+        {"3 bytes longer: later files move by a whole word",
+         "b.dat",
+         0x40 + 3,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5000}, {"d.dat", 0x6004}}},
-        {"shorter: later files move to the front; its tie stays", "a.dat", 0x10,
+        {"shorter: later files move to the front; its tie stays",
+         "a.dat",
+         0x10,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x47E0}, {"b.dat", 0x4FE0}, {"d.dat", 0x5FE0}}},
-        {"the empty file of a tie grows: it goes in front, and the file it sat at moves", "c.dat", 0x20,
+        {"the empty file of a tie grows: it goes in front, and the file it sat at moves",
+         "c.dat",
+         0x20,
          {{"a.dat", 0x4020}, {"c.dat", 0x4000}, {"e.dat", 0x4820}, {"b.dat", 0x5020}, {"d.dat", 0x6020}}},
-        {"the last file", "d.dat", 0,
+        {"the last file",
+         "d.dat",
+         0,
          {{"a.dat", 0x4000}, {"c.dat", 0x4000}, {"e.dat", 0x4800}, {"b.dat", 0x5000}, {"d.dat", 0x6000}}},
     };
     for (const auto& c : cases) {

@@ -51,9 +51,8 @@ TEST_F(DiscLayoutTest, RefusesImagesWhoseRangesOverlapOrWhoseTreeIsBroken) {
         write_be32(image, kTinyFstOffset + entry_byte, value);
         return image;
     };
-    Bytes nested = image_of({{"a.dat", 0x4000, counting(0x30, 1)},
-                             {"outer", 0, Bytes(5), true},
-                             {"inner", 0, Bytes(9), true}});
+    Bytes nested =
+        image_of({{"a.dat", 0x4000, counting(0x30, 1)}, {"outer", 0, Bytes(5), true}, {"inner", 0, Bytes(9), true}});
     const struct {
         std::string name;
         Bytes image;
@@ -61,7 +60,8 @@ TEST_F(DiscLayoutTest, RefusesImagesWhoseRangesOverlapOrWhoseTreeIsBroken) {
     } cases[] = {
         {"two files share bytes", image_of({{"a.dat", 0x4000, counting(0x30, 1)}, {"b.dat", 0x402F, counting(8, 2)}}),
          "the source image's file a.dat at 0x4000 (48 bytes) overlaps its file b.dat at 0x402F (8 bytes)"},
-        {"a file inside another, listed first", image_of({{"b.dat", 0x4010, counting(8, 2)}, {"a.dat", 0x4000, counting(0x30, 1)}}),
+        {"a file inside another, listed first",
+         image_of({{"b.dat", 0x4010, counting(8, 2)}, {"a.dat", 0x4000, counting(0x30, 1)}}),
          "the source image's file a.dat at 0x4000 (48 bytes) overlaps its file b.dat at 0x4010 (8 bytes)"},
         {"a file over the file table", image_of(in_table),
          "the source image's file table at 0x600 (14551 bytes) overlaps its file a.dat at 0x700 (48 bytes)"},
@@ -113,16 +113,19 @@ TEST_F(DiscLayoutTest, EmptyFilesMoveWithTheFileTheySitAt) {
                                          {"y.dat", 0x4020, counting(0x10, 2)}};
     auto disc = open(test::tiny_image(files, 0x8000));
     disc->replace_file_data("z2.dat", std::make_shared<Bytes>(counting(0x8, 3)));
-    EXPECT_EQ(offsets(*disc, {"z2.dat", "z1.dat", "x.dat", "y.dat"}), (std::vector<std::uint32_t>{0x4000, 0x4008, 0x4008, 0x4028}));
+    EXPECT_EQ(offsets(*disc, {"z2.dat", "z1.dat", "x.dat", "y.dat"}),
+              (std::vector<std::uint32_t>{0x4000, 0x4008, 0x4008, 0x4028}));
     // In offset order again: z2 now comes first.
     EXPECT_EQ(disc->find_file(".dat")->name, "z2.dat");
     // A non-empty file that grows keeps the empty file at its start.
     disc->replace_file_data("x.dat", std::make_shared<Bytes>(counting(0x30, 4)));
-    EXPECT_EQ(offsets(*disc, {"z2.dat", "z1.dat", "x.dat", "y.dat"}), (std::vector<std::uint32_t>{0x4000, 0x4008, 0x4008, 0x4038}));
+    EXPECT_EQ(offsets(*disc, {"z2.dat", "z1.dat", "x.dat", "y.dat"}),
+              (std::vector<std::uint32_t>{0x4000, 0x4008, 0x4008, 0x4038}));
     disc->build_iso();
     EXPECT_EQ(disc->layout().read(0x4000, 0x48), [] {
         Bytes expected = counting(0x8, 3);
-        for (const Bytes& part : {counting(0x30, 4), counting(0x10, 2)}) expected.insert(expected.end(), part.begin(), part.end());
+        for (const Bytes& part : {counting(0x30, 4), counting(0x10, 2)})
+            expected.insert(expected.end(), part.begin(), part.end());
         return expected;
     }());
 }
@@ -185,7 +188,8 @@ TEST_F(DiscLayoutTest, AFileThatWouldRunIntoAFixedRegionTakesAPlaceWhereItFits) 
     // before.dat sits between the header and the executable region; after.dat right behind the table.
     const std::vector<TinyFile> files = {{"before.dat", 0x440, counting(0x40, 1)}};
     const auto after_at = static_cast<std::uint32_t>(table_end(files) + 0x20);  // the table grows by "after.dat\0"
-    const std::vector<TinyFile> both = {{"before.dat", 0x440, counting(0x40, 1)}, {"after.dat", after_at, counting(0x10, 2)}};
+    const std::vector<TinyFile> both = {{"before.dat", 0x440, counting(0x40, 1)},
+                                        {"after.dat", after_at, counting(0x10, 2)}};
     ASSERT_EQ(table_end(both) + 0x16, after_at);
     const Bytes source = test::tiny_image(both, 0x8000);
     const Bytes executable(source.begin() + kTinyDolOffset, source.begin() + kTinyFstOffset);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/thrown_message.hpp"
 #include "disc/tiny_image.hpp"
+#include "support/thrown_message.hpp"
 
 namespace pebble {
 namespace {
@@ -74,14 +74,8 @@ TEST(FST, FindsTheFirstSubstringMatchInOffsetOrder) {
         std::string found;  // empty: nothing
     } cases[] = {
         {"PlMr", "PlMrNr.dat"},  // lowest offset, and first in table order among equal offsets
-        {"PlMr.dat", "PlMr.dat"},
-        {"Mr.", "PlMr.dat"},
-        {"AJ", "PlMrAJ.dat"},
-        {"plmr", "plmr.dat"},
-        {"PLMR", ""},
-        {"PlMr.dat ", ""},
-        {"PlMrDir", ""},
-        {"", "plmr.dat"},
+        {"PlMr.dat", "PlMr.dat"}, {"Mr.", "PlMr.dat"}, {"AJ", "PlMrAJ.dat"}, {"plmr", "plmr.dat"}, {"PLMR", ""},
+        {"PlMr.dat ", ""},        {"PlMrDir", ""},     {"", "plmr.dat"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);

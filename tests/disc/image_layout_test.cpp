@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "disc/source_image.hpp"
+#include "disc/tiny_image.hpp"
 #include "support/temp_folder.hpp"
 #include "support/thrown_message.hpp"
-#include "disc/tiny_image.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 
@@ -21,7 +21,7 @@ constexpr std::size_t kSourceSize = 64;
 
 struct Op {
     enum Kind { write, copy, zeros, truncate, file } kind;  // file: `length` bytes from a file beside
-    std::uint64_t offset;  // truncate: the new length
+    std::uint64_t offset;                                   // truncate: the new length
     std::uint64_t length = 0;
     std::uint64_t source_offset = 0;  // copy only
 };
@@ -45,14 +45,11 @@ public:
         const auto at = image_.begin() + static_cast<std::ptrdiff_t>(op.offset);
         switch (op.kind) {
             case Op::write:
-            case Op::file:
-                std::copy(data.begin(), data.end(), at);
-                break;
+            case Op::file: std::copy(data.begin(), data.end(), at); break;
             case Op::copy:
                 std::copy_n(source_.begin() + static_cast<std::ptrdiff_t>(op.source_offset), op.length, at);
                 break;
-            default:
-                std::fill_n(at, op.length, 0);
+            default: std::fill_n(at, op.length, 0);
         }
     }
     const Bytes& image() const { return image_; }

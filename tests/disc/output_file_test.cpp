@@ -11,8 +11,8 @@
 #include "disc/image_layout.hpp"
 #include "disc/output_stream.hpp"
 #include "disc/source_image.hpp"
-#include "support/temp_folder.hpp"
 #include "disc/tiny_image.hpp"
+#include "support/temp_folder.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 
@@ -159,7 +159,8 @@ TEST(OutputFile, SourceCutShortWhileCopyingIsAnErrorForEveryCopyMethod) {
         } catch (const Error& error) {
             message = error.what();
         }
-        EXPECT_EQ(message, "cannot read the source image " + (folder / "source.iso").string() + " at 0x30040: unexpected end of file");
+        EXPECT_EQ(message, "cannot read the source image " + (folder / "source.iso").string() +
+                               " at 0x30040: unexpected end of file");
         EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"source.iso"}));
     }
 }

@@ -131,8 +131,8 @@ TEST_F(PieceMergingTest, JoinsWhatContinuesAndKeepsTheBytes) {
         const std::vector<ImageLayout::Piece> pieces = merged_pieces(layout);
         std::vector<Shape> shapes;
         for (const ImageLayout::Piece& piece : pieces) {
-            shapes.push_back({piece.kind, piece.kind == Kind::source || piece.kind == Kind::file ? piece.start : 0,
-                              piece.length});
+            shapes.push_back(
+                {piece.kind, piece.kind == Kind::source || piece.kind == Kind::file ? piece.start : 0, piece.length});
         }
         EXPECT_EQ(shapes, c.expected);
         EXPECT_EQ(streamed(pieces), layout.read(0, layout.length()));

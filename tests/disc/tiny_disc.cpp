@@ -6,12 +6,9 @@ namespace pebble::test {
 
 std::vector<TinyFile> TinyDiscTest::standard_files() {
     return {
-        {"b.dat", 0x5000, counting(0x40, 0xB0)},
-        {"sub", 0x4100, Bytes(0x10), true},
-        {"a.dat", 0x4000, counting(0x30, 0xA0)},
-        {"c.dat", 0x4000, {}},
-        {"d.dat", 0x6000, counting(0x10, 0xD0)},
-        {"e.dat", 0x4800, counting(0x8, 0xE0)},
+        {"b.dat", 0x5000, counting(0x40, 0xB0)}, {"sub", 0x4100, Bytes(0x10), true},
+        {"a.dat", 0x4000, counting(0x30, 0xA0)}, {"c.dat", 0x4000, {}},
+        {"d.dat", 0x6000, counting(0x10, 0xD0)}, {"e.dat", 0x4800, counting(0x8, 0xE0)},
     };
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "disc/disc_image.hpp"
-#include "support/temp_folder.hpp"
 #include "disc/tiny_image.hpp"
+#include "support/temp_folder.hpp"
 
 namespace pebble::test {
 

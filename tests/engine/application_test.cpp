@@ -65,7 +65,8 @@ struct Model {
         parts.attributes = Bytes(384, 0);
         for (std::size_t index = 0; index < kSubactions; ++index) {
             const auto found = scripts.find(index);
-            parts.subactions.push_back({"Action" + std::to_string(index), found != scripts.end() ? found->second : script({})});
+            parts.subactions.push_back(
+                {"Action" + std::to_string(index), found != scripts.end() ? found->second : script({})});
         }
         const test::FighterArchive archive = test::build_fighter_archive(parts);
         auto dat = std::make_unique<FighterDat>("PlTest.dat", test::share(archive.file), messages.sink());
@@ -89,9 +90,17 @@ TEST(Application, FighterKeysFindTheFirstRosterName) {
         const char* phrase;
         const char* fighter;
     } cases[] = {
-        {"mario", "Dr. Mario"}, {"falco", "Captain Falcon"}, {"link", "Link"},           {"bowser", "Bowser"},
-        {"hand", "Crazy Hand"}, {"ko", "Donkey Kong"},       {"a", "Male Wireframe"},    {"", "Bowser"},
-        {"MARIO", "Dr. Mario"}, {"dr. mario", "Dr. Mario"},  {"mr. game & watch", "Mr. Game & Watch"},
+        {"mario", "Dr. Mario"},
+        {"falco", "Captain Falcon"},
+        {"link", "Link"},
+        {"bowser", "Bowser"},
+        {"hand", "Crazy Hand"},
+        {"ko", "Donkey Kong"},
+        {"a", "Male Wireframe"},
+        {"", "Bowser"},
+        {"MARIO", "Dr. Mario"},
+        {"dr. mario", "Dr. Mario"},
+        {"mr. game & watch", "Mr. Game & Watch"},
         {" kong", "Donkey Kong"},
     };
     for (const auto& c : cases) {
@@ -106,7 +115,8 @@ TEST(Application, FighterKeysFindTheFirstRosterName) {
 }
 
 TEST(Application, PropertyKeysAndTags) {
-    for (const char* phrase : {"damage", "dam", "off", "e", "SFX", "shielddamage"}) EXPECT_TRUE(property_key(phrase)) << phrase;
+    for (const char* phrase : {"damage", "dam", "off", "e", "SFX", "shielddamage"})
+        EXPECT_TRUE(property_key(phrase)) << phrase;
     for (const char* phrase : {"", "hitbox", "damage ", "damages"}) EXPECT_FALSE(property_key(phrase)) << phrase;
 
     const auto tags = [](const char* command) { return get_tag_keys(parse_flags(command).flags.at(0)); };
@@ -190,7 +200,8 @@ TEST(Application, RefusesCommandsItCannotRun) {
         {"|common_shield 5|",
          "command |common_shield 5|: there is no common constant named \"shield\"; did you mean \"shield_hp\"?"},
         {"|hitbox_damage 1| |common__shield_hp 5|",
-         "command |common__shield_hp 5|: there is no common constant named \"_shield_hp\"; did you mean \"shield_hp\"?"},
+         "command |common__shield_hp 5|: there is no common constant named \"_shield_hp\"; did you mean "
+         "\"shield_hp\"?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commands);
@@ -235,8 +246,9 @@ TEST(Application, HitboxShufflesByTheirKeyPhrases) {
         {"|shuffle_hitboxes_other 60|", Pass::none},
     };
     const auto build = [](Model& model) {
-        return &model.add("Mario", {{0, script({hitbox_bytes(3), hitbox_bytes(7), hitbox_bytes(12), hitbox_bytes(18)})},
-                                    {1, script({hitbox_bytes(6), hitbox_bytes(9), hitbox_bytes(25), hitbox_bytes(30)})}});
+        return &model.add("Mario",
+                          {{0, script({hitbox_bytes(3), hitbox_bytes(7), hitbox_bytes(12), hitbox_bytes(18)})},
+                           {1, script({hitbox_bytes(6), hitbox_bytes(9), hitbox_bytes(25), hitbox_bytes(30)})}});
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -248,7 +260,8 @@ TEST(Application, HitboxShufflesByTheirKeyPhrases) {
         determine_power_ratings(twin.registry.all_hitboxes);
         if (c.pass == Pass::balanced) balanced_shuffle_all(twin.registry.all_hitboxes, 60, twin.random);
         if (c.pass == Pass::unbalanced) unbalanced_shuffle_all(twin.registry.all_hitboxes, 60, twin.random);
-        for (std::size_t index : {0, 1}) EXPECT_EQ(damages(fighter->subactions[index]), damages(expected->subactions[index]));
+        for (std::size_t index : {0, 1})
+            EXPECT_EQ(damages(fighter->subactions[index]), damages(expected->subactions[index]));
         EXPECT_EQ(model.random.next_u32(), twin.random.next_u32());
     }
 }
@@ -333,8 +346,9 @@ TEST(Application, ConditionsSelectBeforeAnyDraw) {
 // One chance draw per selected object: a chance of c applies when percent_chance(100 - c) fails.
 TEST(Application, ChanceDrawsOncePerSelectedObject) {
     Model model;
-    Fighter& fighter = model.add("Mario", {{0, script({hitbox_bytes(1), hitbox_bytes(50), hitbox_bytes(2), hitbox_bytes(3)})},
-                                           {1, script({hitbox_bytes(4), hitbox_bytes(5), hitbox_bytes(6), hitbox_bytes(7)})}});
+    Fighter& fighter =
+        model.add("Mario", {{0, script({hitbox_bytes(1), hitbox_bytes(50), hitbox_bytes(2), hitbox_bytes(3)})},
+                            {1, script({hitbox_bytes(4), hitbox_bytes(5), hitbox_bytes(6), hitbox_bytes(7)})}});
     Random expected = model.random;
     model.run("|hitbox_damage [%30 <10] 361|");
     std::vector<std::uint64_t> want;
@@ -356,8 +370,8 @@ TEST(Application, ChanceDrawsOncePerSelectedObject) {
 // order decides which draw each object gets.
 TEST(Application, VisitsObjectsInOrder) {
     Model model;
-    Fighter& fighter = model.add("Mario", {{0, script({hitbox_bytes(1), throw_bytes(2), hitbox_bytes(3)})},
-                                           {1, script({hitbox_bytes(4)})}});
+    Fighter& fighter = model.add(
+        "Mario", {{0, script({hitbox_bytes(1), throw_bytes(2), hitbox_bytes(3)})}, {1, script({hitbox_bytes(4)})}});
     fighter.projectile_hitboxes.push_back(Hitbox::create(hitbox_bytes(9), 0x40, model.registry));
     for (const auto& hitbox : model.registry.all_hitboxes) hitbox->tags.push_back("probe");
     for (Subaction& subaction : fighter.subactions)
@@ -368,11 +382,16 @@ TEST(Application, VisitsObjectsInOrder) {
 
     Random expected = model.random;
     model.run("|probe_damage 1:400|");
-    EXPECT_EQ(fighter.projectile_hitboxes[0]->get("damage"), static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
-    EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("damage"), static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
-    EXPECT_EQ(fighter.subactions[0].hitboxes[1]->get("damage"), static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
-    EXPECT_EQ(fighter.subactions[0].throws[0]->get("damage"), static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
-    EXPECT_EQ(fighter.subactions[1].hitboxes[0]->get("damage"), static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
+    EXPECT_EQ(fighter.projectile_hitboxes[0]->get("damage"),
+              static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
+    EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("damage"),
+              static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
+    EXPECT_EQ(fighter.subactions[0].hitboxes[1]->get("damage"),
+              static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
+    EXPECT_EQ(fighter.subactions[0].throws[0]->get("damage"),
+              static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
+    EXPECT_EQ(fighter.subactions[1].hitboxes[0]->get("damage"),
+              static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
     EXPECT_EQ(weight.value(), static_cast<double>(expected.integer_inclusive(1, 400)));
     EXPECT_EQ(model.random.next_u32(), expected.next_u32());
 }
@@ -401,28 +420,37 @@ TEST(Application, ValuesFieldsAndAttributesCannotHold) {
         const char* message;
     } cases[] = {
         // Refused by the command check, before anything changes.
-        {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
-        {"|hitbox_damage 2.0|", "command |hitbox_damage 2.0|: the hitbox and throw field damage takes whole numbers, not 2.0"},
+        {"|hitbox_damage 1.5|",
+         "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
+        {"|hitbox_damage 2.0|",
+         "command |hitbox_damage 2.0|: the hitbox and throw field damage takes whole numbers, not 2.0"},
         {"|hitbox_damage 1:4.5|", "command |hitbox_damage 1:4.5|: the range 1:4.5 is not of whole numbers"},
         {"|hitbox_dam 5|", "command |hitbox_dam 5|: Hitbox has no field \"dam\""},
         {"|throw_size 5|", "command |throw_size 5|: Throw has no field \"size\""},
         {"|mario_size 5|", "command |mario_size 5|: Throw has no field \"size\""},
-        {"|hitbox_damage 9:1|", "command |hitbox_damage 9:1|: the range 9:1 is empty: its first number is larger than its second"},
+        {"|hitbox_damage 9:1|",
+         "command |hitbox_damage 9:1|: the range 9:1 is empty: its first number is larger than its second"},
         {"|weight 9:1|", "command |weight 9:1|: the range 9:1 is empty: its first number is larger than its second"},
         {"|weight -9223372036854775808:9223372036854775807|",
-         "command |weight -9223372036854775808:9223372036854775807|: the range -9223372036854775808:9223372036854775807 "
+         "command |weight -9223372036854775808:9223372036854775807|: the range "
+         "-9223372036854775808:9223372036854775807 "
          "is too wide to draw from"},
         {"|hitbox_damage 513|",
-         "command |hitbox_damage 513|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not 513"},
+         "command |hitbox_damage 513|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to "
+         "511, not 513"},
         {"|hitbox_damage -257%|",
-         "command |hitbox_damage -257%|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not -257"},
+         "command |hitbox_damage -257%|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to "
+         "511, not -257"},
         {"|hitbox_damage 0:512|",
-         "command |hitbox_damage 0:512|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not 512"},
+         "command |hitbox_damage 0:512|: the hitbox and throw field damage (9 bits) holds whole numbers from -256 to "
+         "511, not 512"},
         // A throw's element has 4 bits, a hitbox's 5: the narrower decides.
         {"|hitbox_element 16|",
-         "command |hitbox_element 16|: the hitbox and throw field element (4 bits) holds whole numbers from -8 to 15, not 16"},
+         "command |hitbox_element 16|: the hitbox and throw field element (4 bits) holds whole numbers from -8 to 15, "
+         "not 16"},
         {"|mario_angle 99999999|",
-         "command |mario_angle 99999999|: the hitbox and throw field angle (9 bits) holds whole numbers from -256 to 511, not 99999999"},
+         "command |mario_angle 99999999|: the hitbox and throw field angle (9 bits) holds whole numbers from -256 to "
+         "511, not 99999999"},
         // Found only when a chosen object lacks the field.
         {"|hitbox_hit1_dam 5|", "command |hitbox_hit1_dam 5|: Mario: Hitbox has no field \"dam\""},
         {"|numberofjumps 1.5|",
@@ -487,7 +515,8 @@ TEST(Application, RerollLimit) {
     }
     EXPECT_EQ(damages(fighter.subactions[0]), want);
     EXPECT_EQ(model.random.next_u32(), expected.next_u32());
-    EXPECT_EQ(model.messages.lines, std::vector<std::string>(2, "Too many rerolls from $ (Excepts condition). Seed might crash"));
+    EXPECT_EQ(model.messages.lines,
+              std::vector<std::string>(2, "Too many rerolls from $ (Excepts condition). Seed might crash"));
 }
 
 // ---- percent_range -------------------------------------------------------------------------
@@ -516,8 +545,8 @@ TEST(Application, PercentRangeMatchesPython) {
         double low;
         double high;
         bool real;
-    } cases[] = {{5, 80, 125, false}, {4, 125, 80, false}, {361, 90, 115, false}, {7, 50, 50, false},
-                 {5, 50, 50, false},  {3, 50, 50, false},  {1, 70, 130, true},    {-9, 10, 300, false},
+    } cases[] = {{5, 80, 125, false},    {4, 125, 80, false},     {361, 90, 115, false}, {7, 50, 50, false},
+                 {5, 50, 50, false},     {3, 50, 50, false},      {1, 70, 130, true},    {-9, 10, 300, false},
                  {1000, 0.5, 1.5, true}, {13, 99.5, 100.5, false}};
     std::string oracle = "import random\nrandom.seed('oracle')\nout=[]\n";
     Random random;
@@ -525,13 +554,16 @@ TEST(Application, PercentRangeMatchesPython) {
     std::vector<std::string> ours;
     for (const auto& c : cases) {
         const Number value = c.real ? Number::real(static_cast<double>(c.value)) : Number::whole(c.value);
-        const auto bound = [](double b) { return b == static_cast<std::int64_t>(b) ? Number::whole(static_cast<std::int64_t>(b)) : Number::real(b); };
+        const auto bound = [](double b) {
+            return b == static_cast<std::int64_t>(b) ? Number::whole(static_cast<std::int64_t>(b)) : Number::real(b);
+        };
         ours.push_back(percent_range(value, bound(c.low), bound(c.high), random).text());
         char line[200];
         std::snprintf(line, sizeof line,
                       "lo,hi=%.17g,%.17g\nif lo>hi: lo,hi=hi,lo\nr=%s*random.uniform(lo*0.01,hi*0.01)\n"
                       "out.append(repr(r) if %s else str(round(r)))\n",
-                      c.low, c.high, c.real ? (std::to_string(c.value) + ".0").c_str() : std::to_string(c.value).c_str(),
+                      c.low, c.high,
+                      c.real ? (std::to_string(c.value) + ".0").c_str() : std::to_string(c.value).c_str(),
                       c.real ? "True" : "False");
         oracle += line;
     }
@@ -573,8 +605,10 @@ TEST(Application, CommonConstants) {
     EXPECT_EQ(common.value(find_common_constant("respawn_timer").value()), 99);
     EXPECT_EQ(model.random.next_u32(), expected.next_u32());
 
-    const std::string fraction = "command |common_ledge_timeout 0.5:0.75|: the common constant ledge_timeout takes whole";
-    EXPECT_EQ(thrown_message([&] { model.run("|common_ledge_timeout 0.5:0.75|"); }).substr(0, fraction.size()), fraction);
+    const std::string fraction =
+        "command |common_ledge_timeout 0.5:0.75|: the common constant ledge_timeout takes whole";
+    EXPECT_EQ(thrown_message([&] { model.run("|common_ledge_timeout 0.5:0.75|"); }).substr(0, fraction.size()),
+              fraction);
     EXPECT_EQ(thrown_message([&] { model.run("|common_ledge_timeout -5|"); }),
               "command |common_ledge_timeout -5|: the common constant ledge_timeout takes whole numbers from 0 to "
               "4294967295, not -5");

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/application.hpp"
 #include "engine/parser.hpp"
@@ -22,8 +22,18 @@ using Json = nlohmann::json;
 
 Bytes sfx_event(std::uint32_t id) {
     // The high nibble of byte 5 is not the id's and must stay.
-    return Bytes{0x44, 0, 0, 0, 0x12, static_cast<std::uint8_t>(0xA0 | (id >> 16)), static_cast<std::uint8_t>(id >> 8),
-                 static_cast<std::uint8_t>(id), 0, 0, 0, 0};
+    return Bytes{0x44,
+                 0,
+                 0,
+                 0,
+                 0x12,
+                 static_cast<std::uint8_t>(0xA0 | (id >> 16)),
+                 static_cast<std::uint8_t>(id >> 8),
+                 static_cast<std::uint8_t>(id),
+                 0,
+                 0,
+                 0,
+                 0};
 }
 
 Bytes gfx_event(std::uint32_t id) {
@@ -87,9 +97,11 @@ struct Model {
         parts.attributes = Bytes(384, 0);
         for (std::size_t index = 0; index < 300; ++index) {
             const auto found = scripts.find(index);
-            parts.subactions.push_back({"Action" + std::to_string(index), found != scripts.end() ? found->second : test::script_of({})});
+            parts.subactions.push_back(
+                {"Action" + std::to_string(index), found != scripts.end() ? found->second : test::script_of({})});
         }
-        auto dat = std::make_unique<FighterDat>("PlTest.dat", test::share(test::build_fighter_archive(parts).file), messages.sink());
+        auto dat = std::make_unique<FighterDat>("PlTest.dat", test::share(test::build_fighter_archive(parts).file),
+                                                messages.sink());
         fighters.emplace_back(std::move(name), std::move(dat), registry, messages.sink());
     }
 
@@ -106,8 +118,11 @@ struct Model {
                 for (const auto& sfx : subaction.sfx) sounds.push_back({sfx->id(), sfx->common_sfx});
                 Json graphics = Json::array();
                 for (const auto& gfx : subaction.gfx) graphics.push_back(gfx->id());
-                subactions.push_back({{"index", subaction.index}, {"name", subaction.friendly_name},
-                                      {"tags", subaction.tags}, {"sfx", sounds}, {"gfx", graphics}});
+                subactions.push_back({{"index", subaction.index},
+                                      {"name", subaction.friendly_name},
+                                      {"tags", subaction.tags},
+                                      {"sfx", sounds},
+                                      {"gfx", graphics}});
             }
             fighter_list.push_back(subactions);
         }
@@ -234,7 +249,8 @@ TEST(EffectRandomizers, ChanceZeroChangesNothingButDraws) {
     model.random.seed("zero");
     const Json before = model.state();
     const OracleRun expected =
-        oracle("zero", before, Json::parse(R"([["shuffle_auras", 0], ["random_auras", 0], ["random_sfx", 0], ["random_gfx", 0]])"));
+        oracle("zero", before,
+               Json::parse(R"([["shuffle_auras", 0], ["random_auras", 0], ["random_sfx", 0], ["random_gfx", 0]])"));
     activate_flags(parse_flags("|shuffle_auras 0| |random_auras 0| |random_sfx 0| |random_gfx 0|"), model.targets);
     EXPECT_EQ(model.state(), before);
     EXPECT_EQ(expected.state, before);

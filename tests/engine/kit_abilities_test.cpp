@@ -25,7 +25,8 @@ TEST(KitAbilities, OnlyCommandsNeedingWhatTheKitLacksAreRefused) {
     const Case cases[] = {
         {"animation with a made kit", made, "|animation_normal 1.2|",
          "command |animation_normal 1.2|: " + kNoAnimation},
-        {"the first refused command is named", made, "|hitbox_damage 5| |animation_aerial 0.8:1.2| |animation_normal 2|",
+        {"the first refused command is named", made,
+         "|hitbox_damage 5| |animation_aerial 0.8:1.2| |animation_normal 2|",
          "command |animation_aerial 0.8:1.2|: " + kNoAnimation},
         {"expansions and other commands", made, "/random_hitboxes/ /random_sfx/ |shuffle_hitboxes_balanced 25|",
          std::nullopt},

@@ -73,7 +73,10 @@ TEST(Normalize, TagsStepHitboxesUpAndDown) {
          true,
          {{13, 70, 65, 0, 60, 14}, {10, 70, 50, 0, 30, 8}}},
         {"a spiking sweet spot", {{"hit1", "sweetspot", "spike"}}, false, {{11, 290, 55, 0, 40, 8}}},
-        {"a spiking sweet spot of a disjoint fighter", {{"hit1", "sweetspot", "spike"}}, true, {{13, 290, 65, 0, 60, 14}}},
+        {"a spiking sweet spot of a disjoint fighter",
+         {{"hit1", "sweetspot", "spike"}},
+         true,
+         {{13, 290, 65, 0, 60, 14}}},
         {"a weak sour spot", {{"hit1", "weakhit", "sourspot"}}, false, {{8, 45, 40, 0, 20, 5}}},
         {"a weak sour spot of a disjoint fighter", {{"hit1", "weakhit", "sourspot"}}, true, {{6, 45, 40, 0, 20, 5}}},
         {"a tag carried twice counts once", {{"hit1", "weakhit", "weakhit"}}, false, {{9, 45, 45, 0, 20, 5}}},
@@ -121,7 +124,8 @@ TEST(Normalize, LaterHitsCopyTheFirstHitboxOfTheSecondHit) {
     move.add({1, 2, 3, 4, 5, 6}, {"hit3"});
     move.add({8, 8, 8, 8, 8, 8}, {"hit2"});
     move.add({6, 6, 6, 6, 6, 6}, {"hit1"});
-    EXPECT_EQ(move.normalized(false), (std::vector<Stats>{first, first, second_hit, second_hit, second_hit, second_hit}));
+    EXPECT_EQ(move.normalized(false),
+              (std::vector<Stats>{first, first, second_hit, second_hit, second_hit, second_hit}));
 }
 
 // A copy takes element, sound and size too, but the hitbox stays where it was, and bits no field
@@ -133,14 +137,16 @@ TEST(Normalize, CopiesValuesButNotPlace) {
     const std::pair<const char*, std::int64_t> reference_fields[] = {
         {"element", 3}, {"sfx", 17}, {"size", 900}, {"bone", 12}, {"xoffset", 100}, {"yoffset", 200}, {"zoffset", 300}};
     for (const auto& [field, value] : reference_fields) reference.set(field, value);
-    const std::pair<const char*, std::int64_t> own_fields[] = {{"bone", 40}, {"xoffset", 7}, {"yoffset", 8}, {"zoffset", 9}};
+    const std::pair<const char*, std::int64_t> own_fields[] = {
+        {"bone", 40}, {"xoffset", 7}, {"yoffset", 8}, {"zoffset", 9}};
     for (const auto& [field, value] : own_fields) copy.set(field, value);
     copy.data[15] |= 0x1F;  // word 3 bits 4..0, which no field names
 
     move.normalized(false);
     EXPECT_EQ(stats_of(copy), kPlain);
     for (const char* field : {"element", "sfx", "size"}) EXPECT_EQ(copy.get(field), reference.get(field)) << field;
-    for (const auto& [field, value] : own_fields) EXPECT_EQ(copy.get(field), static_cast<std::uint64_t>(value)) << field;
+    for (const auto& [field, value] : own_fields)
+        EXPECT_EQ(copy.get(field), static_cast<std::uint64_t>(value)) << field;
     EXPECT_EQ(copy.data[15] & 0x1F, 0x1F);
 }
 

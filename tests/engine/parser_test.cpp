@@ -132,14 +132,16 @@ TEST(Parser, RefusesParametersThatAreNotNumbers) {
         {"|x 0x10|", "command |x 0x10|: the parameter \"0x10\" is not a number"},
         {"|x --1|", "command |x --1|: the parameter \"--1\" is not a number"},
         {"|x 1.e999|", "command |x 1.e999|: the parameter \"1.e999\" is too large"},
-        {"|x 9223372036854775808|", "command |x 9223372036854775808|: the parameter \"9223372036854775808\" is too large"},
+        {"|x 9223372036854775808|",
+         "command |x 9223372036854775808|: the parameter \"9223372036854775808\" is too large"},
         {"|x 1.0e-400|", "command |x 1.0e-400|: the parameter \"1.0e-400\" is too small"},
         {"|x -0.00001e-320|", "command |x -0.00001e-320|: the parameter \"-0.00001e-320\" is too small"},
         {"|x 100000.0e-330:1.0|", "command |x 100000.0e-330:1.0|: the parameter \"100000.0e-330\" is too small"},
         {"|x 0.001e312|", "command |x 0.001e312|: the parameter \"0.001e312\" is too large"},
         {"|x 1.0e-99999999999999999999|",
          "command |x 1.0e-99999999999999999999|: the parameter \"1.0e-99999999999999999999\" is too small"},
-        {"|x [<99999999999999999999] 1|", "command |x [<99999999999999999999] 1|: the number 99999999999999999999 is too large"},
+        {"|x [<99999999999999999999] 1|",
+         "command |x [<99999999999999999999] 1|: the number 99999999999999999999 is too large"},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.command);
@@ -175,10 +177,13 @@ TEST(Parser, WarnsOfTextThatVanishesUnseen) {
         const char* parsed;
     } cases[] = {
         {"|hitbox_damage 1:4| /a/", {}, "kp=hitbox,damage p=1,4 sep"},
-        {"|hitbox_damage 1:4", {"warning: text outside bars is not a command and was ignored: \"|hitbox_damage 1:4\""}, ""},
+        {"|hitbox_damage 1:4",
+         {"warning: text outside bars is not a command and was ignored: \"|hitbox_damage 1:4\""},
+         ""},
         {"|hitbox\n_damage 1:4|x 1|",
-         {"warning: text outside bars is not a command and was ignored: \"|hitbox\\n_damage 1:4\""}, "kp=x p=1"},
-        {"stray |x 1| /random_throws/ tail", 
+         {"warning: text outside bars is not a command and was ignored: \"|hitbox\\n_damage 1:4\""},
+         "kp=x p=1"},
+        {"stray |x 1| /random_throws/ tail",
          {"warning: text outside bars is not a command and was ignored: \"stray\"",
           "warning: text outside bars is not a command and was ignored: \"tail\""},
          nullptr},
@@ -226,10 +231,9 @@ TEST(Expansions, ListsHaveTheirCommandsInOrder) {
         std::string_view name;
         std::size_t commands;
     };
-    const Count counts[] = {{"random_hitboxes", 19}, {"random_throws", 7},
-                            {"random_elements", 10}, {"random_attributes", 10},
-                            {"random_special_attributes", 82}, {"random_global", 13},
-                            {"random_sfx", 2},       {"chaos_turnips", 7}};
+    const Count counts[] = {
+        {"random_hitboxes", 19},           {"random_throws", 7},  {"random_elements", 10}, {"random_attributes", 10},
+        {"random_special_attributes", 82}, {"random_global", 13}, {"random_sfx", 2},       {"chaos_turnips", 7}};
     ASSERT_EQ(std::size(counts), BUILTIN_EXPANSIONS.size());
     for (std::size_t i = 0; i < BUILTIN_EXPANSIONS.size(); ++i) {
         const Expansion& expansion = BUILTIN_EXPANSIONS[i];

@@ -160,7 +160,8 @@ TEST(SampleCommands, RefusedCommandsLeaveNoImage) {
         {"|random|", "command |random|: \"random\" (the effect randomizers) needs a second key phrase"},
         {"|normalize| |shuffle_hitboxes_balanced|",
          "command |shuffle_hitboxes_balanced|: the balanced hitbox shuffle needs a number (its chance)"},
-        {"|hitbox_damage 1.5|", "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
+        {"|hitbox_damage 1.5|",
+         "command |hitbox_damage 1.5|: the hitbox and throw field damage takes whole numbers, not 1.5"},
         {"|hitbox_hit1_dam 1|", "command |hitbox_hit1_dam 1|: Bowser: Hitbox has no field \"dam\""},
         {"|random_auras|", "command |random_auras|: the aura randomizer needs a number (its chance)"},
         {"|animation_smash 3.5e38|",
@@ -228,13 +229,16 @@ TEST(SampleCommands, ExplainAndARunRefuseTheSameCommands) {
         {"|hitbox_dam 1:4|", "Hitbox has no field \"dam\""},
         {"|hitbox_damage 4:1|", "the range 4:1 is empty: its first number is larger than its second"},
         {"|attribute_weight 4:1|", "the range 4:1 is empty: its first number is larger than its second"},
-        {"|common_respawn_timer -1|", "the common constant respawn_timer takes whole numbers from 0 to 4294967295, not -1"},
+        {"|common_respawn_timer -1|",
+         "the common constant respawn_timer takes whole numbers from 0 to 4294967295, not -1"},
         {"|common_respawn_timer 1234567890123456789012345678901234567890.0|",
          "the common constant respawn_timer takes whole numbers from 0 to 4294967295, not 1.2345678901234568e+39"},
         {"|weight -9223372036854775808:9223372036854775807|",
          "the range -9223372036854775808:9223372036854775807 is too wide to draw from"},
-        {"|hitbox_damage 513|", "the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not 513"},
-        {"|hitbox_damage -257|", "the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not -257"},
+        {"|hitbox_damage 513|",
+         "the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not 513"},
+        {"|hitbox_damage -257|",
+         "the hitbox and throw field damage (9 bits) holds whole numbers from -256 to 511, not -257"},
         {"|throw_angle 99999999|",
          "the hitbox and throw field angle (9 bits) holds whole numbers from -256 to 511, not 99999999"},
     };
@@ -242,7 +246,8 @@ TEST(SampleCommands, ExplainAndARunRefuseTheSameCommands) {
         SCOPED_TRACE(c.command);
         const ProgramResult explained = sample.cli({"--explain", c.command});
         EXPECT_EQ(explained.exit_code, 1) << explained;
-        EXPECT_NE(explained.out.find("   refused: " + std::string(c.reason) + "\n"), std::string::npos) << explained.out;
+        EXPECT_NE(explained.out.find("   refused: " + std::string(c.reason) + "\n"), std::string::npos)
+            << explained.out;
         const ProgramResult run = sample.cli({"melee.iso", "out.iso", "seed", c.command});
         EXPECT_EQ(run.exit_code, 1) << run;
         EXPECT_EQ(run.err, "error: command " + std::string(c.command) + ": " + c.reason + "\n");
@@ -251,8 +256,8 @@ TEST(SampleCommands, ExplainAndARunRefuseTheSameCommands) {
     }
     // A whole number too long to hold is refused by both as it is read.
     const std::string forty_digits = "|common_respawn_timer " + std::string(40, '9') + "|";
-    const std::string unreadable = "error: command " + forty_digits + ": the parameter \"" + std::string(40, '9') +
-                                   "\" is too large\n";
+    const std::string unreadable =
+        "error: command " + forty_digits + ": the parameter \"" + std::string(40, '9') + "\" is too large\n";
     EXPECT_EQ(sample.cli({"--explain", forty_digits}).err, unreadable);
     EXPECT_EQ(sample.cli({"melee.iso", "out.iso", "seed", forty_digits}).err, unreadable);
 }
@@ -277,7 +282,8 @@ TEST(SampleCommands, WarningsForTextOutsideBars) {
     EXPECT_EQ(unclosed.exit_code, 0) << unclosed;
     EXPECT_EQ(unclosed.out,
               "warning: text outside bars is not a command and was ignored: \"|hitbox_damage 1:4\"\nWrote out.iso\n"
-              "Seed hash: " + printed_seed_hash(unclosed) + "\n");
+              "Seed hash: " +
+                  printed_seed_hash(unclosed) + "\n");
     const ProgramResult explained = sample.cli({"--explain", "|hitbox_damage\n1:4|"});
     EXPECT_EQ(explained.exit_code, 0) << explained;
     EXPECT_EQ(explained.out,

@@ -35,38 +35,38 @@ TEST(WordCheck, ATypoOfEachKindOfWordIsRefusedWithTheNearestWord) {
             command, "command " + command + ": \"" + phrase + "\" matches nothing; did you mean \"" + meant + "\"?"};
     };
     const std::array<std::string, 2> cases[] = {
-        typo("|attribute_wieght 50:130|", "wieght", "weight"),                     // an attribute's own tag
-        typo("|attribute_specail 75%:130%|", "specail", "special"),                 // block of attributes
+        typo("|attribute_wieght 50:130|", "wieght", "weight"),       // an attribute's own tag
+        typo("|attribute_specail 75%:130%|", "specail", "special"),  // block of attributes
         typo("|attribute_artcle 75%:130%|", "artcle", "article"),
-        typo("|attribute_jumpsquatframe 5|", "jumpsquatframe", "jumpsquatframes"),  // a common attribute's name
+        typo("|attribute_jumpsquatframe 5|", "jumpsquatframe", "jumpsquatframes"),          // a common attribute's name
         typo("|passivesuperarmer [%15] 20:60|", "passivesuperarmer", "passivesuperarmor"),  // a special attribute
-        typo("|fairybowlandinglg 1|", "fairybowlandinglg", "fairybowlandinglag"),   // an article attribute
-        typo("|hitbox_fsmsh_damage 5|", "fsmsh", "fsmash"),                         // a move's tag
+        typo("|fairybowlandinglg 1|", "fairybowlandinglg", "fairybowlandinglag"),           // an article attribute
+        typo("|hitbox_fsmsh_damage 5|", "fsmsh", "fsmash"),                                 // a move's tag
         typo("|hitbox_aerail_damage 5|", "aerail", "aerial"),
-        typo("|throw_fthrw_damage 5|", "fthrw", "fthrow"),                          // a throw's move tag
-        typo("|hitbox_sweetpot_damage 5|", "sweetpot", "sweetspot"),               // tags from values and places
+        typo("|throw_fthrw_damage 5|", "fthrw", "fthrow"),            // a throw's move tag
+        typo("|hitbox_sweetpot_damage 5|", "sweetpot", "sweetspot"),  // tags from values and places
         typo("|meteorr_angle 270|", "meteorr", "meteor"),
         typo("|spkie_angle 270|", "spkie", "spike"),
         typo("|hitbox_sakuria_angle 45|", "sakuria", "sakurai"),
         typo("|hitbox_setknockbak_damage 5|", "setknockbak", "setknockback"),
         typo("|hitbox_stronghti_damage 5|", "stronghti", "stronghit"),
-        typo("|hitbx_damage 5|", "hitbx", "hitbox"),                               // what records start with
+        typo("|hitbx_damage 5|", "hitbx", "hitbox"),  // what records start with
         typo("|projectle_damage 5|", "projectle", "projectile"),
-        typo("|hitbox_damgae 5|", "damgae", "damage"),                             // a property word
-        typo("|hitbox_damage 5 |", "damage ", "damage"),                           // a space after the number
-        typo("|bowsr_damage 5|", "bowsr", "bowser"),                               // a fighter's name
+        typo("|hitbox_damgae 5|", "damgae", "damage"),    // a property word
+        typo("|hitbox_damage 5 |", "damage ", "damage"),  // a space after the number
+        typo("|bowsr_damage 5|", "bowsr", "bowser"),      // a fighter's name
         typo("|mario_fiar_damage 5|", "fiar", "fair"),
-        typo("|animation_normall 0.8:1.25|", "normall", "normal"),                 // a move's tag, for speeds
-        typo("|animation_forwardthrw 1.2|", "forwardthrw", "forwardthrow"),        // a subaction's name
-        typo("|animation_koopaklw 1.2|", "koopaklw", "koopaklaw"),                 // a special subaction's name
-        typo("|animation_captainfalcn 1.2|", "captainfalcn", "captainfalcon"),     // a fighter's subactions
-        typo("|shuffle_hitbox_balanced 25|", "hitbox", "hitboxes"),                // what a shuffle runs on
+        typo("|animation_normall 0.8:1.25|", "normall", "normal"),              // a move's tag, for speeds
+        typo("|animation_forwardthrw 1.2|", "forwardthrw", "forwardthrow"),     // a subaction's name
+        typo("|animation_koopaklw 1.2|", "koopaklw", "koopaklaw"),              // a special subaction's name
+        typo("|animation_captainfalcn 1.2|", "captainfalcn", "captainfalcon"),  // a fighter's subactions
+        typo("|shuffle_hitbox_balanced 25|", "hitbox", "hitboxes"),             // what a shuffle runs on
         typo("|shuffle_hitboxes_balancd 25|", "balancd", "balanced"),
         typo("|shuffle_aura 40|", "aura", "auras"),
-        typo("|random_gxf 15|", "gxf", "gfx"),                                     // what a randomizer runs on
+        typo("|random_gxf 15|", "gxf", "gfx"),  // what a randomizer runs on
         typo("|random_sfz 60|", "sfz", "sfx"),
         typo("|random_auraz 15|", "auraz", "auras"),
-        typo("|exclude_fsmsh|", "fsmsh", "fsmash"),                                // what an exclusion takes
+        typo("|exclude_fsmsh|", "fsmsh", "fsmash"),  // what an exclusion takes
         {"|common_shield_hpp 70%:135%|",
          "command |common_shield_hpp 70%:135%|: there is no common constant named \"shield_hpp\"; did you mean "
          "\"shield_hp\"?"},
@@ -85,8 +85,8 @@ TEST(WordCheck, ATypoOfEachKindOfWordIsRefusedWithTheNearestWord) {
         EXPECT_EQ(refusal(commands), message);
     }
     // Any word at all gets the nearest one the vocabulary has.
-    EXPECT_TRUE(refusal("|frobnicate 10|").starts_with(
-        "command |frobnicate 10|: \"frobnicate\" matches nothing; did you mean \""))
+    EXPECT_TRUE(refusal("|frobnicate 10|")
+                    .starts_with("command |frobnicate 10|: \"frobnicate\" matches nothing; did you mean \""))
         << refusal("|frobnicate 10|");
 }
 
@@ -102,14 +102,29 @@ TEST(WordCheck, NothingShippedOrDocumentedIsRefused) {
     }
     // The documented examples of commands and of how words select.
     for (const char* example : {
-             "|hitbox_damage [<5] 1:4|", "|hitbox_damage [>6] 80%:125%|", "|hitbox_angle [%10] 361|",
-             "|hitbox_setkb [!0 <120] 60%:120%|", "|hitbox_base [<40 >0] 0:50|", "|hitbox_element [%15 !8 !11] Fire|",
-             "|common_knockback_multiplier 90%:115%|", "|headbuttgravity [%10] -0.05:-0.1|",
-             "|aerialfalconpunchverticalmomentum 0.92:0.925|", "|random_sfx 10|", "|shuffle_hitboxes_balanced 25|",
-             "|shuffle_hitboxes_unbalanced 25|", "|shuffle_hitboxes 25|", "|random_sfx_gfx 10|",
-             "|vegetablebaseodds 1||vegetableitem1odds 1|", "|mario_damage 5|", "|ko_hitbox_damage 5|",
-             "|dr. mario_hitbox_damage 5|", "|link_hitbox_hitbox0_hit2_damage 5|", "|animation_aerial 1.3|",
-             "|exclude_fsmash| |normalize|", "/random_throws/ |hitbox_damage 5|", "|hitbox_damage 5| //",
+             "|hitbox_damage [<5] 1:4|",
+             "|hitbox_damage [>6] 80%:125%|",
+             "|hitbox_angle [%10] 361|",
+             "|hitbox_setkb [!0 <120] 60%:120%|",
+             "|hitbox_base [<40 >0] 0:50|",
+             "|hitbox_element [%15 !8 !11] Fire|",
+             "|common_knockback_multiplier 90%:115%|",
+             "|headbuttgravity [%10] -0.05:-0.1|",
+             "|aerialfalconpunchverticalmomentum 0.92:0.925|",
+             "|random_sfx 10|",
+             "|shuffle_hitboxes_balanced 25|",
+             "|shuffle_hitboxes_unbalanced 25|",
+             "|shuffle_hitboxes 25|",
+             "|random_sfx_gfx 10|",
+             "|vegetablebaseodds 1||vegetableitem1odds 1|",
+             "|mario_damage 5|",
+             "|ko_hitbox_damage 5|",
+             "|dr. mario_hitbox_damage 5|",
+             "|link_hitbox_hitbox0_hit2_damage 5|",
+             "|animation_aerial 1.3|",
+             "|exclude_fsmash| |normalize|",
+             "/random_throws/ |hitbox_damage 5|",
+             "|hitbox_damage 5| //",
          }) {
         accepted.emplace_back(example);
     }

@@ -22,7 +22,8 @@ using Fields = std::vector<std::pair<std::string_view, std::int64_t>>;
 std::shared_ptr<Hitbox> make_hitbox(EventRegistry& registry, const Fields& fields) {
     Bytes bytes(Hitbox::SIZE, 0);
     bytes[0] = 0x2C;
-    for (const auto& [field, value] : fields) bits::write_field(bytes, bits::find_field(HITBOX_FIELDS, field).value(), value);
+    for (const auto& [field, value] : fields)
+        bits::write_field(bytes, bits::find_field(HITBOX_FIELDS, field).value(), value);
     return Hitbox::create(bytes, 0, registry);
 }
 
@@ -34,11 +35,20 @@ std::vector<std::uint64_t> shuffled_values(const Hitbox& hitbox) {
 
 TEST(PowerRating, SumsTheWeightedFields) {
     EventRegistry registry;
-    const auto plain = make_hitbox(
-        registry, {{"damage", 10}, {"growth", 50}, {"base", 30}, {"size", 59}, {"shielddamage", 5}, {"setkb", 7},
-                   {"angle", 300}, {"sfx", 200}, {"element", 3}, {"bone", 100}, {"xoffset", 1000}});
+    const auto plain = make_hitbox(registry, {{"damage", 10},
+                                              {"growth", 50},
+                                              {"base", 30},
+                                              {"size", 59},
+                                              {"shielddamage", 5},
+                                              {"setkb", 7},
+                                              {"angle", 300},
+                                              {"sfx", 200},
+                                              {"element", 3},
+                                              {"bone", 100},
+                                              {"xoffset", 1000}});
     const auto widest = make_hitbox(
-        registry, {{"damage", 511}, {"growth", 511}, {"base", 511}, {"size", 65535}, {"shielddamage", 127}, {"setkb", 511}});
+        registry,
+        {{"damage", 511}, {"growth", 511}, {"base", 511}, {"size", 65535}, {"shielddamage", 127}, {"setkb", 511}});
     EXPECT_EQ(power_rating_of(*plain), 200 + 50 + 60 + 1 + 25 + 7);  // 59 / 30 rounds down
     EXPECT_EQ(power_rating_of(*widest), 10220 + 511 + 1022 + 2184 + 635 + 511);
 
@@ -51,9 +61,9 @@ TEST(PowerRating, TierBoundaries) {
     const struct {
         int rating;
         std::size_t tier;
-    } cases[] = {{0, 0},   {100, 0}, {101, 1}, {200, 1}, {201, 2}, {300, 2}, {301, 3},  {400, 3},    {401, 4},
-                 {500, 4}, {501, 5}, {600, 5}, {601, 6}, {700, 6}, {701, 7}, {800, 7},  {801, 8},    {900, 8},
-                 {901, 8}, {1000, 8}, {1001, 9}, {15083, 9}};
+    } cases[] = {{0, 0},   {100, 0}, {101, 1}, {200, 1},  {201, 2},  {300, 2},  {301, 3}, {400, 3},
+                 {401, 4}, {500, 4}, {501, 5}, {600, 5},  {601, 6},  {700, 6},  {701, 7}, {800, 7},
+                 {801, 8}, {900, 8}, {901, 8}, {1000, 8}, {1001, 9}, {15083, 9}};
     for (const auto& c : cases) EXPECT_EQ(power_tier(c.rating), c.tier) << c.rating;
 }
 
@@ -149,7 +159,8 @@ print(random.getrandbits(32))
 )";
 
 // Hitboxes over tiers 1 to 8, with and without set knockback, some excluded, and two that are
-// alone in their tier (damage 5 to 20 keeps the others between 101 and 1000). Ratings are taken before a few values change, as commands would change them.
+// alone in their tier (damage 5 to 20 keeps the others between 101 and 1000). Ratings are taken before a few values
+// change, as commands would change them.
 struct ShuffleFixture {
     EventRegistry registry;
     std::shared_ptr<Hitbox> alone_plain;  // the only plain hitbox of tier 9
@@ -161,10 +172,16 @@ struct ShuffleFixture {
         for (int i = 0; i < 60; ++i) {
             const auto draw = [&](std::int64_t low, std::int64_t high) { return values.integer_inclusive(low, high); };
             const std::int64_t element = i % 13 == 4 ? 8 : i % 17 == 5 ? 11 : draw(0, 7);
-            auto hitbox = make_hitbox(registry, {{"damage", draw(5, 20)}, {"angle", draw(0, 361)}, {"growth", draw(0, 120)},
-                                                 {"base", draw(0, 80)}, {"setkb", i % 3 == 0 ? draw(1, 100) : 0},
-                                                 {"size", draw(100, 1500)}, {"shielddamage", draw(0, 20)},
-                                                 {"sfx", draw(0, 255)}, {"element", element}, {"bone", draw(0, 90)}});
+            auto hitbox = make_hitbox(registry, {{"damage", draw(5, 20)},
+                                                 {"angle", draw(0, 361)},
+                                                 {"growth", draw(0, 120)},
+                                                 {"base", draw(0, 80)},
+                                                 {"setkb", i % 3 == 0 ? draw(1, 100) : 0},
+                                                 {"size", draw(100, 1500)},
+                                                 {"shielddamage", draw(0, 20)},
+                                                 {"sfx", draw(0, 255)},
+                                                 {"element", element},
+                                                 {"bone", draw(0, 90)}});
             if (i % 11 == 7) hitbox->add_tags({"exclude"});
             if (i % 7 == 2) hitbox->add_tags({"smash"});
         }
@@ -181,7 +198,9 @@ struct ShuffleFixture {
     nlohmann::json as_json() const {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& hitbox : registry.all_hitboxes)
-            list.push_back({{"values", shuffled_values(*hitbox)}, {"setkb", hitbox->get("setkb")}, {"rating", hitbox->power_rating},
+            list.push_back({{"values", shuffled_values(*hitbox)},
+                            {"setkb", hitbox->get("setkb")},
+                            {"rating", hitbox->power_rating},
                             {"tags", hitbox->tags}});
         return list;
     }
@@ -195,7 +214,8 @@ TEST(HitboxShuffle, DrawsAsPythonDoes) {
             ShuffleFixture fixture;
             const nlohmann::json before = fixture.as_json();
             const std::string text = before.dump();
-            write_whole_file(folder / "hitboxes.json", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+            write_whole_file(folder / "hitboxes.json",
+                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
             Random random;
             random.seed("shuffle");
             if (std::string_view(kind) == "balanced")
@@ -204,7 +224,8 @@ TEST(HitboxShuffle, DrawsAsPythonDoes) {
                 unbalanced_shuffle_all(fixture.registry.all_hitboxes, chance, random);
 
             const test::ProgramResult python = test::run_program(
-                {"python3", "-c", kShuffleOracle, "hitboxes.json", kind, std::to_string(chance), "shuffle"}, folder.path());
+                {"python3", "-c", kShuffleOracle, "hitboxes.json", kind, std::to_string(chance), "shuffle"},
+                folder.path());
             ASSERT_EQ(python.exit_code, 0) << python.err;
             std::vector<std::vector<std::uint64_t>> ours;
             for (const auto& hitbox : fixture.registry.all_hitboxes) ours.push_back(shuffled_values(*hitbox));

@@ -15,9 +15,7 @@
 namespace pebble {
 namespace {
 
-const RosterEntry& row(std::string_view name) {
-    return *std::ranges::find(ROSTER, name, &RosterEntry::name);
-}
+const RosterEntry& row(std::string_view name) { return *std::ranges::find(ROSTER, name, &RosterEntry::name); }
 
 const DescriptorTables* tables_of(const RosterEntry& entry) { return find_descriptor_tables(entry.descriptor); }
 
@@ -42,9 +40,8 @@ TEST(CommonTables, CountsAndFlags) {
     };
     EXPECT_EQ(count_kind(CommonAttributeKind::Integer), 3);
     EXPECT_EQ(count_kind(CommonAttributeKind::WholeNumber), 12);
-    const auto unknown = std::ranges::count_if(COMMON_ATTRIBUTES, [](const CommonAttribute& a) {
-        return a.name.starts_with("Unknown Attribute 0x");
-    });
+    const auto unknown = std::ranges::count_if(
+        COMMON_ATTRIBUTES, [](const CommonAttribute& a) { return a.name.starts_with("Unknown Attribute 0x"); });
     EXPECT_EQ(unknown, 40);
     for (std::size_t i = 0; i < std::size(COMMON_ATTRIBUTES); ++i) EXPECT_EQ(COMMON_ATTRIBUTES[i].offset, 4 * i);
     EXPECT_EQ(COMMON_ATTRIBUTES[39].name, "Unknown Attribute 0x9C");
@@ -100,27 +97,85 @@ TEST(DescriptorTables, TagsTheBuiltInCommandsUseExist) {
         if (tables_of(entry) != nullptr)
             for (const AttributeEntry* e : all_entries(entry)) tags.insert(compact_tag(e->name));
     const char* const used[] = {
-        "aerialfalconpunchverticalmomentum", "aerialwarlockpunchverticalmomentum", "agilitylandinglag",
-        "belaylandinglag", "blasterlaunchangle", "blazerlandinglag", "bombduration", "bowserbombdescentspeed",
-        "capehorizontalmomentum", "capeverticalmomentum", "chargeshotlandinglag", "chefmaxsausages",
-        "darkdivelandinglag", "dinsfirelandinglag", "dolphinslashlandinglag", "drtornadolandinglag",
-        "drtornadoterminalvelocity", "drtornadovelocitygainfrombpress", "eggrollgravity", "eggrolllandinglag",
-        "falcondivelandinglag", "falconkickgroundlagmultiplier", "falconkicklandinglagmultiplier",
-        "falconpunchmomentum", "fire!landinglag", "flamemaxangle", "flameminangle", "flamevelocity",
-        "flarebladeloopsforfullcharge", "gerudodragonsuccesslandinglag", "gerudodragonwhifflandinglag",
-        "giantpuncharmswingsneededtofullcharge", "giantpunchdamageincreaseperswing",
-        "giantpunchgroundedforwardvelocitycharged", "giantpunchlandinglag", "greenmissilemisfirechance",
-        "groundpounddescentspeed", "hammerlandinglag", "headbuttgravity", "iceshotlandinglag", "illusionlandinglag",
-        "megavitaminbounceheight", "parasollandinglag", "passivesuperarmor", "phantasmlandinglag",
-        "pkfirelandinglag", "pkflashgravity", "pkflashlandinglag", "pkmagnetinitialcooldown",
-        "pkthunder2landinglag", "quickattacklandinglag", "raptorboostsuccesslandinglag",
-        "raptorboostwhifflandinglag", "rolloutlandinglag", "screwattacklandinglag", "shadowballlandinglag",
-        "shadowballloopsforfullcharge", "spinattacklandinglag", "spinningkonglandinglag", "stonelandinglag",
-        "superjumppunchlandinglag", "supersheethorizontalmomentum", "supersheetverticalmomentum",
-        "teleportlandinglag", "tornadolandinglag", "tornadoterminalvelocity", "tornadovelocitygainfrombpress",
-        "vanishlandinglag", "vegetablebaseodds", "vegetableitem1id", "vegetableitem1odds", "vegetableitem2id",
-        "vegetableitem2odds", "vegetableitem3id", "vegetableitem3odds", "warlockpunchmomentum",
-        "whirlingfortresslandinglag", "wizardsfootgroundlagmultiplier", "wizardsfootlandinglagmultiplier",
+        "aerialfalconpunchverticalmomentum",
+        "aerialwarlockpunchverticalmomentum",
+        "agilitylandinglag",
+        "belaylandinglag",
+        "blasterlaunchangle",
+        "blazerlandinglag",
+        "bombduration",
+        "bowserbombdescentspeed",
+        "capehorizontalmomentum",
+        "capeverticalmomentum",
+        "chargeshotlandinglag",
+        "chefmaxsausages",
+        "darkdivelandinglag",
+        "dinsfirelandinglag",
+        "dolphinslashlandinglag",
+        "drtornadolandinglag",
+        "drtornadoterminalvelocity",
+        "drtornadovelocitygainfrombpress",
+        "eggrollgravity",
+        "eggrolllandinglag",
+        "falcondivelandinglag",
+        "falconkickgroundlagmultiplier",
+        "falconkicklandinglagmultiplier",
+        "falconpunchmomentum",
+        "fire!landinglag",
+        "flamemaxangle",
+        "flameminangle",
+        "flamevelocity",
+        "flarebladeloopsforfullcharge",
+        "gerudodragonsuccesslandinglag",
+        "gerudodragonwhifflandinglag",
+        "giantpuncharmswingsneededtofullcharge",
+        "giantpunchdamageincreaseperswing",
+        "giantpunchgroundedforwardvelocitycharged",
+        "giantpunchlandinglag",
+        "greenmissilemisfirechance",
+        "groundpounddescentspeed",
+        "hammerlandinglag",
+        "headbuttgravity",
+        "iceshotlandinglag",
+        "illusionlandinglag",
+        "megavitaminbounceheight",
+        "parasollandinglag",
+        "passivesuperarmor",
+        "phantasmlandinglag",
+        "pkfirelandinglag",
+        "pkflashgravity",
+        "pkflashlandinglag",
+        "pkmagnetinitialcooldown",
+        "pkthunder2landinglag",
+        "quickattacklandinglag",
+        "raptorboostsuccesslandinglag",
+        "raptorboostwhifflandinglag",
+        "rolloutlandinglag",
+        "screwattacklandinglag",
+        "shadowballlandinglag",
+        "shadowballloopsforfullcharge",
+        "spinattacklandinglag",
+        "spinningkonglandinglag",
+        "stonelandinglag",
+        "superjumppunchlandinglag",
+        "supersheethorizontalmomentum",
+        "supersheetverticalmomentum",
+        "teleportlandinglag",
+        "tornadolandinglag",
+        "tornadoterminalvelocity",
+        "tornadovelocitygainfrombpress",
+        "vanishlandinglag",
+        "vegetablebaseodds",
+        "vegetableitem1id",
+        "vegetableitem1odds",
+        "vegetableitem2id",
+        "vegetableitem2odds",
+        "vegetableitem3id",
+        "vegetableitem3odds",
+        "warlockpunchmomentum",
+        "whirlingfortresslandinglag",
+        "wizardsfootgroundlagmultiplier",
+        "wizardsfootlandinglagmultiplier",
     };
     for (const char* tag : used) EXPECT_TRUE(tags.contains(tag)) << tag;
 }

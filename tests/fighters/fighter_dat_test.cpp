@@ -9,8 +9,8 @@
 namespace pebble {
 namespace {
 
-using test::thrown_message;
 using test::share;
+using test::thrown_message;
 
 const Bytes kEnd{0x00, 0x00, 0x00, 0x00};
 

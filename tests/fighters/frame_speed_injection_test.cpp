@@ -110,9 +110,8 @@ TEST(FrameSpeedInjection, AppendsCopiesBackToBackAndMovesLaterFiles) {
     write_fighter_data(sample.fighters);
 
     const Bytes copied_script = test::script_of({test::hitbox_event({{"damage", 9}}), test::eight_byte_event()});
-    const Bytes copies = joined({{0xFC, 0, 0, 0, 0x3F, 0x9E, 0x04, 0x19, 0, 0, 0, 0},
-                                 {0xFC, 0, 0, 0, 0x3F, 0xC0, 0x00, 0x00},
-                                 copied_script});
+    const Bytes copies = joined(
+        {{0xFC, 0, 0, 0, 0x3F, 0x9E, 0x04, 0x19, 0, 0, 0, 0}, {0xFC, 0, 0, 0, 0x3F, 0xC0, 0x00, 0x00}, copied_script});
     ASSERT_EQ(copies.size(), 12u + 8u + 32u);
     const Bytes& file = *sample.fighter().dat_file->file_data();
     const Bytes& source = sample.archive.file;
@@ -130,7 +129,8 @@ TEST(FrameSpeedInjection, AppendsCopiesBackToBackAndMovesLaterFiles) {
     EXPECT_EQ(entry_events(kLoneEnd), block_end);
     EXPECT_EQ(entry_events(kWithHitbox), block_end + 12);
     EXPECT_EQ(entry_events(kUnmarked), sample.script_at(kUnmarked));
-    EXPECT_EQ(part(file, 0x20 + sample.script_at(kWithHitbox), 32), part(source, 0x20 + sample.script_at(kWithHitbox), 32));
+    EXPECT_EQ(part(file, 0x20 + sample.script_at(kWithHitbox), 32),
+              part(source, 0x20 + sample.script_at(kWithHitbox), 32));
     EXPECT_EQ(sample.subaction(kWithHitbox).script.front()->class_name(), "FSM");
     EXPECT_EQ(get_script_length(sample.subaction(kWithHitbox).script), 40u);
 

@@ -24,7 +24,8 @@ TEST(Roster, ArchivesAreDistinctAndOnlyPopoAndNanaShareAnId) {
             EXPECT_TRUE(ids.insert(entry.fighter_id).second) << entry.name;
         }
     }
-    EXPECT_EQ(find_roster_entry_by_archive("PlNn.dat")->fighter_id, find_roster_entry_by_archive("PlPp.dat")->fighter_id);
+    EXPECT_EQ(find_roster_entry_by_archive("PlNn.dat")->fighter_id,
+              find_roster_entry_by_archive("PlPp.dat")->fighter_id);
 }
 
 TEST(Roster, BlocksAreWholeWordsAndLookupFindsRows) {

@@ -27,9 +27,7 @@ protected:
         EventRegistry registry;
         std::vector<Fighter> fighters;
 
-        Fighter& fighter(std::string_view name) {
-            return *std::ranges::find(fighters, name, &Fighter::name);
-        }
+        Fighter& fighter(std::string_view name) { return *std::ranges::find(fighters, name, &Fighter::name); }
     };
 
     static void SetUpTestSuite() {
@@ -70,7 +68,8 @@ TEST_F(SampleFighters, TheThirtyTwoFightersStandInRosterOrder) {
 
 TEST_F(SampleFighters, MariosMovesReadLikeTheDocumentedExamples) {
     const Fighter& mario = fighter("Mario");
-    EXPECT_EQ(mario.subactions[46].tags, (Tags{"subaction", "jab1", "mario", "hitbox", "normal", "jab", "jab1", "jab1"}));
+    EXPECT_EQ(mario.subactions[46].tags,
+              (Tags{"subaction", "jab1", "mario", "hitbox", "normal", "jab", "jab1", "jab1"}));
     EXPECT_EQ(mario.subactions[247].tags,
               (Tags{"subaction", "forwardthrow", "mario", "throw", "throw", "fthrow", "forwardthrow"}));
     EXPECT_EQ(mario.subactions[295].friendly_name, "Fireball");
@@ -143,7 +142,8 @@ TEST_F(SampleFighters, AttributesFollowTheCommonTableThenSpecialThenArticles) {
     EXPECT_TRUE(weight.whole_number);
     EXPECT_EQ(weight.tags, (Tags{"attribute", "normal", "weight", "weight"}));
     EXPECT_TRUE(attribute(fighter("Fox"), "Number of Jumps").integer);
-    EXPECT_EQ(attribute(fighter("Fox"), "Number of Jumps").tags, (Tags{"attribute", "normal", "numberofjumps", "unknown"}));
+    EXPECT_EQ(attribute(fighter("Fox"), "Number of Jumps").tags,
+              (Tags{"attribute", "normal", "numberofjumps", "unknown"}));
 }
 
 TEST_F(SampleFighters, ProjectileHitboxesFollowTheScriptsAndUntaggedOnesLackTheProjectileTag) {
@@ -157,7 +157,8 @@ TEST_F(SampleFighters, ProjectileHitboxesFollowTheScriptsAndUntaggedOnesLackTheP
     // The global list: each fighter's script hitboxes, then its projectile hitboxes, in roster order.
     std::vector<std::shared_ptr<Hitbox>> expected;
     for (const Fighter& f : loaded_->fighters) {
-        for (const Subaction& subaction : f.subactions) std::ranges::copy(subaction.hitboxes, std::back_inserter(expected));
+        for (const Subaction& subaction : f.subactions)
+            std::ranges::copy(subaction.hitboxes, std::back_inserter(expected));
         std::ranges::copy(f.projectile_hitboxes, std::back_inserter(expected));
     }
     EXPECT_TRUE(loaded_->registry.all_hitboxes == expected);

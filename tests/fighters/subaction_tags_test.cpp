@@ -21,7 +21,8 @@ Bytes hitbox_with(std::int64_t damage, std::int64_t base = 30) {
 std::vector<Tags> hitbox_tags(const Bytes& script) {
     const TestFighter test("Fox", {{1, script}});
     std::vector<Tags> tags;
-    for (const auto& hitbox : test.fighter->subactions[1].hitboxes) tags.emplace_back(hitbox->tags.begin() + 1, hitbox->tags.end());
+    for (const auto& hitbox : test.fighter->subactions[1].hitboxes)
+        tags.emplace_back(hitbox->tags.begin() + 1, hitbox->tags.end());
     return tags;
 }
 
@@ -63,7 +64,8 @@ TEST(SubactionTags, HitboxesBackToBackFormOneHitAndAnyOtherEventStartsTheNext) {
               (std::vector<Tags>{{"hitbox0", "hit1"}, {"hitbox1", "hit1"}}));
 
     const Bytes two_hits = script_of({hitbox_with(5), hitbox_with(5), eight_byte_event(), hitbox_with(5)});
-    EXPECT_EQ(hitbox_tags(two_hits), (std::vector<Tags>{{"hitbox0", "hit1"}, {"hitbox1", "hit1"}, {"hitbox0", "hit2"}}));
+    EXPECT_EQ(hitbox_tags(two_hits),
+              (std::vector<Tags>{{"hitbox0", "hit1"}, {"hitbox1", "hit1"}, {"hitbox0", "hit2"}}));
     const TestFighter test("Fox", {{1, two_hits}, {2, script_of({hitbox_with(5), hitbox_with(5)})}});
     EXPECT_TRUE(test.fighter->subactions[1].multiple_hits);
     EXPECT_FALSE(test.fighter->subactions[2].multiple_hits);
@@ -76,9 +78,17 @@ TEST(SubactionTags, AnglesAndSetKnockback) {
         Tags tags;
     };
     const Case cases[] = {
-        {230, 0, {}},           {231, 0, {"spike"}},  {259, 0, {"spike"}},    {260, 0, {"meteor"}},
-        {280, 0, {"meteor"}},   {281, 0, {"spike"}},  {309, 0, {"spike"}},    {310, 0, {}},
-        {361, 0, {"sakurai"}},  {45, 1, {"setknockback"}}, {270, 100, {"meteor", "setknockback"}},
+        {230, 0, {}},
+        {231, 0, {"spike"}},
+        {259, 0, {"spike"}},
+        {260, 0, {"meteor"}},
+        {280, 0, {"meteor"}},
+        {281, 0, {"spike"}},
+        {309, 0, {"spike"}},
+        {310, 0, {}},
+        {361, 0, {"sakurai"}},
+        {45, 1, {"setknockback"}},
+        {270, 100, {"meteor", "setknockback"}},
     };
     for (const Case& c : cases) {
         Tags expected{"hitbox0", "hit1"};

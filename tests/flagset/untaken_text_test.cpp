@@ -9,8 +9,9 @@ namespace {
 
 TEST(UntakenText, TextOutsideItemsAndUnknownItemsAreNamed) {
     const std::vector<std::string> known = {"random_sounds", "sound_chaos", "seed_stamp"};
-    const std::string outside = " (text outside /items/: a flagset holds only item names, and commands belong in a "
-                                "custom flag)";
+    const std::string outside =
+        " (text outside /items/: a flagset holds only item names, and commands belong in a "
+        "custom flag)";
     const struct {
         const char* text;
         std::optional<std::string> named;
@@ -24,8 +25,8 @@ TEST(UntakenText, TextOutsideItemsAndUnknownItemsAreNamed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const std::optional<std::string> named = untaken_text(c.text, known);
-        EXPECT_EQ(named, c.named ? std::optional<std::string>("not taken from the flagset text: " + *c.named)
-                                 : std::nullopt);
+        EXPECT_EQ(named,
+                  c.named ? std::optional<std::string>("not taken from the flagset text: " + *c.named) : std::nullopt);
     }
 }
 

@@ -49,7 +49,11 @@ TEST(GeckoCode, MalformedTextsAreRefusedByName) {
 TEST(GeckoCode, LinesAreFoundWordByWord) {
     // A write whose value looks like an insert line, an insert line of N = 0 (it ends at the first
     // zero word), a skipped word, and a write word at the end that starts nothing.
-    const GeckoCode code = read_gecko_code("04005A00C2005A04" "C2005B000000000000000000" "12345678" "04001234");
+    const GeckoCode code = read_gecko_code(
+        "04005A00C2005A04"
+        "C2005B000000000000000000"
+        "12345678"
+        "04001234");
     EXPECT_EQ(code.words.size(), 7u);
     EXPECT_EQ(code.reserved_bytes(), 28u);
     ASSERT_EQ(code.lines.size(), 2u);

@@ -34,28 +34,38 @@ TEST(GeckoLayout, RefusesWhatWouldBreakACodeOrLeaveItOut) {
         std::string refusal;
     };
     const Case cases[] = {
-        {"a write into an earlier inserted block", {insert_at_5a00, "040032CCDEADBEEF"},
+        {"a write into an earlier inserted block",
+         {insert_at_5a00, "040032CCDEADBEEF"},
          "its write line at executable offsets 0x2CC to 0x2D0 overlaps the inserted block of code 1 at executable "
          "offsets 0x2C8 to 0x2D0"},
-        {"a hook over an earlier written word", {"04005B00DEADBEEF", "C2005B00000000013860000100000000"},
+        {"a hook over an earlier written word",
+         {"04005B00DEADBEEF", "C2005B00000000013860000100000000"},
          "its hook at executable offsets 0x26E0 to 0x26E4 overlaps the write line of code 1 at executable offsets "
          "0x26E0 to 0x26E4"},
         // The write takes 8 bytes of the first range, so the block goes to the second, at 0x39C.
-        {"a block over an earlier written word", {"040033A0DEADBEEF", insert_at_5a00},
+        {"a block over an earlier written word",
+         {"040033A0DEADBEEF", insert_at_5a00},
          "its inserted block at executable offsets 0x39C to 0x3A4 overlaps the write line of code 1 at executable "
          "offsets 0x3A0 to 0x3A4"},
-        {"a hook over an earlier hook", {insert_at_5a00, "C2005A00000000016000000000000000"},
+        {"a hook over an earlier hook",
+         {insert_at_5a00, "C2005A00000000016000000000000000"},
          "its hook at executable offsets 0x25E0 to 0x25E4 overlaps the hook of code 1 at executable offsets 0x25E0 "
          "to 0x25E4"},
         {"two writes to one word: the later wins", {"04005B00DEADBEEF", "04005B0011111111"}, "no error"},
-        {"a code's own write into its own block", {"C2005A0000000001386000010000000004003" "2CC60000000"}, "no error"},
-        {"more room than is left", {"04005A00DEADBEEF" + zero_words(1984)},
+        {"a code's own write into its own block",
+         {"C2005A0000000001386000010000000004003"
+          "2CC60000000"},
+         "no error"},
+        {"more room than is left",
+         {"04005A00DEADBEEF" + zero_words(1984)},
          "the Gecko code needs 7944 bytes of free space, but the largest free range left holds 7940 (4 bytes "
          "missing)"},
         {"an exact fit", {"04005A00DEADBEEF" + zero_words(1983)}, "no error"},
-        {"a hook between two instructions", {"C2005A02000000013860000100000000"},
+        {"a hook between two instructions",
+         {"C2005A02000000013860000100000000"},
          "the insert line at word 1 hooks 0x80005A02, not a multiple of 4"},
-        {"past the supported executable", {"044DEC20DEADBEEF"},
+        {"past the supported executable",
+         {"044DEC20DEADBEEF"},
          "the write line at word 1 addresses 0x804DEC20, outside the executable (past its end: executable offset "
          "0x438600 of 0x438600 bytes)"},
     };

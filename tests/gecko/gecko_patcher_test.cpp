@@ -66,11 +66,21 @@ struct GeckoCase {
 // RAM 0x5A00 and 0x5B00 lie in the large text section, at executable offsets 0x25E0 and 0x26E0.
 const std::vector<GeckoCase>& gecko_cases() {
     static const std::vector<GeckoCase> cases = {
-        {"one write line reserves 8 bytes", {"04005A00DEADBEEF"}, {{0x25E0, "DEADBEEF"}}, {0x39C, 0x498}, {0x2D0, 0x398}},
+        {"one write line reserves 8 bytes",
+         {"04005A00DEADBEEF"},
+         {{0x25E0, "DEADBEEF"}},
+         {0x39C, 0x498},
+         {0x2D0, 0x398}},
         {"a write value beginning with 0x04 is only a value",
-         {"04005A0004005A04"}, {{0x25E0, "04005A04"}}, {0x39C, 0x498}, {0x2D0, 0x398}},
+         {"04005A0004005A04"},
+         {{0x25E0, "04005A04"}},
+         {0x39C, 0x498},
+         {0x2D0, 0x398}},
         {"a write value beginning with 0xC2 is only a value",
-         {"04005A00C2005A04"}, {{0x25E0, "C2005A04"}}, {0x39C, 0x498}, {0x2D0, 0x398}},
+         {"04005A00C2005A04"},
+         {{0x25E0, "C2005A04"}},
+         {0x39C, 0x498},
+         {0x2D0, 0x398}},
         {"insert line with one instruction",
          {"C2005A00 00000001 38600001 00000000"},
          {{0x25E0, "4BFFD8C8"}, {0x2C8, "38600001 48002738"}},
@@ -87,13 +97,25 @@ const std::vector<GeckoCase>& gecko_cases() {
          {0x39C, 0x498},
          {0x2E0, 0x398}},
         {"other code types are skipped a word at a time",
-         {"C0000000 04005A00 DEADBEEF 00000000"}, {{0x25E0, "DEADBEEF"}}, {0x39C, 0x498}, {0x2D8, 0x398}},
+         {"C0000000 04005A00 DEADBEEF 00000000"},
+         {{0x25E0, "DEADBEEF"}},
+         {0x39C, 0x498},
+         {0x2D8, 0x398}},
         {"no line starts at the last word, yet the code reserves its room",
-         {"DEADBEEF 04005A00"}, {}, {0x39C, 0x498}, {0x2D0, 0x398}},
+         {"DEADBEEF 04005A00"},
+         {},
+         {0x39C, 0x498},
+         {0x2D0, 0x398}},
         {"codes build on one another and take the next fit",
-         {"04005A00DEADBEEF", "04005A0011111111"}, {{0x25E0, "11111111"}}, {0x4E4, 0x598}, {0x3A4, 0x498}},
+         {"04005A00DEADBEEF", "04005A0011111111"},
+         {{0x25E0, "11111111"}},
+         {0x4E4, 0x598},
+         {0x3A4, 0x498}},
         {"an exact fit leaves an empty range at the end",
-         {"04005A00DEADBEEF" + repeated("00000000", 1983)}, {{0x25E0, "DEADBEEF"}}, {0x2C8, 0x398}, {0x3F92EC, 0x3F92EC}},
+         {"04005A00DEADBEEF" + repeated("00000000", 1983)},
+         {{0x25E0, "DEADBEEF"}},
+         {0x2C8, 0x398},
+         {0x3F92EC, 0x3F92EC}},
     };
     return cases;
 }
@@ -128,9 +150,8 @@ TEST(GeckoPatcher, ACodeLargerThanEveryRangeIsRefusedAndChangesNothing) {
     const auto disc = open_sample(messages);
     const Bytes before = disc->get_dol();
     FreeSpace free_space;
-    EXPECT_EQ(thrown_message([&] {
-                  activate_gecko_code("04005A00DEADBEEF" + repeated("00000000", 1984), *disc, free_space);
-              }),
+    EXPECT_EQ(thrown_message(
+                  [&] { activate_gecko_code("04005A00DEADBEEF" + repeated("00000000", 1984), *disc, free_space); }),
               "the Gecko code needs 7944 bytes of free space, but the largest free range left holds 7940 (4 bytes "
               "missing)");
     EXPECT_TRUE(disc->get_dol() == before);
@@ -164,23 +185,30 @@ TEST(GeckoPatcher, ObjdumpReadsTheBranchesBack) {
     std::vector<std::string> messages;
     const auto disc = open_sample(messages);
     FreeSpace free_space;  // the block goes to executable offset 0x2C8, RAM 0x32C8
-    activate_gecko_code("C2005A00" "00000002" "38600001" "38800002" "60000000" "00000000", *disc, free_space);
+    activate_gecko_code(
+        "C2005A00"
+        "00000002"
+        "38600001"
+        "38800002"
+        "60000000"
+        "00000000",
+        *disc, free_space);
     const Bytes dol = disc->get_dol();
 
     const TempFolder folder;
     const auto disassembly = [&](std::uint32_t dol_offset, std::size_t size, const char* address) {
         write_whole_file(folder / "code.bin", Bytes(dol.begin() + dol_offset, dol.begin() + dol_offset + size));
-        const ProgramResult objdump =
-            run_program({"powerpc-linux-gnu-objdump", "-D", "-b", "binary", "-m", "powerpc", "-EB",
-                         std::string("--adjust-vma=") + address, "code.bin"},
-                        folder.path());
+        const ProgramResult objdump = run_program({"powerpc-linux-gnu-objdump", "-D", "-b", "binary", "-m", "powerpc",
+                                                   "-EB", std::string("--adjust-vma=") + address, "code.bin"},
+                                                  folder.path());
         EXPECT_EQ(objdump.exit_code, 0) << objdump.err;
         std::vector<std::string> lines;  // "<address>: <mnemonic> <operands>"
         static const std::regex line(R"(^\s*([0-9a-f]+):\s+(?:[0-9a-f]{2} ){4}\s*(\S+)\s*(.*?)\s*$)");
         std::istringstream text(objdump.out);
         for (std::string row; std::getline(text, row);) {
             std::smatch match;
-            if (std::regex_match(row, match, line)) lines.push_back(match[1].str() + ": " + match[2].str() + " " + match[3].str());
+            if (std::regex_match(row, match, line))
+                lines.push_back(match[1].str() + ": " + match[2].str() + " " + match[3].str());
         }
         return lines;
     };

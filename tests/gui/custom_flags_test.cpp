@@ -2,12 +2,12 @@
 // in the catalogue file at once and in the Custom tab's rows.
 #include <QApplication>
 #include <QLabel>
-#include <QScrollBar>
-#include <QTabWidget>
-#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "flagset/catalogue.hpp"
@@ -35,7 +35,8 @@ QStringList names_in(const Catalogue& catalogue) {
 
 QStringList custom_row_names(const MainScreen& main) {
     QStringList names;
-    const std::size_t standard_special_gecko = main.all_flags().size() - main.custom_editor().catalogue().flags().size();
+    const std::size_t standard_special_gecko =
+        main.all_flags().size() - main.custom_editor().catalogue().flags().size();
     for (std::size_t i = standard_special_gecko; i < main.all_flags().size(); ++i) {
         names << QString::fromStdString(main.all_flags()[i]->flag().name);
     }
@@ -78,16 +79,19 @@ private slots:
         test.prompts.answers = {true};
         QVERIFY(!add_through_window(editor, "Big Hits", "you", "Harder", "|hitbox_damage 300%:300%|"));
         QCOMPARE(test.prompts.questions,
-                 QStringList(2, "Replace: A custom flag named \"Big Hits\" already exists. Replace its commands, "
-                                "description and credit?"));
+                 QStringList(2,
+                             "Replace: A custom flag named \"Big Hits\" already exists. Replace its commands, "
+                             "description and credit?"));
 
         const Catalogue saved = Catalogue::read(kCustomFile);
         QCOMPARE(names_in(saved), (QStringList{"Big Hits", "Tiny"}));
         QCOMPARE(*saved.find("Big Hits"), (CatalogueFlag{"Big Hits", "|hitbox_damage 300%:300%|", "Harder", "you"}));
         QCOMPARE(custom_row_names(test.main()), (QStringList{"Big Hits", "Tiny"}));
 
-        QVERIFY(!add_through_window(editor, "Joined", "", "Two\nlines", "|hitbox_size 90%:90%|\n|hitbox_damage 90%:90%|"));
-        QCOMPARE(*Catalogue::read(kCustomFile).find("Joined"), (CatalogueFlag{"Joined", "|hitbox_size 90%:90%||hitbox_damage 90%:90%|", "Twolines", ""}));
+        QVERIFY(
+            !add_through_window(editor, "Joined", "", "Two\nlines", "|hitbox_size 90%:90%|\n|hitbox_damage 90%:90%|"));
+        QCOMPARE(*Catalogue::read(kCustomFile).find("Joined"),
+                 (CatalogueFlag{"Joined", "|hitbox_size 90%:90%||hitbox_damage 90%:90%|", "Twolines", ""}));
         QVERIFY(test.prompts.errors.isEmpty());
     }
 
@@ -124,7 +128,8 @@ private slots:
         QTest::mouseClick(editor.remove_window()->rows()[0]->button(), Qt::LeftButton);
         QCOMPARE(names_in(Catalogue::read(kCustomFile)), (QStringList{"One", "Two"}));
         QCOMPARE(test.prompts.questions,
-                 QStringList{"Remove Flag: Remove the custom flag \"One\"? Export your flags first if you may want it back."});
+                 QStringList{
+                     "Remove Flag: Remove the custom flag \"One\"? Export your flags first if you may want it back."});
         test.prompts.answers = {true, true};
         QTest::mouseClick(editor.remove_window()->rows()[0]->button(), Qt::LeftButton);
         QCOMPARE(names_in(Catalogue::read(kCustomFile)), QStringList{"Two"});
@@ -205,9 +210,10 @@ private slots:
         test.prompts.answers = {true};
         editor.import_custom_json();
         QCOMPARE(test.prompts.errors.size(), 2);
-        QCOMPARE(test.prompts.errors[1], "Import Flags: Nothing was imported: " + cut_short +
-                                             " is not valid JSON at line 2, column 1: expected a text in double quotes, "
-                                             "but found the end of the file");
+        QCOMPARE(test.prompts.errors[1],
+                 "Import Flags: Nothing was imported: " + cut_short +
+                     " is not valid JSON at line 2, column 1: expected a text in double quotes, "
+                     "but found the end of the file");
         QCOMPARE(names_in(Catalogue::read(kCustomFile)), QStringList{"Mine"});
 
         test.prompts.files = {good};
@@ -227,16 +233,19 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         test.prompts.folders = {folder};
         editor.export_custom_json();
-        QCOMPARE(test.prompts.information, QStringList{"Export Flags: Exported successfully to: " + folder + "/export.json"});
+        QCOMPARE(test.prompts.information,
+                 QStringList{"Export Flags: Exported successfully to: " + folder + "/export.json"});
         QCOMPARE(pebble::test::read_text((folder + "/export.json").toStdString()),
-                 QString("{\n    \"Mine\": {\n        \"Commands\": \"|hitbox_size 110%:110%|\",\n        \"Description\": \"Does a\",\n"
+                 QString("{\n    \"Mine\": {\n        \"Commands\": \"|hitbox_size 110%:110%|\",\n        "
+                         "\"Description\": \"Does a\",\n"
                          "        \"Credit\": \"me\"\n    }\n}"));
     }
 
     void wheel_over_a_list_scrolls_whole_notches() {
         WindowUnderTest test;
         MainScreen& main = test.main();
-        for (int i = 0; i < 30; ++i) QVERIFY(main.custom_editor().add_flag({"Flag " + std::to_string(i), "|hitbox_size 110%:110%|", "", ""}));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(main.custom_editor().add_flag({"Flag " + std::to_string(i), "|hitbox_size 110%:110%|", "", ""}));
         main.tabs()->setCurrentIndex(4);
         QApplication::processEvents();
         QScrollBar* bar = main.custom_list()->verticalScrollBar();

@@ -99,7 +99,8 @@ private slots:
     }
 
     void command_string_ends_in_the_shuffle_command() {
-        QCOMPARE(build_command_string({"/a/", "|b 1|"}, {true, 25}), std::string("/a/ |b 1| |shuffle_hitboxes_balanced 25|"));
+        QCOMPARE(build_command_string({"/a/", "|b 1|"}, {true, 25}),
+                 std::string("/a/ |b 1| |shuffle_hitboxes_balanced 25|"));
         QCOMPARE(build_command_string({}, {false, 25}), std::string("|shuffle_hitboxes 25|"));
         QCOMPARE(build_command_string({"|b 1|"}, {false, 0}), std::string("|b 1| "));
     }
@@ -107,9 +108,10 @@ private slots:
     void window_starts_with_standard_flags_ticked() {
         WindowUnderTest test;
         QCOMPARE(test.main().flagset_text(), kStartText);
-        QCOMPARE(test.main().command_string(),
-                 std::string("/random_hitboxes/ /random_throws/ /random_elements/ /random_attributes/ "
-                             "/random_special_attributes/ /random_global/ /random_sfx/ |shuffle_hitboxes_balanced 25|"));
+        QCOMPARE(
+            test.main().command_string(),
+            std::string("/random_hitboxes/ /random_throws/ /random_elements/ /random_attributes/ "
+                        "/random_special_attributes/ /random_global/ /random_sfx/ |shuffle_hitboxes_balanced 25|"));
     }
 
     // A flag's description belongs to its own tab: another tab opens on the welcome text.
@@ -196,7 +198,8 @@ private slots:
         QCOMPARE(main.seed(), QString("kept"));
         QCOMPARE(test.prompts.information.size(), 1);
         QVERIFY(test.prompts.information[0].contains("holds no flagset"));
-        QCOMPARE(test.prompts.information[0].contains("/no_such_flag/ (no flag has this item"), text.contains("no_such_flag"));
+        QCOMPARE(test.prompts.information[0].contains("/no_such_flag/ (no flag has this item"),
+                 text.contains("no_such_flag"));
     }
 
     void an_item_ticks_every_row_of_its_name_in_any_tab() {

@@ -114,9 +114,12 @@ private slots:
     void a_kit_that_cannot_be_made_says_why_and_writes_nothing_data() {
         QTest::addColumn<QString>("iso");
         QTest::addColumn<QString>("error");  // empty: what the command line says
-        QTest::newRow("no ISO Path") << "" << "Invalid: Choose the ISO to make the game kit from first.";
-        QTest::newRow("no such file") << "nothing.iso" << "";
-        QTest::newRow("not an image") << "Data/standard.json" << "";
+        QTest::newRow("no ISO Path") << ""
+                                     << "Invalid: Choose the ISO to make the game kit from first.";
+        QTest::newRow("no such file") << "nothing.iso"
+                                      << "";
+        QTest::newRow("not an image") << "Data/standard.json"
+                                      << "";
     }
 
     void a_kit_that_cannot_be_made_says_why_and_writes_nothing() {

@@ -19,9 +19,9 @@
 #include "window/result_screen.hpp"
 
 using namespace pebble::gui;
-using pebble::test::WindowUnderTest;
-using pebble::test::check_box_named;
 using pebble::test::button_named;
+using pebble::test::check_box_named;
+using pebble::test::WindowUnderTest;
 
 namespace {
 
@@ -109,7 +109,7 @@ private slots:
         MainScreen& main = test.main();
         GUIFlag* row = main.all_flags().front();
         main.seed_field()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(main.seed_field(), Qt::Key_Tab);   // the tab bar
+        QTest::keyClick(main.seed_field(), Qt::Key_Tab);  // the tab bar
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), row->checkbox());
         QVERIFY(row->styleSheet().contains("gold"));

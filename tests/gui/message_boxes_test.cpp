@@ -42,7 +42,11 @@ SeenBox while_next_box(const std::function<void()>& action) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || QApplication::activeWindow() != box) return;
         poll.stop();
-        seen = {box->windowTitle(), box->text(), box->parentWidget(), true, box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+        seen = {box->windowTitle(),
+                box->text(),
+                box->parentWidget(),
+                true,
+                box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
                 box->windowHandle()->transientParent()};
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
@@ -72,10 +76,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("commands");
         QTest::addColumn<QString>("title");
-        QTest::newRow("empty name") << "" << "|hitbox_size 110%:110%|" << "Invalid";
-        QTest::newRow("commands that cannot run") << "Fiery" << "|hitbox_damage fire|" << "Invalid";
-        QTest::newRow("commands that select nothing") << "Words" << "hitbox_damage 120%" << "Add Flag";
-        QTest::newRow("a name already in use") << "Mine" << "|hitbox_size 90%:90%|" << "Replace";
+        QTest::newRow("empty name") << ""
+                                    << "|hitbox_size 110%:110%|"
+                                    << "Invalid";
+        QTest::newRow("commands that cannot run") << "Fiery"
+                                                  << "|hitbox_damage fire|"
+                                                  << "Invalid";
+        QTest::newRow("commands that select nothing") << "Words"
+                                                      << "hitbox_damage 120%"
+                                                      << "Add Flag";
+        QTest::newRow("a name already in use") << "Mine"
+                                               << "|hitbox_size 90%:90%|"
+                                               << "Replace";
     }
     void a_box_from_the_add_window_is_its_own_and_in_front() {
         QFETCH(QString, name);
@@ -125,9 +137,9 @@ private slots:
         QCOMPARE(seen.parent, &opened.window);
         const QString& text = seen.text;
         QVERIFY2(text.startsWith("Pebblestorm " PEBBLE_VERSION "\n"), qPrintable(text));
-        for (const QString& part : {"Qt " + QString(qVersion()) + ": the window, the online request, LGPL-3.0",
-                                    QString("nlohmann/json "), QString(", MIT"), QString("OpenSSL 3"),
-                                    QString("libpng 1."), QString("xdelta3: delta patches")}) {
+        for (const QString& part :
+             {"Qt " + QString(qVersion()) + ": the window, the online request, LGPL-3.0", QString("nlohmann/json "),
+              QString(", MIT"), QString("OpenSSL 3"), QString("libpng 1."), QString("xdelta3: delta patches")}) {
             QVERIFY2(text.contains(part), qPrintable(part));
         }
     }

@@ -50,12 +50,24 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("url");
-        QTest::newRow("none") << "" << "Online: no service set" << "";
-        QTest::newRow("https") << "https://seeds.example.org" << "" << "https://seeds.example.org/generate";
-        QTest::newRow("https with a path") << "https://example.org/pebble/" << "" << "https://example.org/pebble/generate";
-        QTest::newRow("plain http elsewhere") << "http://seeds.example.org" << "Online: needs https" << "";
-        QTest::newRow("plain http on loopback") << "http://127.0.0.1:8123" << "" << "http://127.0.0.1:8123/generate";
-        QTest::newRow("not an address") << "seeds example" << "Online: bad address" << "";
+        QTest::newRow("none") << ""
+                              << "Online: no service set"
+                              << "";
+        QTest::newRow("https") << "https://seeds.example.org"
+                               << ""
+                               << "https://seeds.example.org/generate";
+        QTest::newRow("https with a path") << "https://example.org/pebble/"
+                                           << ""
+                                           << "https://example.org/pebble/generate";
+        QTest::newRow("plain http elsewhere") << "http://seeds.example.org"
+                                              << "Online: needs https"
+                                              << "";
+        QTest::newRow("plain http on loopback") << "http://127.0.0.1:8123"
+                                                << ""
+                                                << "http://127.0.0.1:8123/generate";
+        QTest::newRow("not an address") << "seeds example"
+                                        << "Online: bad address"
+                                        << "";
     }
     void only_https_or_loopback_addresses_are_used() {
         QFETCH(QString, address);
@@ -73,8 +85,8 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::newRow("200 with a link") << 200 << QByteArray("https://seeds.example.org/s/42\n")
                                          << OnlineSeedRequest::Outcome::link << "https://seeds.example.org/s/42";
-        QTest::newRow("200 with no web address") << 200 << QByteArray("file:///etc/passwd")
-                                                 << OnlineSeedRequest::Outcome::no_link << "";
+        QTest::newRow("200 with no web address")
+            << 200 << QByteArray("file:///etc/passwd") << OnlineSeedRequest::Outcome::no_link << "";
         QTest::newRow("another status") << 503 << QByteArray("busy") << OnlineSeedRequest::Outcome::no_link << "";
     }
     void request_posts_seed_and_commands_and_reads_the_answer() {

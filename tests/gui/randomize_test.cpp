@@ -20,9 +20,9 @@
 
 using namespace pebble;
 using namespace pebble::gui;
-using pebble::test::WindowUnderTest;
 using pebble::test::button_named;
 using pebble::test::check_box_named;
+using pebble::test::WindowUnderTest;
 
 namespace {
 
@@ -82,12 +82,14 @@ private slots:
 
         // The flagset a friend is given makes the same image with the same seed hash.
         QProcess cli;
-        cli.start(pebble::test::kCliPath, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
+        cli.start(pebble::test::kCliPath,
+                  {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
         QVERIFY(cli.waitForFinished(kRunTimeoutMs));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
         const QString printed = cli.readAllStandardOutput();
         QVERIFY2(printed.contains(test.window->result_screen().seed_hash_text().section(' ', -1)), qPrintable(printed));
-        QVERIFY2(read_bytes("out/" + seed + " - Pebblestorm v" PEBBLE_VERSION ".iso") == read_bytes("cli.iso"), "the images differ");
+        QVERIFY2(read_bytes("out/" + seed + " - Pebblestorm v" PEBBLE_VERSION ".iso") == read_bytes("cli.iso"),
+                 "the images differ");
 
         // A blank seed field asks for a new seed each run.
         test.window->generate_again();
@@ -112,7 +114,8 @@ private slots:
         QVERIFY2(shown.contains(".hps", Qt::CaseInsensitive), qPrintable(shown));
 
         QProcess cli;
-        cli.start(pebble::test::kCliPath, {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
+        cli.start(pebble::test::kCliPath,
+                  {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
         QVERIFY(cli.waitForFinished(kRunTimeoutMs));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
         const QString printed = cli.readAllStandardOutput();
@@ -230,7 +233,8 @@ private slots:
         test.prompts.answers = {false};  // Cancel
         test.window->start_randomizer();
         QCOMPARE(test.prompts.questions.size(), 1);
-        QVERIFY(test.prompts.questions[0].startsWith("Replace: \"out/abc - Pebblestorm v" PEBBLE_VERSION ".iso\" already exists"));
+        QVERIFY(test.prompts.questions[0].startsWith("Replace: \"out/abc - Pebblestorm v" PEBBLE_VERSION
+                                                     ".iso\" already exists"));
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(read_bytes(image), QByteArray("an earlier image"));
 
@@ -253,9 +257,9 @@ private slots:
         test.prompts.answers = {true};
         test.window->start_randomizer();
         QCOMPARE(test.prompts.questions, QStringList());
-        QCOMPARE(test.prompts.errors,
-                 QStringList{"Invalid: The output image out/abc - Pebblestorm v" PEBBLE_VERSION ".iso is the image chosen as ISO "
-                             "Path itself; choose another path."});
+        QCOMPARE(test.prompts.errors, QStringList{"Invalid: The output image out/abc - Pebblestorm v" PEBBLE_VERSION
+                                                  ".iso is the image chosen as ISO "
+                                                  "Path itself; choose another path."});
         QCOMPARE(test.window->current_screen(), &test.main());
         QVERIFY(read_bytes(image) == source);
     }
@@ -268,7 +272,8 @@ private slots:
         MainScreen& main = test.main();
         main.output_field()->setText("seeds/today");
         main.seed_field()->setText("abc");
-        for (const char* box : {"Generate JSON log", "Generate spoiler page"}) check_box_named(main, box)->setChecked(true);
+        for (const char* box : {"Generate JSON log", "Generate spoiler page"})
+            check_box_named(main, box)->setChecked(true);
         const QString question = "Output Folder: The output folder \"seeds/today\" does not exist. Create it?";
         test.prompts.answers = {false};
         test.window->start_randomizer();

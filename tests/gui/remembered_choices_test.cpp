@@ -18,8 +18,8 @@
 
 using namespace pebble;
 using namespace pebble::gui;
-using pebble::test::WindowUnderTest;
 using pebble::test::check_box_named;
+using pebble::test::WindowUnderTest;
 
 namespace {
 
@@ -107,12 +107,18 @@ private slots:
     void typed_paths_lose_surrounding_spaces_and_quotes_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("path");
-        QTest::newRow("spaces") << "  /games/melee.iso \t" << "/games/melee.iso";
-        QTest::newRow("double quotes") << "\"C:\\Games\\melee.iso\"" << "C:\\Games\\melee.iso";
-        QTest::newRow("single quotes and spaces") << " ' /games/a b.iso ' " << "/games/a b.iso";
-        QTest::newRow("unpaired quote stays") << "\"/games/melee.iso" << "\"/games/melee.iso";
-        QTest::newRow("quote inside stays") << "/games/it's.iso" << "/games/it's.iso";
-        QTest::newRow("only quotes") << "\"\"" << "";
+        QTest::newRow("spaces") << "  /games/melee.iso \t"
+                                << "/games/melee.iso";
+        QTest::newRow("double quotes") << "\"C:\\Games\\melee.iso\""
+                                       << "C:\\Games\\melee.iso";
+        QTest::newRow("single quotes and spaces") << " ' /games/a b.iso ' "
+                                                  << "/games/a b.iso";
+        QTest::newRow("unpaired quote stays") << "\"/games/melee.iso"
+                                              << "\"/games/melee.iso";
+        QTest::newRow("quote inside stays") << "/games/it's.iso"
+                                            << "/games/it's.iso";
+        QTest::newRow("only quotes") << "\"\""
+                                     << "";
     }
     void typed_paths_lose_surrounding_spaces_and_quotes() {
         QFETCH(QString, typed);

@@ -54,7 +54,8 @@ private slots:
             << "Data/custom.json is not valid JSON at line 1, column 25: expected a closing brace }, but found the "
                "end of the file";
         QTest::newRow("catalogue entry of the wrong type")
-            << custom << QByteArray("{\"A\": {\"Commands\": 5}}") << "Data/custom.json: the flag \"A\": \"Commands\" is not text";
+            << custom << QByteArray("{\"A\": {\"Commands\": 5}}")
+            << "Data/custom.json: the flag \"A\": \"Commands\" is not text";
         QTest::newRow("catalogue nested deep")
             << custom << QByteArray::fromStdString("{\"A\": " + nested(1000) + "}")
             << "Data/custom.json is not valid JSON at line 1, column 70: it nests deeper than 64 levels";

@@ -28,7 +28,7 @@ TEST(SongCandidates, RegularHpsFilesInAnyCaseSortedByTheirBytes) {
 
     // Capitals sort before small letters, and a multi-byte name after every ASCII one, whatever
     // the listing order or the locale.
-    const std::vector<std::string> expected = {".hps",  "B.hps", "Z.HPS", "a.hps",
+    const std::vector<std::string> expected = {".hps",      "B.hps", "Z.HPS", "a.hps",
                                                "alias.hps", "b.hps", "c.Hps", "\xC3\xA9t\xC3\xA9.hps"};
     EXPECT_EQ(song_candidates(folder.path()), expected);
     EXPECT_TRUE(song_candidates(folder / "x.hps").size() == 1);

@@ -76,10 +76,10 @@ TEST(GenerationLog, RoundingAgreesWithPythonOnSinglePrecisionValues) {
 // A multiplier keeps the kind it was given in: a real that rounds to a whole value is still
 // written as a real, as python's json writes a float.
 TEST(GenerationLog, MultipliersKeepTheirKindAsPythonWritesThem) {
-    const Number values[] = {Number::real(2.0),      Number::whole(1),      Number::whole(2),
-                             Number::real(0.99996),  Number::real(-0.0),    Number::real(-0.00001),
-                             Number::real(1e-05),    Number::real(1.23449), Number::real(123456789.0),
-                             Number::real(1e16),     Number::real(2.5e-4),  Number::whole(-3)};
+    const Number values[] = {Number::real(2.0),     Number::whole(1),      Number::whole(2),
+                             Number::real(0.99996), Number::real(-0.0),    Number::real(-0.00001),
+                             Number::real(1e-05),   Number::real(1.23449), Number::real(123456789.0),
+                             Number::real(1e16),    Number::real(2.5e-4),  Number::whole(-3)};
     std::string python = "import json\nfor kind, v in [";
     std::string ours;
     for (const Number& value : values) {
@@ -95,8 +95,8 @@ TEST(GenerationLog, MultipliersKeepTheirKindAsPythonWritesThem) {
 }
 
 TEST(GenerationLog, MovesListTheirRecordsAndEmptyListsStayEmptyObjects) {
-    const Json log = log_of([](Fighter&) {},
-                            {{1, script_of({hitbox_event({{"damage", 12}, {"element", 2}, {"angle", 361}})})}});
+    const Json log =
+        log_of([](Fighter&) {}, {{1, script_of({hitbox_event({{"damage", 12}, {"element", 2}, {"angle", 361}})})}});
     const Json& move = log["Fox"]["Subactions"]["Action1"];
     EXPECT_EQ(move["Friendly Name"], "Damage Fall 1");
     const Json& hitbox = move["Hitboxes"]["hitbox0"];
@@ -139,10 +139,10 @@ TEST(GenerationLog, TheCommandWritesALogThatPythonReadsAndWritesBackByteForByte)
     EXPECT_EQ(document.begin().key(), "Bowser");
     EXPECT_EQ(document.contains("Mr. Game & Watch"), true);
 
-    const test::ProgramResult python = sample.run(
-        {"python3", "-c",
-         "import json, sys\nsys.stdout.write(json.dumps(json.loads(open(sys.argv[1]).read()), indent=4))",
-         "Logged Seed.json"});
+    const test::ProgramResult python =
+        sample.run({"python3", "-c",
+                    "import json, sys\nsys.stdout.write(json.dumps(json.loads(open(sys.argv[1]).read()), indent=4))",
+                    "Logged Seed.json"});
     ASSERT_EQ(python.exit_code, 0) << python;
     EXPECT_TRUE(python.out == log) << "python3 writes the log differently";
 }

@@ -13,7 +13,8 @@
 namespace pebble {
 namespace {
 
-const SeedHashInputs kBase{"abc", canonical_commands(parse_flags("/random_hitboxes/ |hitbox_damage 1:4|")),
+const SeedHashInputs kBase{"abc",
+                           canonical_commands(parse_flags("/random_hitboxes/ |hitbox_damage 1:4|")),
                            {{"Data/patched.dol", "00"}, {"hyaku.hps <- music/battlefield/a.hps", "11"}}};
 
 TEST(SeedHash, TwoGroupsOfFiveFromEveryInput) {
@@ -28,12 +29,17 @@ TEST(SeedHash, TwoGroupsOfFiveFromEveryInput) {
     const std::pair<const char*, std::string> changed[] = {
         {"version", seed_hash("1.1", kBase)},
         {"seed", with([](SeedHashInputs& in) { in.seed = "abd"; })},
-        {"commands", with([](SeedHashInputs& in) { in.commands = canonical_commands(parse_flags("/random_hitboxes/")); })},
+        {"commands",
+         with([](SeedHashInputs& in) { in.commands = canonical_commands(parse_flags("/random_hitboxes/")); })},
         {"a file's bytes", with([](SeedHashInputs& in) { in.files[1].sha256 = "12"; })},
-        {"the track a song went to", with([](SeedHashInputs& in) { in.files[1].role = "sp_metal.hps <- music/battlefield/a.hps"; })},
+        {"the track a song went to",
+         with([](SeedHashInputs& in) { in.files[1].role = "sp_metal.hps <- music/battlefield/a.hps"; })},
         {"a file fewer", with([](SeedHashInputs& in) { in.files.pop_back(); })},
         // The same characters split differently between the parts.
-        {"parts split otherwise", with([](SeedHashInputs& in) { in.seed = "ab"; in.commands = "c" + in.commands; })},
+        {"parts split otherwise", with([](SeedHashInputs& in) {
+             in.seed = "ab";
+             in.commands = "c" + in.commands;
+         })},
     };
     for (const auto& [what, hash] : changed) EXPECT_NE(hash, base) << what;
 }
@@ -44,9 +50,9 @@ TEST(SeedHash, CanonicalCommandsKeepOnlyWhatTheEngineReads) {
     const std::string base = canonical("/random_hitboxes/ |hitbox_element [<5] Fire| |common_shield_hp 70%:135%|");
     EXPECT_EQ(canonical("  /random_hitboxes/|hitbox_element [<5] 1|\n |common_shield_hp 70%:135%|  "), base);
     const char* const different[] = {
-        "|common_shield_hp 70%:135%| /random_hitboxes/ |hitbox_element [<5] Fire|",  // order
-        "/random_hitboxes/ |hitbox_element [<6] Fire| |common_shield_hp 70%:135%|",  // condition
-        "/random_hitboxes/ |hitbox_element [<5] Fire| |common_shield_hp 70:135|",    // percents
+        "|common_shield_hp 70%:135%| /random_hitboxes/ |hitbox_element [<5] Fire|",    // order
+        "/random_hitboxes/ |hitbox_element [<6] Fire| |common_shield_hp 70%:135%|",    // condition
+        "/random_hitboxes/ |hitbox_element [<5] Fire| |common_shield_hp 70:135|",      // percents
         "/random_hitboxes/ |hitbox_element [<5] Fire| |common_shield_hp 70.0%:135%|",  // a real
     };
     for (const char* text : different) EXPECT_NE(canonical(text), base) << text;
@@ -77,7 +83,9 @@ TEST(SeedHash, SameImageSameCodeOtherImageOtherCode) {
     const Case cases[] = {
         {"same everything", {"melee.iso", "same.iso", "s", commands}, true},
         {"two spaces", {"melee.iso", "spaces.iso", "s", "/random_hitboxes/  /random_attributes/ "}, true},
-        {"the flagset", {"--flagset", "/seed s/ /random_hitboxes/ /random_attributes/", "melee.iso", "flagset.iso"}, true},
+        {"the flagset",
+         {"--flagset", "/seed s/ /random_hitboxes/ /random_attributes/", "melee.iso", "flagset.iso"},
+         true},
         {"reordered", {"melee.iso", "reordered.iso", "s", "/random_attributes/ /random_hitboxes/"}, false},
         {"another seed", {"melee.iso", "seed.iso", "t", commands}, false},
     };

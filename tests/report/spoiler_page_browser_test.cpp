@@ -36,7 +36,8 @@ std::string rendered(const test::SampleRun& sample, const std::string& page, con
 }
 
 std::size_t count(const std::string& text, const std::regex& pattern) {
-    return static_cast<std::size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
 }
 
 const std::regex kSection(R"re(<section class="fighter" id="[^"]*" data-name="([^"]*)">)re");
@@ -46,7 +47,8 @@ const std::regex kRow(R"re(<tr><td>)re");
 
 std::vector<std::string> section_names(const std::string& fighters) {
     std::vector<std::string> names;
-    for (auto at = std::sregex_iterator(fighters.begin(), fighters.end(), kSection); at != std::sregex_iterator(); ++at) {
+    for (auto at = std::sregex_iterator(fighters.begin(), fighters.end(), kSection); at != std::sregex_iterator();
+         ++at) {
         names.push_back((*at)[1].str());
     }
     return names;
@@ -102,8 +104,9 @@ TEST(SpoilerPageBrowser, ChangesOnlyPresetsAndSearchInTheRenderedPage) {
     for (const auto& [name, fragment] : shots) {
         const std::filesystem::path screenshot = std::filesystem::absolute(name);
         std::filesystem::remove(screenshot);
-        const test::ProgramResult shot = sample.run(chromium(
-            sample, {"--window-size=1280,1000", "--screenshot=" + screenshot.string(), address(sample, "a.html", fragment)}));
+        const test::ProgramResult shot =
+            sample.run(chromium(sample, {"--window-size=1280,1000", "--screenshot=" + screenshot.string(),
+                                         address(sample, "a.html", fragment)}));
         EXPECT_EQ(shot.exit_code, 0) << shot.err;
         EXPECT_TRUE(std::filesystem::exists(screenshot)) << name;
     }

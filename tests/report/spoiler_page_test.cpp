@@ -25,7 +25,9 @@ Json page_data(const std::string& page) {
     return Json::parse(page.substr(start + open.size(), page.find("</script>", start) - start - open.size()));
 }
 
-RecordValues hitbox(std::uint64_t damage, int rating) { return {{damage, 361, 100, 10, 0, 1, 0, 3, 400}, {"hitbox", "jab"}, rating}; }
+RecordValues hitbox(std::uint64_t damage, int rating) {
+    return {{damage, 361, 100, 10, 0, 1, 0, 3, 400}, {"hitbox", "jab"}, rating};
+}
 
 // Fox with two attributes and four moves: a jab with a hitbox, a wait without anything, a walk
 // with only a frame speed, an attack with effects.
@@ -34,8 +36,15 @@ FighterValues fox() {
     fox.moves.push_back({"Jab", "Jab 1", Number::whole(1), {"subaction", "jab"}, {hitbox(10, 230)}, {}, {}, {}, {}});
     fox.moves.push_back({"Wait", "Wait", Number::whole(1), {"subaction"}, {}, {}, {}, {}, {}});
     fox.moves.push_back({"Walk", "Walk", Number::whole(1), {"subaction"}, {}, {}, {}, {}, {}});
-    fox.moves.push_back({"Smash", "Forward Smash", Number::whole(1), {"subaction", "fsmash"}, {}, {{{9, 45, 50, 60, 0, 2}, {"throw"}, 0}},
-                         {7}, {4096}, {"White Flash (Continuous)"}});
+    fox.moves.push_back({"Smash",
+                         "Forward Smash",
+                         Number::whole(1),
+                         {"subaction", "fsmash"},
+                         {},
+                         {{{9, 45, 50, 60, 0, 2}, {"throw"}, 0}},
+                         {7},
+                         {4096},
+                         {"White Flash (Continuous)"}});
     return fox;
 }
 
@@ -53,7 +62,8 @@ TEST(SpoilerPage, PathFollowsTheLogsRule) {
 TEST(SpoilerPage, OnlyValuesThatDifferFromTheSourcesAreMarked) {
     const FighterValues source = fox();
     EXPECT_EQ(changed_value_count(fighter_changes({source}, {source})), 0u);
-    EXPECT_EQ(fighter_changes({source}, {source})["fighters"][0]["moves"].size(), 2u) << "Wait and Walk have nothing to show";
+    EXPECT_EQ(fighter_changes({source}, {source})["fighters"][0]["moves"].size(), 2u)
+        << "Wait and Walk have nothing to show";
 
     FighterValues result = fox();
     result.attributes[0].value = 110;
@@ -117,10 +127,12 @@ TEST(SpoilerPage, HeaderGlobalRulesGeckoCodesMusicAndFoldedTextures) {
     run.textures_before = run.textures_after = {{"group 1 at 0x20", {0x89, 'P', 'N', 'G'}}};
     const std::string page = spoiler_page(run);
     const std::pair<const char*, const char*> shown[] = {
-        {"top line", "<p id=\"topline\">Seed <b>seed</b> \u00b7 seed hash <b>ABCDE-FGHJK</b> \u00b7 Pebblestorm seed</p>"},
+        {"top line",
+         "<p id=\"topline\">Seed <b>seed</b> \u00b7 seed hash <b>ABCDE-FGHJK</b> \u00b7 Pebblestorm seed</p>"},
         {"seed to copy", "<pre id=\"seed\">seed</pre><button type=\"button\" data-copy=\"seed\">Copy</button>"},
         {"commands", "<pre id=\"commands\">|common_shield_hp 70%:135%|</pre>"},
-        {"flagset to copy", "<pre id=\"flagset\">/seed seed/ /random_global/</pre><button type=\"button\" data-copy=\"flagset\">"},
+        {"flagset to copy",
+         "<pre id=\"flagset\">/seed seed/ /random_global/</pre><button type=\"button\" data-copy=\"flagset\">"},
         {"source", "<pre id=\"source\">game id GALE01, revision 2</pre>"},
         {"changed rule", "<td>common_shield_hp</td><td class=\"v c\">66<i>60</i></td>"},
         {"same whole rule", "<td>common_ledge_timeout</td><td class=\"v\">45<i>45</i></td>"},
@@ -137,7 +149,8 @@ TEST(SpoilerPage, HeaderGlobalRulesGeckoCodesMusicAndFoldedTextures) {
     EXPECT_LT(page.find("id=\"bar\""), page.find("id=\"global\"")) << "the bar comes first";
 
     run.music_folder = false;
-    EXPECT_NE(spoiler_page(run).find("There was no music folder: every track kept the game&#39;s music."), std::string::npos);
+    EXPECT_NE(spoiler_page(run).find("There was no music folder: every track kept the game&#39;s music."),
+              std::string::npos);
 }
 
 // Whole runs on the sample with music: an empty command string changes no fighter value, and
@@ -164,7 +177,8 @@ TEST(SpoilerPage, RunsOnTheSampleMarkWhatTheCommandsChanged) {
     EXPECT_TRUE(sample.read("a.json") == sample.read("b.json")) << "the page must not change the log";
     const std::string page = sample.read("a.html");
     EXPECT_GT(changed_value_count(page_data(page)), 1000u);
-    const std::string rules = page.substr(page.find("id=\"global\""), page.find("id=\"gecko\"") - page.find("id=\"global\""));
+    const std::string rules =
+        page.substr(page.find("id=\"global\""), page.find("id=\"gecko\"") - page.find("id=\"global\""));
     EXPECT_EQ(count_of(rules, "<td>common_"), 13u);
     EXPECT_GE(count_of(rules, "class=\"v c\""), 5u) << "/random_global/ changes the constants";
 

@@ -41,7 +41,9 @@ struct Archive {
         count = (word(this->bytes, kArchiveHeader + header + 20) - table) / kEntrySize;
     }
     std::uint32_t data_block_size() const { return word(bytes, 4); }
-    std::uint32_t events_offset(std::uint32_t index) const { return word(bytes, kArchiveHeader + table + index * kEntrySize + 12); }
+    std::uint32_t events_offset(std::uint32_t index) const {
+        return word(bytes, kArchiveHeader + table + index * kEntrySize + 12);
+    }
     std::string name(std::uint32_t index) const {
         const std::size_t at = kArchiveHeader + word(bytes, kArchiveHeader + table + index * kEntrySize);
         return bytes.substr(at, bytes.find('\0', at) - at);
@@ -77,7 +79,8 @@ void expect_files_moved_by_growth(const FileTable& before, const FileTable& afte
 
 TEST(AnimationAndEffects, CommandsOnTheSampleGrowArchivesAndMoveLaterFiles) {
     const SampleRun sample;
-    const std::string commands = "|random_auras 30| |shuffle_auras 20| |random_sfx 25| |random_gfx 25| |animation_smash 1.5|";
+    const std::string commands =
+        "|random_auras 30| |shuffle_auras 20| |random_sfx 25| |random_gfx 25| |animation_smash 1.5|";
     for (const char* output : {"one.iso", "two.iso"}) {
         const ProgramResult run = sample.cli({"--log", "melee.iso", output, "pebble", commands});
         ASSERT_EQ(run.exit_code, 0) << run;
@@ -134,7 +137,8 @@ TEST(AnimationAndEffects, CommandsOnTheSampleGrowArchivesAndMoveLaterFiles) {
         if (std::regex_match(line, match, file_line))
             listed[match[3]] = {std::stoul(match[1], nullptr, 16), std::stoul(match[2], nullptr, 16)};
     EXPECT_EQ(listed.size(), after.files.size());
-    for (const TableFile& file : after.files) EXPECT_EQ(listed[file.path], std::make_pair(file.offset, file.size)) << file.path;
+    for (const TableFile& file : after.files)
+        EXPECT_EQ(listed[file.path], std::make_pair(file.offset, file.size)) << file.path;
 }
 
 // Without other commands each copy is its frame-speed event followed by the loaded script byte
@@ -147,7 +151,8 @@ TEST(AnimationAndEffects, CopiesAreTheLoadedScriptsBehindTheirFrameSpeedEvent) {
     const nlohmann::json log = nlohmann::json::parse(sample.read("out.json"));
     const std::string source = sample.read("melee.iso");
     const std::string image = sample.read("out.iso");
-    const std::pair<const char*, const char*> fighters[] = {{"Mario", "PlMr.dat"}, {"Bowser", "PlKp.dat"}, {"Roy", "PlFe.dat"}};
+    const std::pair<const char*, const char*> fighters[] = {
+        {"Mario", "PlMr.dat"}, {"Bowser", "PlKp.dat"}, {"Roy", "PlFe.dat"}};
     for (const auto& [fighter, archive_name] : fighters) {
         SCOPED_TRACE(archive_name);
         const Archive old_archive(file_bytes(source, read_file_table(source).file(archive_name)));

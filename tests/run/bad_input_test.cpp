@@ -43,7 +43,9 @@ std::uint32_t fighter_header_at(const Bytes& archive) {
 // A Gecko command that the run must refuse before it writes anything.
 BadInput bad_gecko(const std::string& name, const std::string& code, const std::string& why) {
     const std::string command = "gecko_" + code;
-    return {"Gecko code: " + name, says("command |" + command + "|: " + why), {"melee.iso", "out.iso", "s", "|" + command + "|"}};
+    return {"Gecko code: " + name,
+            says("command |" + command + "|: " + why),
+            {"melee.iso", "out.iso", "s", "|" + command + "|"}};
 }
 
 BadInput removed_file(const std::string& path, const std::string& message) {
@@ -207,8 +209,9 @@ std::vector<BadInput> bad_inputs() {
              std::string message;
              write_bad_source(sample, [&](Bytes& image) {
                  const FileTable table = read_file_table(std::string(image.begin(), image.end()));
-                 const auto in_folder = std::find_if(table.files.begin(), table.files.end(),
-                                                     [](const TableFile& f) { return f.path.find('/') != std::string::npos; });
+                 const auto in_folder = std::find_if(table.files.begin(), table.files.end(), [](const TableFile& f) {
+                     return f.path.find('/') != std::string::npos;
+                 });
                  const std::uint32_t folder = in_folder->entry - 1;
                  write_be32(image, read_be32(image, 0x424) + 12 * folder + 8, folder);
                  message = "file table entry " + std::to_string(folder) + " (at " + hex(12 * folder) +
@@ -257,13 +260,15 @@ std::vector<BadInput> bad_inputs() {
         missing_kit_file("Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen"),
         missing_kit_file("Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen"),
         missing_kit_file("Data/GrPs-patched.usd", "the replacement stage"),
-        broken_intense_song("intense song missing", [](const fs::path&) {},
-                            "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
-        broken_intense_song("intense song a dangling link",
-                            [](const fs::path& path) { fs::create_symlink("removed.hps", path); },
-                            "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
-        broken_intense_song("intense song a folder", [](const fs::path& path) { fs::create_directory(path); },
-                            "the song music/chiptuneintense/chip_b.hps is a folder, not a regular file"),
+        broken_intense_song(
+            "intense song missing", [](const fs::path&) {},
+            "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
+        broken_intense_song(
+            "intense song a dangling link", [](const fs::path& path) { fs::create_symlink("removed.hps", path); },
+            "cannot open the song music/chiptuneintense/chip_b.hps: No such file or directory"),
+        broken_intense_song(
+            "intense song a folder", [](const fs::path& path) { fs::create_directory(path); },
+            "the song music/chiptuneintense/chip_b.hps is a folder, not a regular file"),
         missing_kit_file("Data/colors.json", "the colour targets of the recoloured files"),
         bad_kit_description("unknown ability", R"({"lacks": ["gravity"]})",
                             "Data/kit.json: \"lacks\" names \"gravity\", not one of \"frame-speed events\", "
@@ -284,26 +289,30 @@ std::vector<BadInput> bad_inputs() {
          [](const SampleRun& sample) {
              const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
              write_whole_file(sample / "Data/colors.json", Bytes(deep.begin(), deep.end()));
-             return std::string("Data/colors.json is not valid JSON at line 1, column 65: it nests deeper than 64 levels");
+             return std::string(
+                 "Data/colors.json is not valid JSON at line 1, column 65: it nests deeper than 64 levels");
          },
          run_on("melee.iso", "out.iso")},
         bad_catalogue("unknown format",
                       [](const SampleRun&, nlohmann::ordered_json& json) {
                           json["groups"][0]["textures"][1]["format"] = "I8";
-                          return std::string("group 1 (GmTtAll.usd): texture at 89216 has unknown format \"I8\" "
-                                             "(known: CMPR, RGB5A3, RGB565, RGBA8)");
+                          return std::string(
+                              "group 1 (GmTtAll.usd): texture at 89216 has unknown format \"I8\" "
+                              "(known: CMPR, RGB5A3, RGB565, RGBA8)");
                       }),
         bad_catalogue("unknown record kind",
                       [](const SampleRun&, nlohmann::ordered_json& json) {
                           json["groups"][9]["records"][13]["kind"] = "CF3Color";
-                          return std::string("group 10 (EfFxData.dat): record at 750 has unknown kind \"CF3Color\" "
-                                             "(known: CF1Color, CF2Color, ZeroSeven, FourTwoFourEight, Matrix)");
+                          return std::string(
+                              "group 10 (EfFxData.dat): record at 750 has unknown kind \"CF3Color\" "
+                              "(known: CF1Color, CF2Color, ZeroSeven, FourTwoFourEight, Matrix)");
                       }),
         bad_catalogue("unknown start token",
                       [](const SampleRun&, nlohmann::ordered_json& json) {
                           json["groups"][14]["start"][2] = "inverse";
-                          return std::string("group 15 (GrSt.dat): unknown start draw \"inverse\" "
-                                             "(known: method, method 0, offsets N, swap, invert)");
+                          return std::string(
+                              "group 15 (GrSt.dat): unknown start draw \"inverse\" "
+                              "(known: method, method 0, offsets N, swap, invert)");
                       }),
         bad_catalogue("file missing from the image",
                       [](const SampleRun&, nlohmann::ordered_json& json) {
@@ -316,7 +325,8 @@ std::vector<BadInput> bad_inputs() {
                           json["groups"][15]["textures"][2]["offset"] = size - 8;
                           const std::uint64_t texture = json["groups"][15]["textures"][2]["size"];
                           return "group 16 (GrPs.usd): GrPs.usd: CMPR texture at " + std::to_string(size - 8) + " (" +
-                                 std::to_string(texture) + " bytes) lies outside the file (" + std::to_string(size) + " bytes)";
+                                 std::to_string(texture) + " bytes) lies outside the file (" + std::to_string(size) +
+                                 " bytes)";
                       }),
         bad_catalogue("record past the end of its file",
                       [](const SampleRun& sample, nlohmann::ordered_json& json) {
@@ -325,29 +335,31 @@ std::vector<BadInput> bad_inputs() {
                           return "group 16 (GrPs.usd): GrPs.usd: ZeroSeven record at " + std::to_string(size - 5) +
                                  " (12 bytes) lies outside the file (" + std::to_string(size) + " bytes)";
                       }),
-        bad_catalogue("Matrix entry table past the end of its file",
-                      [](const SampleRun& sample, nlohmann::ordered_json& json) {
-                          const std::uint64_t size = kit_stage_size(sample);
-                          Bytes stage = read_whole_file(sample / "Data/GrPs-patched.usd");
-                          write_be32(stage, size - 4, 0x00001000);  // 16 entries of 4 bytes after the header
-                          write_whole_file(sample / "Data/GrPs-patched.usd", stage);
-                          json["groups"][15]["records"].push_back({{"kind", "Matrix"}, {"offset", size - 4}, {"dimension", 2}});
-                          return "group 16 (GrPs.usd): GrPs.usd: Matrix entry table of 16 entries at " +
-                                 std::to_string(size - 4) + " (68 bytes) lies outside the file (" + std::to_string(size) +
-                                 " bytes)";
-                      }),
+        bad_catalogue(
+            "Matrix entry table past the end of its file",
+            [](const SampleRun& sample, nlohmann::ordered_json& json) {
+                const std::uint64_t size = kit_stage_size(sample);
+                Bytes stage = read_whole_file(sample / "Data/GrPs-patched.usd");
+                write_be32(stage, size - 4, 0x00001000);  // 16 entries of 4 bytes after the header
+                write_whole_file(sample / "Data/GrPs-patched.usd", stage);
+                json["groups"][15]["records"].push_back({{"kind", "Matrix"}, {"offset", size - 4}, {"dimension", 2}});
+                return "group 16 (GrPs.usd): GrPs.usd: Matrix entry table of 16 entries at " +
+                       std::to_string(size - 4) + " (68 bytes) lies outside the file (" + std::to_string(size) +
+                       " bytes)";
+            }),
         bad_catalogue("select texture outside its file",
                       [](const SampleRun& sample, nlohmann::ordered_json& json) {
                           json["groups"][19]["select_texture"]["offset"] = 4294967295u;
                           const std::uint32_t size = read_file_table(sample.read("melee.iso")).file("MnSlMap.usd").size;
                           return "group 20 (GrNLa.dat): MnSlMap.usd: RGB565 texture at 4294967295 (512 bytes) "
-                                 "lies outside the file (" + std::to_string(size) + " bytes)";
+                                 "lies outside the file (" +
+                                 std::to_string(size) + " bytes)";
                       }),
         {"fighter archive without an ftData node",
          [](const SampleRun& sample) {
              write_bad_archive(sample, "PlMr.dat", [](Bytes& archive) {
-                 const auto name = std::search(archive.begin(), archive.end(), std::begin("ftData"),
-                                               std::end("ftData") - 1);
+                 const auto name =
+                     std::search(archive.begin(), archive.end(), std::begin("ftData"), std::end("ftData") - 1);
                  std::copy_n("ftdata", 6, name);
              });
              return std::string("Mario: PlMr.dat: no ftData node, so the fighter header cannot be found");
@@ -365,7 +377,9 @@ std::vector<BadInput> bad_inputs() {
                  "Bowser: PlKp.dat: the string table is unterminated (no zero byte ends its last name), so the ftData "
                  "node and the fighter header cannot be found");
          },
-         run_on("bad.iso", "out.iso"), "No name found at offset  0\nNo name found at offset  13\nNo name found at offset  31\nNo name found at offset  51\n"
+         run_on("bad.iso", "out.iso"),
+         "No name found at offset  0\nNo name found at offset  13\nNo name found at offset  31\nNo name found at "
+         "offset  51\n"
          "No ftData node was found.\n"},
         {"script that runs off its data block",
          [](const SampleRun& sample) {

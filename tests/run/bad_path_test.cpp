@@ -85,7 +85,8 @@ std::vector<BadInput> written_paths() {
         {"spoiler page is a link to a kit file",
          [](const SampleRun& sample) {
              fs::create_symlink("Data/patched.dol", sample / "out.html");
-             return std::string("the spoiler page out.html is the data file Data/patched.dol itself; choose another path");
+             return std::string(
+                 "the spoiler page out.html is the data file Data/patched.dol itself; choose another path");
          },
          with_report("melee.iso", "out.iso")},
         {"spoiler page is a link to nowhere",
@@ -169,16 +170,19 @@ std::vector<BadInput> clashes_with_other_reads() {
              fs::create_directory(sample / "kit");
              fs::rename(sample / "Data/colors.json", sample / "kit/colours.json");
              fs::create_symlink("../kit/colours.json", sample / "Data/colors.json");
-             return std::string("the log kit/colours.json is the data file Data/colors.json itself; choose another path");
+             return std::string(
+                 "the log kit/colours.json is the data file Data/colors.json itself; choose another path");
          },
          with_log("melee.iso", "kit/colours.iso")},
-        {"log is the window's options", says("the log Data/options.json is the data file Data/options.json itself; "
-                                              "choose another path"),
+        {"log is the window's options",
+         says("the log Data/options.json is the data file Data/options.json itself; "
+              "choose another path"),
          with_log("melee.iso", "Data/options.iso")},
         {"spoiler page is a flag catalogue",
          [](const SampleRun& sample) {
              fs::create_hard_link(sample / "Data/standard.json", sample / "out.html");
-             return std::string("the spoiler page out.html is the data file Data/standard.json itself; choose another path");
+             return std::string(
+                 "the spoiler page out.html is the data file Data/standard.json itself; choose another path");
          },
          with_report("melee.iso", "out.iso")},
         {"output is a song",
@@ -192,7 +196,8 @@ std::vector<BadInput> clashes_with_other_reads() {
         {"lock file is a kit file",
          [](const SampleRun& sample) {
              fs::create_hard_link(sample / "Data/patched.dol", sample / "out.iso.lock");
-             return std::string("the lock file out.iso.lock is the data file Data/patched.dol itself; choose another path");
+             return std::string(
+                 "the lock file out.iso.lock is the data file Data/patched.dol itself; choose another path");
          },
          run_on("melee.iso", "out.iso")},
         {"output is the banner the run writes",

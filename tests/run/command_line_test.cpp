@@ -50,7 +50,10 @@ TEST(CommandLine, QuietPrintsOnlyWarningsAndTheFinalLines) {
     for (std::size_t at = 0, end; at < chatty.out.size(); at = end + 1) {
         end = chatty.out.find('\n', at);
         const std::string line = chatty.out.substr(at, end - at + 1);
-        if (lower_case(line).ends_with(".hps\n")) ++songs; else without_songs += line;
+        if (lower_case(line).ends_with(".hps\n"))
+            ++songs;
+        else
+            without_songs += line;
     }
     EXPECT_GT(songs, 0u) << chatty;
     EXPECT_EQ(quiet.out, without_songs);
@@ -70,17 +73,19 @@ TEST(CommandLine, HelpAndFlagListSayHowToWriteAFlagset) {
     const SampleRun sample;
     const ProgramResult help = sample.cli({"--help"});
     ASSERT_EQ(help.exit_code, 0) << help;
-    for (const char* part : {"--explain COMMANDS", "--make-kit SOURCE", "--list-flags", "-C DIR", "--flagset-file FILE",
-                             "Examples:\n  pebblestorm melee.iso", "  pebblestorm --flagset \"/seed pebbles/",
-                             "listed by --list-flags"}) {
+    for (const char* part :
+         {"--explain COMMANDS", "--make-kit SOURCE", "--list-flags", "-C DIR", "--flagset-file FILE",
+          "Examples:\n  pebblestorm melee.iso", "  pebblestorm --flagset \"/seed pebbles/", "listed by --list-flags"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help;
     }
     const ProgramResult list = sample.cli({"--list-flags"});
     ASSERT_EQ(list.exit_code, 0) << list;
-    EXPECT_TRUE(list.out.starts_with("Standard Flags (Data/standard.json)\n  /random_hitboxes/  Random Hitboxes\n"
-                                     "    commands: /random_hitboxes/\n"))
+    EXPECT_TRUE(
+        list.out.starts_with("Standard Flags (Data/standard.json)\n  /random_hitboxes/  Random Hitboxes\n"
+                             "    commands: /random_hitboxes/\n"))
         << list;
-    EXPECT_NE(list.out.find("  /sound_chaos/  Sound Chaos\n    commands: |random_sfx 60|\n"), std::string::npos) << list;
+    EXPECT_NE(list.out.find("  /sound_chaos/  Sound Chaos\n    commands: |random_sfx 60|\n"), std::string::npos)
+        << list;
     EXPECT_NE(list.out.find("/seed TEXT/"), std::string::npos) << list;
 }
 

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OutputCase{"empty_run", "", ""},
         OutputCase{"standard_expansions",
-                   "/random_hitboxes/ /random_throws/ /random_attributes/ /random_special_attributes/ /random_global/", ""},
+                   "/random_hitboxes/ /random_throws/ /random_attributes/ /random_special_attributes/ /random_global/",
+                   ""},
         OutputCase{"build_code_mode", "", "CODE"},
         OutputCase{"other_sample_variant", "/random_hitboxes/ /random_attributes/", "", {3, 0}},
         // Frame-speed copies grow most fighter archives, so every file behind them moves.

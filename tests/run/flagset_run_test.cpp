@@ -12,16 +12,16 @@ namespace {
 // The command string the flagset's items tick, built by python3 from the catalogues as the
 // window lays out its rows: standard, special, Gecko and custom, each in file order.
 std::string oracle_commands(const SampleRun& sample, const std::string& items, const std::string& shuffle) {
-    const ProgramResult python = sample.run(
-        {"python3", "-c",
-         "import json, sys\n"
-         "items = sys.argv[1].split()\n"
-         "out = ''\n"
-         "for name in ['standard', 'special', 'gecko', 'custom']:\n"
-         "    for flag, entry in json.load(open('Data/' + name + '.json')).items():\n"
-         "        if flag.lower().replace(' ', '_') in items: out += entry['Commands'] + ' '\n"
-         "sys.stdout.write(out + sys.argv[2])\n",
-         items, shuffle});
+    const ProgramResult python =
+        sample.run({"python3", "-c",
+                    "import json, sys\n"
+                    "items = sys.argv[1].split()\n"
+                    "out = ''\n"
+                    "for name in ['standard', 'special', 'gecko', 'custom']:\n"
+                    "    for flag, entry in json.load(open('Data/' + name + '.json')).items():\n"
+                    "        if flag.lower().replace(' ', '_') in items: out += entry['Commands'] + ' '\n"
+                    "sys.stdout.write(out + sys.argv[2])\n",
+                    items, shuffle});
     EXPECT_EQ(python.exit_code, 0) << python;
     return python.out;
 }
@@ -66,12 +66,15 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
          says("not taken from the flagset text: \"|random_sfx 60| hello\" (text outside /items/: a flagset holds only "
               "item names, and commands belong in a custom flag)"),
          {"--flagset", "/seed a/ |random_sfx 60| hello /random_sounds/", "melee.iso", "out.iso"}},
-        {"an item no flag has", says("not taken from the flagset text: /random_sound/ (no flag has this item; did you "
-                                     "mean /random_sounds/?)"),
+        {"an item no flag has",
+         says("not taken from the flagset text: /random_sound/ (no flag has this item; did you "
+              "mean /random_sounds/?)"),
          {"--flagset", "/seed a/ /random_sound/", "melee.iso", "out.iso"}},
-        {"no seed", says("the flagset text names no seed; add one as /seed TEXT/"),
+        {"no seed",
+         says("the flagset text names no seed; add one as /seed TEXT/"),
          {"--flagset", "/random_attributes/", "melee.iso", "out.iso"}},
-        {"empty seed", says("the flagset text names no seed; add one as /seed TEXT/"),
+        {"empty seed",
+         says("the flagset text names no seed; add one as /seed TEXT/"),
          {"--flagset", "/seed / /random_attributes/", "melee.iso", "out.iso"}},
     });
     const SampleRun sample;
@@ -88,17 +91,16 @@ TEST(FlagsetRun, EveryFlagRunsBesideTheStandardOnes) {
     const std::string standard_items =
         "/seed s/ /random_hitboxes/ /random_throws/ /random_elements/ /random_attributes/ "
         "/random_special_attributes/ /random_global_rules/ /random_sounds/ /shuffle_balanced 25/ ";
-    for (const char* item : {"chaos_turnips", "normalize_hitboxes", "random_move_speeds", "turbo_aerials",
-                             "slow_motion_specials", "random_auras", "shuffled_auras", "random_graphics", "sound_chaos",
-                             "pebblestorm_signature", "seed_stamp"}) {
+    for (const char* item :
+         {"chaos_turnips", "normalize_hitboxes", "random_move_speeds", "turbo_aerials", "slow_motion_specials",
+          "random_auras", "shuffled_auras", "random_graphics", "sound_chaos", "pebblestorm_signature", "seed_stamp"}) {
         const ProgramResult run =
             sample.cli({"--flagset", standard_items + "/" + item + "/", "melee.iso", std::string(item) + ".iso"});
         EXPECT_EQ(run.exit_code, 0) << item << run;
     }
-    const std::string by_hand =
-        "|random_sfx 60| |shuffle_hitboxes_balanced 25| " +
-        standard({"random_hitboxes", "random_throws", "random_elements", "random_attributes",
-                  "random_special_attributes", "random_global", "random_sfx"});
+    const std::string by_hand = "|random_sfx 60| |shuffle_hitboxes_balanced 25| " +
+                                standard({"random_hitboxes", "random_throws", "random_elements", "random_attributes",
+                                          "random_special_attributes", "random_global", "random_sfx"});
     const ProgramResult hand = sample.cli({"melee.iso", "hand.iso", "s", by_hand});
     ASSERT_EQ(hand.exit_code, 0) << hand;
     EXPECT_EQ(first_difference(sample.read("sound_chaos.iso"), sample.read("hand.iso")), "identical");

@@ -28,8 +28,8 @@ FolderSnapshot snapshot(const fs::path& folder) {
         } else if (!entry.is_regular_file()) {
             files[path] = "<" + std::string(kind_of(info.st_mode)) + ">";
         } else if (entry.file_size() > kLargestCompared) {
-            files[path] = "<" + std::to_string(info.st_size) + " bytes, changed " + std::to_string(info.st_mtim.tv_sec) +
-                          "." + std::to_string(info.st_mtim.tv_nsec) + ">";
+            files[path] = "<" + std::to_string(info.st_size) + " bytes, changed " +
+                          std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ">";
         } else {
             files[path] = "=" + read_bytes(entry.path());
         }

@@ -129,7 +129,9 @@ struct RefusedMaking {
 };
 
 void changed_copy(const SampleRun& sample, const std::string& to, std::size_t at, const std::string& text) {
-    write_bad_source(sample, [&](Bytes& image) { std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(at)); });
+    write_bad_source(sample, [&](Bytes& image) {
+        std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+    });
     fs::rename(sample / "bad.iso", sample / to);
 }
 
@@ -155,7 +157,8 @@ TEST(GameKit, RefusedMakingWritesNothing) {
          "with the program that made it (Dolphin's converter keeps an NKit image trimmed)"},
         {"randomized image", "ours.iso",
          [](const SampleRun& s) { changed_copy(s, "ours.iso", 0x20, std::string(kGameTitle) + '\0'); },
-         "the source image ours.iso is an image this program wrote (its game title reads \"Pebblestorm v" PEBBLE_VERSION " by "
+         "the source image ours.iso is an image this program wrote (its game title reads \"Pebblestorm v" PEBBLE_VERSION
+         " by "
          "Quenwick\"): use your clean image, not a randomized one"},
         {"kit file that is a link to nowhere", "melee.iso",
          [](const SampleRun& s) { fs::create_symlink("nowhere.dol", s / "Data/patched.dol"); },

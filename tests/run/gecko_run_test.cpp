@@ -51,7 +51,7 @@ TEST(GeckoRun, WriteAndInsertCodesChangeExactlyTheirBytes) {
     }
     std::string expected = region_without_codes(sample);
     expected.replace(0x25E0, 4, word(0xDEADBEEF));
-    expected.replace(0x26E0, 4, word(0x4BFFD89C));  // b 0x8000339C
+    expected.replace(0x26E0, 4, word(0x4BFFD89C));                    // b 0x8000339C
     expected.replace(0x39C, 8, word(0x38600001) + word(0x48002764));  // li r3,1; b 0x80005B04
 
     const std::string one = sample.read("one.iso");

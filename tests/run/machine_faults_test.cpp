@@ -45,7 +45,8 @@ std::vector<std::string> partial_leftovers(const SampleRun& sample) {
 }
 
 // pebblestorm with `path` as its whole PATH (the delta tool is searched there).
-ProgramResult cli_with_path(const SampleRun& sample, const std::string& path, const std::vector<std::string>& arguments) {
+ProgramResult cli_with_path(const SampleRun& sample, const std::string& path,
+                            const std::vector<std::string>& arguments) {
     std::vector<std::string> command{"env", "PATH=" + path, kCliPath};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return sample.run(command);
@@ -138,7 +139,7 @@ TEST(MachineFaults, RunKilledMidWriteChangesNothingAndTheNextRunSucceeds) {
     const std::string marker = "pid " + std::to_string(::getpid()) + "\nboot " + boot + "\n";
     const std::vector<std::string> kept = {"output.iso.Live00.partial", "output.iso.Alive0.partial",
                                            "output.iso.backup.partial", "output.iso.Other0.partial",
-                                           "output.iso.abc.partial", "seeds/CODE.xdelta.partial"};
+                                           "output.iso.abc.partial",    "seeds/CODE.xdelta.partial"};
     for (const std::string& folder : kept) fs::create_directories(sample / folder);
     write_text(sample / "output.iso.Live00.partial/.pebblestorm-run", "pid 1\nboot x\n");
     const int live = lock_partial_folder(sample / "output.iso.Live00.partial");
@@ -208,7 +209,8 @@ TEST(MachineFaults, OverlappingRunsOnOneOutputTakeTurnsAndLeaveOneRunsFiles) {
     };
 
     RunningCli first(sample, run_with("s", "HELD", true), bin);
-    for (int wait = 0; wait < 1200 && !fs::exists(held); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int wait = 0; wait < 1200 && !fs::exists(held); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fs::exists(held)) << "the first run never reached its delta tool: " << first.seen();
     EXPECT_FALSE(partial_leftovers(sample).empty());
 

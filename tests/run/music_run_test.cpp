@@ -28,7 +28,9 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
     ASSERT_EQ(run.exit_code, 0) << run;
     const ProgramResult wit = sample.run({"wit", "extract", "-q", "--pmode", "none", "out.iso", "extracted"});
     ASSERT_EQ(wit.exit_code, 0) << wit;
-    const auto extracted = [&](std::string_view game_file) { return sample.read("extracted/files" / track(game_file)); };
+    const auto extracted = [&](std::string_view game_file) {
+        return sample.read("extracted/files" / track(game_file));
+    };
     const std::string source = sample.read("melee.iso");
     const FileTable source_table = read_file_table(source);
     const auto source_track = [&](std::string_view game_file) {
@@ -82,7 +84,8 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
         if (group.contains("select_texture")) replaced.insert(group["select_texture"]["file"].get<std::string>());
     }
     std::map<std::string, std::int64_t> growth;
-    for (const TableFile& file : output_table.files) growth[file.path] = std::int64_t{file.size} - source_table.file(file.path).size;
+    for (const TableFile& file : output_table.files)
+        growth[file.path] = std::int64_t{file.size} - source_table.file(file.path).size;
     std::size_t moved = 0;
     for (const TableFile& file : output_table.files) {
         SCOPED_TRACE(file.path);
@@ -103,7 +106,8 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
 TEST(MusicRun, SameSeedSameSongsAndBytes) {
     const SampleRun sample(1, true);
     std::map<std::string, std::string> printed;
-    for (const auto& [output, seed] : {std::pair{"one.iso", "Pebble 7"}, {"two.iso", "Pebble 7"}, {"other.iso", "Pebble 8"}}) {
+    for (const auto& [output, seed] :
+         {std::pair{"one.iso", "Pebble 7"}, {"two.iso", "Pebble 7"}, {"other.iso", "Pebble 8"}}) {
         const ProgramResult run = sample.cli({"melee.iso", output, seed, ""});
         ASSERT_EQ(run.exit_code, 0) << run;
         printed[output] = run.out.substr(0, run.out.rfind("Wrote "));

@@ -17,10 +17,9 @@ TEST(ProgramFolderRun, StartedElsewhereItFindsThePerUserFolderAndKeepsTheGivenPa
     const TempFolder root;
     sample::write_working_folder(root / "xdg/Pebblestorm", sample::SampleOptions{});
     fs::create_directory(root / "elsewhere");
-    const ProgramResult result =
-        run_program({"env", "XDG_DATA_HOME=" + (root / "xdg").string(), kCliPath,
-                     "../xdg/Pebblestorm/melee.iso", "mine.iso", "abc", ""},
-                    root / "elsewhere");
+    const ProgramResult result = run_program({"env", "XDG_DATA_HOME=" + (root / "xdg").string(), kCliPath,
+                                              "../xdg/Pebblestorm/melee.iso", "mine.iso", "abc", ""},
+                                             root / "elsewhere");
     ASSERT_EQ(result.exit_code, 0) << result;
     EXPECT_GT(fs::file_size(root / "elsewhere/mine.iso"), 1u << 20);
     EXPECT_FALSE(fs::exists(root / "xdg/Pebblestorm/mine.iso"));

@@ -81,7 +81,8 @@ TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
     EXPECT_EQ((--log.end()).key(), "Seed Hash");
     EXPECT_EQ(log["Seed Hash"], hash);
     // Every member before it is a fighter, as before the hash was added.
-    for (auto member = log.begin(); member != --log.end(); ++member) EXPECT_TRUE(member->contains("Attributes")) << member.key();
+    for (auto member = log.begin(); member != --log.end(); ++member)
+        EXPECT_TRUE(member->contains("Attributes")) << member.key();
 }
 
 // A full-size disc takes seconds to write and the run looks for the flag after every part of a
@@ -126,8 +127,8 @@ TEST(Cancel, ClosedStandardOutputNeverStopsTheRun) {
     const SampleRun sample(0, true);  // the songs placed are printed while the run goes on
     const ProgramResult quiet = sample.cli({"melee.iso", "whole.iso", "abc", ""});
     ASSERT_EQ(quiet.exit_code, 0) << quiet;
-    const ProgramResult piped = sample.run(
-        {"bash", "-c", "\"$0\" melee.iso out.iso abc '' | head -c 0; exit ${PIPESTATUS[0]}", kCliPath});
+    const ProgramResult piped =
+        sample.run({"bash", "-c", "\"$0\" melee.iso out.iso abc '' | head -c 0; exit ${PIPESTATUS[0]}", kCliPath});
     EXPECT_EQ(piped.exit_code, 0) << piped;
     EXPECT_TRUE(sample.read("out.iso") == sample.read("whole.iso"));
 }

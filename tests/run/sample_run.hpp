@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.hpp"
 #include "run/program.hpp"
 #include "sample_disc.hpp"
+#include "support/temp_folder.hpp"
 
 namespace pebble::test {
 

@@ -81,7 +81,8 @@ SourceKind compressed_by_dolphin(const std::string& name, const std::string& for
                                  const std::string& source, const std::string& in, const std::string& out) {
     return {name, source,
             [=](const SampleRun& sample) {
-                const ProgramResult convert = dolphin_convert(format, sample / "melee.iso", sample / source, sample.folder());
+                const ProgramResult convert =
+                    dolphin_convert(format, sample / "melee.iso", sample / source, sample.folder());
                 ASSERT_EQ(convert.exit_code, 0) << convert;
             },
             "the source image " + source + " is an image in the " + described + " format: " + kConvertWithDolphin +
@@ -98,7 +99,9 @@ std::vector<SourceKind> source_kinds() {
          [](const SampleRun& s) { write_changed(s, "melee.iso", "other.iso", put_text(0, "GPBE8P")); },
          "the source image other.iso is another game (game id GPBE8P), not Super Smash Bros. Melee: " + kChooseClean},
         {"game id that is not text", "other.iso",
-         [](const SampleRun& s) { write_changed(s, "melee.iso", "other.iso", put_text(0, std::string("GAL\0\n1", 6))); },
+         [](const SampleRun& s) {
+             write_changed(s, "melee.iso", "other.iso", put_text(0, std::string("GAL\0\n1", 6)));
+         },
          "the source image other.iso is another game (game id GAL??1), not Super Smash Bros. Melee: " + kChooseClean},
         {"European release", "pal.iso",
          [](const SampleRun& s) { write_changed(s, "melee.iso", "pal.iso", put_text(0, "GALP01")); },
@@ -121,9 +124,12 @@ std::vector<SourceKind> source_kinds() {
          "the source image v.iso is an unknown revision of Super Smash Bros. Melee (revision byte 3 at offset 7): " +
              kChooseClean},
         {"CISO image", "compact.ciso", [](const SampleRun& s) { write_ciso(s, "compact.ciso"); },
-         by_the_maker("compact.ciso", "CISO (compact ISO)", "Dolphin's converter cannot tell a CISO image's full length")},
-        compressed_by_dolphin("GCZ image", "gcz", "GCZ (compressed)", "compressed.gcz", "compressed.gcz", "compressed.iso"),
-        compressed_by_dolphin("WIA image", "wia", "WIA (compressed)", "compressed.wia", "compressed.wia", "compressed.iso"),
+         by_the_maker("compact.ciso", "CISO (compact ISO)",
+                      "Dolphin's converter cannot tell a CISO image's full length")},
+        compressed_by_dolphin("GCZ image", "gcz", "GCZ (compressed)", "compressed.gcz", "compressed.gcz",
+                              "compressed.iso"),
+        compressed_by_dolphin("WIA image", "wia", "WIA (compressed)", "compressed.wia", "compressed.wia",
+                              "compressed.iso"),
         // The suggested command neither overwrites the source nor breaks at a space.
         compressed_by_dolphin("RVZ image named like a plain one", "rvz", "RVZ (compressed)", "my game's.iso",
                               "'my game'\\''s.iso'", "'my game'\\''s-plain.iso'"),
@@ -131,8 +137,10 @@ std::vector<SourceKind> source_kinds() {
          [](const SampleRun& s) { write_changed(s, "melee.iso", "melee.nkit.iso", put_text(0x200, "NKIT")); },
          by_the_maker("melee.nkit.iso", "NKit (trimmed)", "Dolphin's converter keeps an NKit image trimmed")},
         {"randomized image", "randomized.iso", [](const SampleRun& s) { write_randomized(s, "randomized.iso", "abc"); },
-         "the source image randomized.iso is an image this program wrote (its game title reads \"Pebblestorm v" PEBBLE_VERSION " "
-         "by Quenwick\"): " + kUseClean},
+         "the source image randomized.iso is an image this program wrote (its game title reads \"Pebblestorm "
+         "v" PEBBLE_VERSION " "
+         "by Quenwick\"): " +
+             kUseClean},
         {"randomized image renamed by a disc manager", "renamed.iso",
          [](const SampleRun& s) {
              write_randomized(s, "randomized.iso", "abc");
@@ -140,7 +148,8 @@ std::vector<SourceKind> source_kinds() {
              fs::remove(s / "randomized.iso");
          },
          "the source image renamed.iso is an image this program wrote (its banner title reads \"abc - Pebblestorm "
-         "v1.0\"): " + kUseClean},
+         "v1.0\"): " +
+             kUseClean},
     };
 }
 
@@ -239,8 +248,9 @@ TEST(SourceCheck, TheSuggestionNamesPathsAsTheUserTypedThem) {
     const ProgramResult run =
         run_program({kCliPath, "-C", typed, "compressed.gcz", "out.iso", "seed", ""}, sample.folder().parent_path());
     EXPECT_EQ(run.exit_code, 1) << run;
-    EXPECT_NE(run.err.find("dolphin-tool convert -f iso -i " + typed + "/compressed.gcz -o " + typed + "/compressed.iso"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("dolphin-tool convert -f iso -i " + typed + "/compressed.gcz -o " + typed + "/compressed.iso"),
+        std::string::npos)
         << run;
 }
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "run/file_table_reader.hpp"
 #include "fighter_archive.hpp"
+#include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
 #include "support/program_paths.hpp"
 #include "util/file_io.hpp"
@@ -81,7 +81,8 @@ TEST(WitReading, EveryFileStartsOnAWordWhateverTheReplacementsWeigh) {
         bytes.append((remainder + 4 - bytes.size() % 4) % 4, '\x5A');
         write_whole_file(sample / path, Bytes(bytes.begin(), bytes.end()));
     }
-    for (const TableFile& file : read_file_table(sample.read("melee.iso")).files) ASSERT_EQ(file.offset % 4, 0u) << file.path;
+    for (const TableFile& file : read_file_table(sample.read("melee.iso")).files)
+        ASSERT_EQ(file.offset % 4, 0u) << file.path;
 
     ASSERT_EQ(sample.cli({"melee.iso", "out.iso", "odd sizes", ""}).exit_code, 0);
     const FileTable table = read_file_table(sample.read("out.iso"));
@@ -98,8 +99,9 @@ TEST(WitReading, EveryFileStartsOnAWordWhateverTheReplacementsWeigh) {
     }
     EXPECT_GT(unaligned_sizes, 40u) << "the movies, kit files and songs keep their exact sizes";
 
-    const ProgramResult oracle = sample.run({"python3", (std::filesystem::path(kTestsDir) / "run/reference_build.py").string(),
-                                             "melee.iso", "expected.iso", "odd sizes"});
+    const ProgramResult oracle =
+        sample.run({"python3", (std::filesystem::path(kTestsDir) / "run/reference_build.py").string(), "melee.iso",
+                    "expected.iso", "odd sizes"});
     ASSERT_EQ(oracle.exit_code, 0) << oracle;
     const std::string ours = sample.read("out.iso");
     const std::string expected = sample.read("expected.iso");

@@ -30,14 +30,15 @@ struct KindSize {
 };
 
 // The decoder's table; kinds not listed are 4 bytes long.
-constexpr KindSize kEventSizes[] = {
-    {0x00, 4},  {0x04, 4},  {0x08, 4},  {0x0C, 4},  {0x10, 4},  {0x14, 8},  {0x18, 4},  {0x1C, 8}, {0x28, 20},
-    {0x2C, 20}, {0x3C, 4},  {0x40, 4},  {0x44, 12}, {0x48, 4},  {0x4C, 4},  {0x50, 4},  {0x5C, 4}, {0x60, 4},
-    {0x68, 4},  {0x6C, 4},  {0x70, 4},  {0x74, 4},  {0x78, 4},  {0x7C, 4},  {0x88, 12}, {0x98, 28}, {0x9C, 16},
-    {0xAC, 4},  {0xB8, 4},  {0xCC, 4},  {0xD0, 4},  {0xD8, 12}, {0xDC, 12}, {0xE0, 8},  {0xE8, 16}};
+constexpr KindSize kEventSizes[] = {{0x00, 4}, {0x04, 4},  {0x08, 4},  {0x0C, 4},  {0x10, 4},  {0x14, 8},  {0x18, 4},
+                                    {0x1C, 8}, {0x28, 20}, {0x2C, 20}, {0x3C, 4},  {0x40, 4},  {0x44, 12}, {0x48, 4},
+                                    {0x4C, 4}, {0x50, 4},  {0x5C, 4},  {0x60, 4},  {0x68, 4},  {0x6C, 4},  {0x70, 4},
+                                    {0x74, 4}, {0x78, 4},  {0x7C, 4},  {0x88, 12}, {0x98, 28}, {0x9C, 16}, {0xAC, 4},
+                                    {0xB8, 4}, {0xCC, 4},  {0xD0, 4},  {0xD8, 12}, {0xDC, 12}, {0xE0, 8},  {0xE8, 16}};
 
 bool in_table(std::uint8_t kind) {
-    return std::any_of(std::begin(kEventSizes), std::end(kEventSizes), [&](const KindSize& k) { return k.kind == kind; });
+    return std::any_of(std::begin(kEventSizes), std::end(kEventSizes),
+                       [&](const KindSize& k) { return k.kind == kind; });
 }
 
 std::uint32_t event_size(std::uint8_t kind) {
@@ -89,8 +90,8 @@ private:
 };
 
 // Walks the script at `start` and returns its event ranges; records what it shows in `seen`.
-std::vector<Range> walk_script(const ArchiveReader& archive, std::uint32_t data_size, std::uint32_t start,
-                               Seen& seen, bool& ended_on_subroutine) {
+std::vector<Range> walk_script(const ArchiveReader& archive, std::uint32_t data_size, std::uint32_t start, Seen& seen,
+                               bool& ended_on_subroutine) {
     std::vector<Range> events;
     std::uint32_t offset = start;
     std::uint32_t previous_hitbox_end = 0;
@@ -127,10 +128,14 @@ std::vector<Range> walk_script(const ArchiveReader& archive, std::uint32_t data_
         } else if (kind == 0x28) {
             const std::uint32_t id = (archive.data_word(offset) & 0xFFFF) << 16 | archive.data_word(offset + 4) >> 16;
             const auto listed = [&](const auto& list) { return std::ranges::find(list, id) != std::end(list); };
-            if (listed(RARE)) seen.rare_graphic = true;
-            else if (listed(BADLIST)) seen.bad_graphic = true;
-            else if (listed(GOODLIST)) seen.good_graphic = true;
-            else seen.other_graphic = true;
+            if (listed(RARE))
+                seen.rare_graphic = true;
+            else if (listed(BADLIST))
+                seen.bad_graphic = true;
+            else if (listed(GOODLIST))
+                seen.good_graphic = true;
+            else
+                seen.other_graphic = true;
         } else if (kind == 0xB8) {
             seen.full_black_aura = seen.full_black_aura || ((archive.data_word(offset) >> 15) & 0x1FF) == 308;
         } else if (kind == 0x14 || kind == 0x1C) {
@@ -180,7 +185,8 @@ void check_archive(const RosterEntry& fighter, std::uint32_t variant, Seen& seen
         const std::uint32_t data_offset = archive.word(node_table + 8 * i);
         const std::uint64_t name_at = string_table + archive.word(node_table + 8 * i + 4);
         ASSERT_LT(name_at, bytes.size());
-        EXPECT_TRUE(name_at == string_table || bytes[name_at - 1] == 0) << "node " << i << " names the middle of a string";
+        EXPECT_TRUE(name_at == string_table || bytes[name_at - 1] == 0)
+            << "node " << i << " names the middle of a string";
         std::string name;
         for (std::uint64_t at = name_at; bytes.at(at) != 0; ++at) name += static_cast<char>(bytes[at]);
         EXPECT_FALSE(name.empty());
@@ -251,9 +257,9 @@ void check_archive(const RosterEntry& fighter, std::uint32_t variant, Seen& seen
         script_events.insert(script_events.end(), walked.begin(), walked.end());
 
         if (247 <= index && index <= 250) {
-            EXPECT_TRUE(std::any_of(walked.begin(), walked.end(),
-                                    [&](const Range& e) { return (archive.data_byte(e.begin) & 0xFC) == 0x88; }))
-                << "a throw subaction without a throw event";
+            EXPECT_TRUE(std::any_of(walked.begin(), walked.end(), [&](const Range& e) {
+                return (archive.data_byte(e.begin) & 0xFC) == 0x88;
+            })) << "a throw subaction without a throw event";
         }
     }
 
@@ -299,7 +305,8 @@ TEST(FighterArchive, EveryRosterArchiveFollowsTheFormatAndShowsEveryEventKind) {
         SCOPED_TRACE("variant " + std::to_string(variant));
         Seen seen;
         for (const RosterEntry& fighter : ROSTER) check_archive(fighter, variant, seen);
-        for (const KindSize& entry : kEventSizes) EXPECT_TRUE(seen.kinds.count(entry.kind)) << "kind " << int{entry.kind};
+        for (const KindSize& entry : kEventSizes)
+            EXPECT_TRUE(seen.kinds.count(entry.kind)) << "kind " << int{entry.kind};
         EXPECT_TRUE(seen.unknown_kind);
         EXPECT_TRUE(seen.hitbox_low_bits);
         EXPECT_TRUE(seen.excluded_element);

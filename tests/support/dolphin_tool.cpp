@@ -59,8 +59,15 @@ DolphinVerdict dolphin_verify(const std::filesystem::path& image, const std::fil
 
 ProgramResult dolphin_convert(const std::string& format, const std::filesystem::path& in,
                               const std::filesystem::path& out, const std::filesystem::path& work) {
-    std::vector<std::string> command{dolphin_tool()->string(), "convert", "-u", user_folder(work).string(), "-f",
-                                     format, "-i", std::filesystem::absolute(in).string(), "-o",
+    std::vector<std::string> command{dolphin_tool()->string(),
+                                     "convert",
+                                     "-u",
+                                     user_folder(work).string(),
+                                     "-f",
+                                     format,
+                                     "-i",
+                                     std::filesystem::absolute(in).string(),
+                                     "-o",
                                      std::filesystem::absolute(out).string()};
     // Block sizes Dolphin accepts (WIA only multiples of 2 MiB); WIA is left uncompressed, which is quick.
     const std::map<std::string, std::vector<std::string>> settings{

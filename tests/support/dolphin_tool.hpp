@@ -15,11 +15,11 @@ namespace pebble::test {
 std::optional<std::filesystem::path> dolphin_tool();
 
 // Skips the calling test, with the reason, where dolphin-tool is missing.
-#define SKIP_WITHOUT_DOLPHIN_TOOL()                                                                           \
-    do {                                                                                                      \
-        if (!::pebble::test::dolphin_tool()) {                                                                \
-            GTEST_SKIP() << "dolphin-tool is not installed (scripts/install-deps.sh installs dolphin-emu)";   \
-        }                                                                                                     \
+#define SKIP_WITHOUT_DOLPHIN_TOOL()                                                                         \
+    do {                                                                                                    \
+        if (!::pebble::test::dolphin_tool()) {                                                              \
+            GTEST_SKIP() << "dolphin-tool is not installed (scripts/install-deps.sh installs dolphin-emu)"; \
+        }                                                                                                   \
     } while (false)
 
 struct DolphinProblem {

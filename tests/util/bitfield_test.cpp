@@ -59,8 +59,8 @@ TEST(BitField, ValuesAgreeWithSingleBitsAtEveryOffsetAndWidth) {
             for (unsigned position = 0; position < 8 * buffer.size(); ++position) {
                 const bool inside = position >= offset && position < offset + size;
                 const auto bits_written = static_cast<std::uint64_t>(written);
-                const int bit = inside ? static_cast<int>(bits_written >> (position - offset) & 1)
-                                       : get_bit(buffer, position);
+                const int bit =
+                    inside ? static_cast<int>(bits_written >> (position - offset) & 1) : get_bit(buffer, position);
                 ASSERT_EQ(get_bit(changed, position), bit) << "bit " << position;
             }
         }

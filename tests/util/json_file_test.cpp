@@ -3,8 +3,8 @@
 // saved where the link points.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "support/temp_folder.hpp"
@@ -80,7 +80,8 @@ TEST(JsonFile, BrokenFilesAreNamedByPlaceWithoutTheirText) {
          "escaped to \\u000A or \\n"},
         {"a second value", "{}\n{\"x\"}",
          "@ is not valid JSON at line 2, column 1: expected the end of the file, but found an opening brace {"},
-        {"larger than its limit", "[\"secret\"]", "cannot read @: it is 10 bytes, more than the 9 bytes it may have", 9},
+        {"larger than its limit", "[\"secret\"]", "cannot read @: it is 10 bytes, more than the 9 bytes it may have",
+         9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,14 +106,17 @@ TEST(JsonFile, BrokenTextIsToldInWordsWithItsPlace) {
         const char* told;
     };
     const Case cases[] = {
-        {"{\"A\": {\"Commands\": \"/x/\"", "line 1, column 25: expected a closing brace }, but found the end of the file"},
+        {"{\"A\": {\"Commands\": \"/x/\"",
+         "line 1, column 25: expected a closing brace }, but found the end of the file"},
         // The text read is not repeated: a value may be huge or hostile.
-        {"{\"ISO Path\": \"melee.iso\", \"Output", "line 1, column 34: expected a text in double quotes, but found a text without its closing quote"},
+        {"{\"ISO Path\": \"melee.iso\", \"Output",
+         "line 1, column 34: expected a text in double quotes, but found a text without its closing quote"},
         {"{\n  \"A\": 1,\n}", "line 3, column 1: expected a text in double quotes, but found a closing brace }"},
         {"{\"A\" 1}", "line 1, column 6: expected a colon :, but found a number"},
         {"[tru]", "line 1, column 5: found a word that is not true, false or null"},
-        {"", "line 1, column 1: expected a value (a text in double quotes, a number, true, false, null, { or [), "
-             "but found the end of the file"},
+        {"",
+         "line 1, column 1: expected a value (a text in double quotes, a number, true, false, null, { or [), "
+         "but found the end of the file"},
         {"3E315", "line 1, column 1: a number too large to hold"},
     };
     const TempFolder folder;

@@ -33,8 +33,9 @@ TEST(ProgramFolder, TheFirstFolderHoldingTheOptionsWins) {
 
 TEST(ProgramFolder, NoneHoldingItNamesEachFolderTriedOnceAndWhatToPutThere) {
     const TempFolder root;
-    const std::string message =
-        thrown_message([&] { (void)find_program_folder({root / "a", root / "b", root / "a", fs::path()}); });
+    const std::string message = thrown_message([&] {
+        (void)find_program_folder({root / "a", root / "b", root / "a", fs::path()});
+    });
     EXPECT_EQ(message.rfind("none of these folders holds Data/options.json:\n  " + (root / "a").string() + "\n  " +
                                 (root / "b").string() + "\nPut the folder Data that comes with Pebblestorm",
                             0),
@@ -55,17 +56,22 @@ TEST(ProgramFolder, UserDataFolderFollowsTheXdgRule) {
     };
     const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
     const char* saved_data_home = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> saved_data = saved_data_home ? std::optional<std::string>(saved_data_home) : std::nullopt;
+    const std::optional<std::string> saved_data =
+        saved_data_home ? std::optional<std::string>(saved_data_home) : std::nullopt;
     ::setenv("HOME", "/home/player", 1);
     for (const Case& each : cases) {
         SCOPED_TRACE(each.expected);
-        if (each.data_home) ::setenv("XDG_DATA_HOME", each.data_home->c_str(), 1);
-        else ::unsetenv("XDG_DATA_HOME");
+        if (each.data_home)
+            ::setenv("XDG_DATA_HOME", each.data_home->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(user_data_folder(), fs::path(each.expected));
     }
     ::setenv("HOME", saved_home.c_str(), 1);
-    if (saved_data) ::setenv("XDG_DATA_HOME", saved_data->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (saved_data)
+        ::setenv("XDG_DATA_HOME", saved_data->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

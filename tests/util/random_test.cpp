@@ -122,8 +122,8 @@ std::vector<std::string> python_sequence(std::string_view seed) {
     std::ofstream(script) << kOracle;
     std::string draws;
     for (const char* line : kDraws) draws += std::string(line) + "\n";
-    const std::string command = "python3 '" + script.string() + "' '" + hex_of(seed) + "' '" + draws + "' " +
-                                std::to_string(kRounds);
+    const std::string command =
+        "python3 '" + script.string() + "' '" + hex_of(seed) + "' '" + draws + "' " + std::to_string(kRounds);
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return lines;

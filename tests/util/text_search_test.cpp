@@ -13,9 +13,14 @@ TEST(TextSearch, FindsWhatThePlainSearchFinds) {
         std::string text;
         std::string pattern;
     } cases[] = {
-        {"abababcabababab", "ababab"}, {"aaaaaaaaab", "aab"}, {"abcabdabcabcabd", "abcabd"},
-        {"xyz", "xyzw"},               {"", "a"},           {"abc", ""},
-        {"mississippi", "issip"},      {"aabaabaaab", "aabaaab"},
+        {"abababcabababab", "ababab"},
+        {"aaaaaaaaab", "aab"},
+        {"abcabdabcabcabd", "abcabd"},
+        {"xyz", "xyzw"},
+        {"", "a"},
+        {"abc", ""},
+        {"mississippi", "issip"},
+        {"aabaabaaab", "aabaaab"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + " / " + c.pattern);

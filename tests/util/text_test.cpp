@@ -18,7 +18,9 @@ TEST(Printable, ControlCharactersAreEscapedAndEverythingElseKept) {
         {"a\nSeed hash: FAKE-HASH.hps", "a\\nSeed hash: FAKE-HASH.hps"},
         {"cr\rtab\t", "cr\\rtab\\t"},
         {std::string("nul\0esc\x1b[2Jdel\x7f", 15), "nul\\x00esc\\x1b[2Jdel\\x7f"},
-        {"C1 \xc2\x9b" "31m", "C1 \\u009b31m"},
+        {"C1 \xc2\x9b"
+         "31m",
+         "C1 \\u009b31m"},
         {"caf\xc3\xa9 \xc2\xa0 \xe2\x80\xa8", "caf\xc3\xa9 \xc2\xa0 \xe2\x80\xa8"},  // other UTF-8 stays
         {"trailing \xc2", "trailing \xc2"},
     };

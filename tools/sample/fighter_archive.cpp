@@ -31,7 +31,7 @@ constexpr std::uint32_t kCommonAttributeBlockSize = 4 * kCommonAttributeCount;
 constexpr std::uint32_t kSubactionEntrySize = Subaction::ENTRY_SIZE;
 constexpr std::uint32_t kHitboxRecordSize = Hitbox::SIZE;
 constexpr std::uint32_t kJointBlockSize = 48;
-constexpr std::uint32_t kRelocatedEntries = 4;  // entries whose pointer words the table lists
+constexpr std::uint32_t kRelocatedEntries = 4;             // entries whose pointer words the table lists
 constexpr std::string_view kLoneTierArchive = "PlPr.dat";  // the one archive whose hitboxes include the weakest
 
 struct SubactionCount {
@@ -42,12 +42,11 @@ struct SubactionCount {
 // Enough table entries for every index that the common names and the fighter's descriptor
 // name, plus a few unnamed ones; never fewer than 300.
 constexpr SubactionCount kSubactionCounts[] = {
-    {"PlKp.dat", 320}, {"PlBo.dat", 300}, {"PlCa.dat", 320}, {"PlCh.dat", 300}, {"PlDk.dat", 340},
-    {"PlDr.dat", 306}, {"PlFc.dat", 330}, {"PlFx.dat", 330}, {"PlGw.dat", 326}, {"PlGn.dat", 320},
-    {"PlGk.dat", 320}, {"PlGl.dat", 300}, {"PlPr.dat", 330}, {"PlKb.dat", 430}, {"PlLk.dat", 316},
-    {"PlLg.dat", 316}, {"PlMr.dat", 306}, {"PlMs.dat", 330}, {"PlMh.dat", 300}, {"PlMt.dat", 316},
-    {"PlNn.dat", 324}, {"PlNs.dat", 330}, {"PlPe.dat", 320}, {"PlPc.dat", 322}, {"PlPk.dat", 322},
-    {"PlPp.dat", 316}, {"PlFe.dat", 330}, {"PlSs.dat", 316}, {"PlSk.dat", 320}, {"PlYs.dat", 316},
+    {"PlKp.dat", 320}, {"PlBo.dat", 300}, {"PlCa.dat", 320}, {"PlCh.dat", 300}, {"PlDk.dat", 340}, {"PlDr.dat", 306},
+    {"PlFc.dat", 330}, {"PlFx.dat", 330}, {"PlGw.dat", 326}, {"PlGn.dat", 320}, {"PlGk.dat", 320}, {"PlGl.dat", 300},
+    {"PlPr.dat", 330}, {"PlKb.dat", 430}, {"PlLk.dat", 316}, {"PlLg.dat", 316}, {"PlMr.dat", 306}, {"PlMs.dat", 330},
+    {"PlMh.dat", 300}, {"PlMt.dat", 316}, {"PlNn.dat", 324}, {"PlNs.dat", 330}, {"PlPe.dat", 320}, {"PlPc.dat", 322},
+    {"PlPk.dat", 322}, {"PlPp.dat", 316}, {"PlFe.dat", 330}, {"PlSs.dat", 316}, {"PlSk.dat", 320}, {"PlYs.dat", 316},
     {"PlCl.dat", 316}, {"PlZd.dat", 314}};
 
 // Byte offset of a whole-word field within its record.
@@ -77,7 +76,8 @@ std::uint32_t float_word(float value) { return std::bit_cast<std::uint32_t>(valu
 // Positive and below a few hundred either way, so that percentage changes of a value read as an
 // integer stay inside 32 bits.
 std::uint32_t random_float_value(SampleRandom& random) {
-    return float_word(chance(random, 70) ? real_between(random, 0.05f, 4.0f) : static_cast<float>(random.between(1, 60)));
+    return float_word(chance(random, 70) ? real_between(random, 0.05f, 4.0f)
+                                         : static_cast<float>(random.between(1, 60)));
 }
 
 // A special or article block: small whole numbers where the descriptor reads an integer,
@@ -85,8 +85,8 @@ std::uint32_t random_float_value(SampleRandom& random) {
 Bytes attribute_block(SampleRandom& random, std::uint32_t size, std::span<const AttributeEntry> entries) {
     Bytes block;
     for (std::uint32_t offset = 0; offset < size; offset += 4) {
-        const bool integer =
-            std::ranges::any_of(entries, [&](const AttributeEntry& entry) { return entry.integer && entry.offset == offset; });
+        const bool integer = std::ranges::any_of(
+            entries, [&](const AttributeEntry& entry) { return entry.integer && entry.offset == offset; });
         append_be32(block, integer ? random.between(1, 120) : random_float_value(random));
     }
     return block;
@@ -97,7 +97,9 @@ Bytes common_attributes(SampleRandom& random) {
     for (const CommonAttribute& attribute : COMMON_ATTRIBUTES) {
         switch (attribute.kind) {
             case CommonAttributeKind::Integer: append_be32(block, random.between(1, 20)); break;
-            case CommonAttributeKind::WholeNumber: append_be32(block, float_word(static_cast<float>(random.between(2, 110)))); break;
+            case CommonAttributeKind::WholeNumber:
+                append_be32(block, float_word(static_cast<float>(random.between(2, 110))));
+                break;
             case CommonAttributeKind::Real: append_be32(block, float_word(real_between(random, 0.05f, 4.0f))); break;
         }
     }
@@ -163,8 +165,10 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant, std:
     const std::uint32_t attributes_offset = block.place_bytes(attributes);
     const std::uint32_t table = block.place(count * kSubactionEntrySize);
     std::vector<std::uint32_t> names;
-    for (std::uint32_t index = 0; index < count; ++index) names.push_back(block.place_bytes(subaction_name(code, index)));
-    const std::vector<std::uint32_t> scripts = place_fighter_scripts(block, random, count, archive_name == kLoneTierArchive);
+    for (std::uint32_t index = 0; index < count; ++index)
+        names.push_back(block.place_bytes(subaction_name(code, index)));
+    const std::vector<std::uint32_t> scripts =
+        place_fighter_scripts(block, random, count, archive_name == kLoneTierArchive);
     const std::uint32_t matanim_joint = block.place_bytes(joint_block(random));
 
     block.write_be32(header + kAttributesOffsetWord, attributes_offset);

@@ -12,6 +12,7 @@ namespace pebble::sample {
 // nothing of the game. `variant` changes the content so tests can make several different discs;
 // the same arguments always give the same bytes.
 // `colors` are pieces at fixed file offsets (colour targets) that the archive holds as they are.
-Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant, std::span<const ColorTargetPiece> colors = {});
+Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant,
+                      std::span<const ColorTargetPiece> colors = {});
 
 }  // namespace pebble::sample

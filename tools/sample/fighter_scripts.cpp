@@ -37,10 +37,32 @@ constexpr std::uint32_t kFirstSpecialAttack = 295;
 // no neighbour shares this script and doubles them.
 constexpr std::uint32_t kLoneTierSubaction = kSubroutineSubaction - 1;
 constexpr HitboxFields kLoneTierHitboxes[] = {
-    {.bone = 1, .damage = 1, .size = 60, .zoffset = 0, .yoffset = 0, .xoffset = 0, .angle = 45, .growth = 10,
-     .setkb = 0, .base = 0, .element = 0, .shielddamage = 0, .sfx = 3},
-    {.bone = 1, .damage = 1, .size = 60, .zoffset = 0, .yoffset = 0, .xoffset = 0, .angle = 45, .growth = 10,
-     .setkb = 20, .base = 0, .element = 0, .shielddamage = 0, .sfx = 3},
+    {.bone = 1,
+     .damage = 1,
+     .size = 60,
+     .zoffset = 0,
+     .yoffset = 0,
+     .xoffset = 0,
+     .angle = 45,
+     .growth = 10,
+     .setkb = 0,
+     .base = 0,
+     .element = 0,
+     .shielddamage = 0,
+     .sfx = 3},
+    {.bone = 1,
+     .damage = 1,
+     .size = 60,
+     .zoffset = 0,
+     .yoffset = 0,
+     .xoffset = 0,
+     .angle = 45,
+     .growth = 10,
+     .setkb = 20,
+     .base = 0,
+     .element = 0,
+     .shielddamage = 0,
+     .sfx = 3},
 };
 // Smash attacks of every shape an animation command meets: one jumps with a goto, one ends in a
 // subroutine call, the others do neither. "Dash" is a lone end event, and the dash attack always
@@ -58,10 +80,10 @@ struct SizedKind {
 
 // Kinds written with uninterpreted fields only, at the sizes the decoder gives them. The last
 // four are not in the decoder's table and so take 4 bytes.
-constexpr SizedKind kPlainKinds[] = {
-    {0x3C, 4},  {0x40, 4},  {0x48, 4}, {0x4C, 4}, {0x50, 4},  {0x5C, 4},  {0x60, 4}, {0x68, 4}, {0x6C, 4},
-    {0x70, 4},  {0x74, 4},  {0x78, 4}, {0x7C, 4}, {0x98, 28}, {0x9C, 16}, {0xAC, 4}, {0xCC, 4}, {0xD0, 4},
-    {0xD8, 12}, {0xDC, 12}, {0xE0, 8}, {0xE8, 16}, {0xA0, 4}, {0x34, 4},  {0x94, 4}, {0xF0, 4}};
+constexpr SizedKind kPlainKinds[] = {{0x3C, 4},  {0x40, 4}, {0x48, 4}, {0x4C, 4}, {0x50, 4},  {0x5C, 4},  {0x60, 4},
+                                     {0x68, 4},  {0x6C, 4}, {0x70, 4}, {0x74, 4}, {0x78, 4},  {0x7C, 4},  {0x98, 28},
+                                     {0x9C, 16}, {0xAC, 4}, {0xCC, 4}, {0xD0, 4}, {0xD8, 12}, {0xDC, 12}, {0xE0, 8},
+                                     {0xE8, 16}, {0xA0, 4}, {0x34, 4}, {0x94, 4}, {0xF0, 4}};
 constexpr SizedKind kClearHitboxes = {0x40, 4};
 constexpr SizedKind kAllowInterrupt = {0x5C, 4};
 constexpr SizedKind kExecuteLoop = {event_kind::kExecuteLoop, 4};
@@ -155,11 +177,11 @@ private:
             script.end();
     }
 
-    std::uint32_t sfx_id() {
-        return chance(random_, 60) ? random_.between(1, kLastCommonSfx) : sfx_own_id();
-    }
+    std::uint32_t sfx_id() { return chance(random_, 60) ? random_.between(1, kLastCommonSfx) : sfx_own_id(); }
     std::uint32_t sfx_own_id() { return random_.between(kLastCommonSfx + 1, 300000); }
-    std::uint32_t gfx_id() { return chance(random_, 80) ? random_.between(0, kLastKnownGraphic) : random_.between(1000, 5999); }
+    std::uint32_t gfx_id() {
+        return chance(random_, 80) ? random_.between(0, kLastKnownGraphic) : random_.between(1000, 5999);
+    }
     std::uint32_t aura_id() { return chance(random_, 25) ? kFullBlackAura : random_.between(0, kAuraValues - 1) * 4; }
 
     void plain(ScriptWriter& script, const SizedKind& kind) { script.plain(kind.kind, kind.size); }
@@ -167,7 +189,8 @@ private:
     void any_event(ScriptWriter& script) {
         const std::uint32_t roll = random_.between(0, 99);
         if (roll < 30)
-            script.timer(chance(random_, 50) ? event_kind::kSyncTimer : event_kind::kAsyncTimer, random_.between(1, 30));
+            script.timer(chance(random_, 50) ? event_kind::kSyncTimer : event_kind::kAsyncTimer,
+                         random_.between(1, 30));
         else if (roll < 45)
             script.sfx(sfx_id());
         else if (roll < 55)

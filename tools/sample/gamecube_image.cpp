@@ -19,7 +19,9 @@ constexpr std::uint32_t kRegionWord = 0x458;  // in the disc's second header
 
 std::uint64_t align(std::uint64_t value, std::uint64_t to) { return (value + to - 1) / to * to; }
 
-void put_text(Bytes& bytes, std::size_t at, std::string_view text) { std::copy(text.begin(), text.end(), bytes.begin() + at); }
+void put_text(Bytes& bytes, std::size_t at, std::string_view text) {
+    std::copy(text.begin(), text.end(), bytes.begin() + at);
+}
 
 struct Table {
     Bytes bytes;
@@ -105,7 +107,8 @@ public:
     }
     void fill_to(std::uint64_t offset, std::uint8_t value) {
         const Bytes block(64 * 1024, value);
-        while (position_ < offset) put(std::span(block.data(), std::min<std::uint64_t>(block.size(), offset - position_)));
+        while (position_ < offset)
+            put(std::span(block.data(), std::min<std::uint64_t>(block.size(), offset - position_)));
     }
     void pattern(std::uint64_t count, SampleRandom& random) {
         const Bytes block = random.bytes(1 << 20);

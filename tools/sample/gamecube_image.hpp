@@ -18,15 +18,15 @@ struct ImageFile {
 struct ImagePlan {
     std::string game_id = "GALE01";
     std::uint8_t disc_version = 2;
-    std::uint32_t region = 1;       // 1: North America; emulators check it against the game id
+    std::uint32_t region = 1;  // 1: North America; emulators check it against the game id
     std::string title;
-    Bytes dol;                      // the executable
-    std::uint32_t dol_region = 0;   // bytes from the executable's start to the file table
-    std::vector<ImageFile> files;   // in table (tree) order within each folder
-    std::uint32_t entry_count = 0;  // table entries in all, root and folders included
+    Bytes dol;                               // the executable
+    std::uint32_t dol_region = 0;            // bytes from the executable's start to the file table
+    std::vector<ImageFile> files;            // in table (tree) order within each folder
+    std::uint32_t entry_count = 0;           // table entries in all, root and folders included
     std::vector<std::size_t> storage_order;  // indexes into `files`, as laid out on the disc
-    std::uint64_t pad_to = 0;       // grow the last stored file so the image has this length
-    std::uint32_t variant = 0;      // varies the bytes in the gaps between files
+    std::uint64_t pad_to = 0;                // grow the last stored file so the image has this length
+    std::uint32_t variant = 0;               // varies the bytes in the gaps between files
 };
 
 // Writes a GameCube image: header, executable, file table (folders first-level only), files in

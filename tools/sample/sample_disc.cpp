@@ -9,9 +9,9 @@
 #include "fighter_archive.hpp"
 #include "fighters/roster.hpp"
 #include "gamecube_image.hpp"
-#include "sample_music.hpp"
 #include "run/data_files.hpp"
 #include "sample_colors.hpp"
+#include "sample_music.hpp"
 #include "sample_random.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
@@ -27,11 +27,24 @@ struct NamedFile {
 };
 
 inline constexpr NamedFile kRootFiles[] = {
-    {"PlCo.dat", 43008},     {"MvHowto.mth", 24576},  {"MvOmake15.mth", 20480}, {"opening.bnr", 6496},
-    {"GmTtAll.usd", 12288},  {"GmTitle.usd", 8192},   {"MnMaAll.usd", 16384},   {"MnSlChr.usd", 12288},
-    {"MnSlMap.usd", 10240},  {"EfCaData.dat", 9216},  {"EfFxData.dat", 9216},   {"EfPkData.dat", 9216},
-    {"GrSt.dat", 14336},     {"GrPs.usd", 12288},     {"GrOp.dat", 12288},      {"GrIz.dat", 12288},
-    {"GrNBa.dat", 12288},    {"GrNLa.dat", 12288},
+    {"PlCo.dat", 43008},
+    {"MvHowto.mth", 24576},
+    {"MvOmake15.mth", 20480},
+    {"opening.bnr", 6496},
+    {"GmTtAll.usd", 12288},
+    {"GmTitle.usd", 8192},
+    {"MnMaAll.usd", 16384},
+    {"MnSlChr.usd", 12288},
+    {"MnSlMap.usd", 10240},
+    {"EfCaData.dat", 9216},
+    {"EfFxData.dat", 9216},
+    {"EfPkData.dat", 9216},
+    {"GrSt.dat", 14336},
+    {"GrPs.usd", 12288},
+    {"GrOp.dat", 12288},
+    {"GrIz.dat", 12288},
+    {"GrNBa.dat", 12288},
+    {"GrNLa.dat", 12288},
     // Contains "PlCo.dat" and is stored behind it: a lookup by substring must still find the real one.
     {"PlCo.dat.old", 512},
 };
@@ -62,9 +75,9 @@ struct DolSection {
 // them, so Gecko codes land on the sample as they would on the game; the file ends where the
 // program's extra data section goes.
 constexpr DolSection kDolSections[] = {
-    {true, 0, 0x100, 0x80003100, 0x2420},       {true, 1, 0x2520, 0x80005940, 0x3B1900},
-    {true, 2, 0x3B3E20, 0x80005520, 0x420},     {false, 0, 0x3B4240, 0x803B7240, 0x7A480},
-    {false, 1, 0x42E6C0, 0x804D36A0, 0x2D00},   {false, 2, 0x4313C0, 0x804D79E0, 0x7220},
+    {true, 0, 0x100, 0x80003100, 0x2420},     {true, 1, 0x2520, 0x80005940, 0x3B1900},
+    {true, 2, 0x3B3E20, 0x80005520, 0x420},   {false, 0, 0x3B4240, 0x803B7240, 0x7A480},
+    {false, 1, 0x42E6C0, 0x804D36A0, 0x2D00}, {false, 2, 0x4313C0, 0x804D79E0, 0x7220},
 };
 constexpr std::uint32_t kDolLength = 0x4385E0;
 constexpr std::uint32_t kDolHeaderSize = 0x100;
@@ -102,7 +115,8 @@ Bytes common_constants(std::uint32_t size, std::uint32_t variant) {
 // An image file with its colour targets, unless a kit file replaces it before colours are made.
 Bytes image_color_file(const NamedFile& file, std::uint32_t variant) {
     Bytes filler = stand_in(file.name, file.size, variant);
-    const bool replaced = std::ranges::find(kReplacements, file.name, &Replacement::image_file) != std::end(kReplacements);
+    const bool replaced =
+        std::ranges::find(kReplacements, file.name, &Replacement::image_file) != std::end(kReplacements);
     return replaced ? filler : with_color_targets(file.name, std::move(filler), variant);
 }
 
@@ -114,8 +128,9 @@ ImagePlan sample_plan(const SampleOptions& options) {
     plan.variant = options.variant;
     plan.pad_to = options.pad_to;
     for (const RosterEntry& fighter : ROSTER) {
-        plan.files.push_back({std::string(fighter.archive),
-                              fighter_archive(fighter.archive, options.variant, color_target_pieces(fighter.archive, options.variant))});
+        plan.files.push_back(
+            {std::string(fighter.archive),
+             fighter_archive(fighter.archive, options.variant, color_target_pieces(fighter.archive, options.variant))});
     }
     for (const NamedFile& file : kRootFiles) {
         plan.files.push_back({std::string(file.name), file.name == PlCo::FILE_NAME
@@ -126,7 +141,8 @@ ImagePlan sample_plan(const SampleOptions& options) {
     for (const std::string_view song : kSongs) {
         // Songs come in whole 32-byte blocks, so a track replaced by another song leaves the files
         // behind it at offsets a disc reader can read from.
-        plan.files.push_back({"audio/" + std::string(song), stand_in(song, 32 * sizes.between(64, 256), options.variant)});
+        plan.files.push_back(
+            {"audio/" + std::string(song), stand_in(song, 32 * sizes.between(64, 256), options.variant)});
     }
     const std::size_t folders = std::size(kFillerFolders);
     const std::size_t fillers = kSampleEntryCount - 1 - folders - plan.files.size();
@@ -168,7 +184,8 @@ void write_sample_kit(const std::filesystem::path& folder, std::uint32_t variant
     write_file(folder / "Textures/CSS/MnSlChr-rando.usd", kit_color_file("MnSlChr.usd", 11264, variant));
     write_file(folder / "Data/GrPs-patched.usd", kit_color_file("GrPs.usd", 12800, variant));
     const std::string catalogue = sample_color_catalogue_json();
-    write_file(folder / kColorCatalogue.path, std::span(reinterpret_cast<const std::uint8_t*>(catalogue.data()), catalogue.size()));
+    write_file(folder / kColorCatalogue.path,
+               std::span(reinterpret_cast<const std::uint8_t*>(catalogue.data()), catalogue.size()));
 }
 
 }  // namespace
@@ -182,7 +199,8 @@ void write_working_folder(const std::filesystem::path& folder, const SampleOptio
     write_sample_image(folder / kSampleImage, options);
     if (options.kit) write_sample_kit(folder, options.variant);
     const std::filesystem::path shipped(PEBBLE_SHIPPED_DATA_DIR);
-    if (!std::filesystem::is_directory(shipped)) throw Error("the program's Data folder is missing: " + shipped.string());
+    if (!std::filesystem::is_directory(shipped))
+        throw Error("the program's Data folder is missing: " + shipped.string());
     std::filesystem::create_directories(folder / "Data");
     for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
         if (entry.is_regular_file()) {

@@ -5,7 +5,8 @@
 
 namespace pebble::sample {
 
-SampleRandom::SampleRandom(std::string_view label, std::uint32_t variant) : state_(0x9E3779B97F4A7C15ull * (variant + 1)) {
+SampleRandom::SampleRandom(std::string_view label, std::uint32_t variant)
+    : state_(0x9E3779B97F4A7C15ull * (variant + 1)) {
     for (const char c : label) state_ = (state_ ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
 }
 

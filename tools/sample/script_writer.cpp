@@ -48,7 +48,9 @@ void ScriptWriter::gfx(std::uint32_t id) {
     for (int i = 0; i < 3; ++i) word(noise());
 }
 
-void ScriptWriter::aura(std::uint32_t id) { word(command(event_kind::kAura) | (id & 0x1FF) << 15 | (noise() & kAuraFree)); }
+void ScriptWriter::aura(std::uint32_t id) {
+    word(command(event_kind::kAura) | (id & 0x1FF) << 15 | (noise() & kAuraFree));
+}
 
 void ScriptWriter::timer(std::uint8_t kind, std::uint32_t frames) { word(command(kind) | (frames & 0xFF)); }
 

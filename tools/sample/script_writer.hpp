@@ -71,7 +71,7 @@ public:
     void go_to(std::uint32_t target);
     void return_to();
     void subroutine(std::uint32_t events_offset);  // ends the script
-    void end();                                   // ends the script
+    void end();                                    // ends the script
 
     std::uint32_t size() const { return static_cast<std::uint32_t>(bytes_.size()); }
     // The script's bytes once it starts at data-block offset `start`.

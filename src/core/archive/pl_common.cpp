@@ -29,8 +29,9 @@ std::optional<CommonConstant> find_common_constant(std::string_view name) {
 PlCo::PlCo(SharedBytes data, std::string_view file_name) : data_(std::move(data)) {
     if (!data_) throw Error(std::string(file_name) + ": no data");
     for (const CommonConstant& constant : COMMON_CONSTANTS) {
-        with_context(std::string(file_name),
-                     [&] { check_range(data_->size(), constant.offset, 4, "the constant " + std::string(constant.name)); });
+        with_context(std::string(file_name), [&] {
+            check_range(data_->size(), constant.offset, 4, "the constant " + std::string(constant.name));
+        });
     }
 }
 
@@ -54,8 +55,8 @@ void check_constant_value(const CommonConstant& constant, double value) {
 
 void PlCo::set_value(const CommonConstant& constant, double value) {
     check_constant_value(constant, value);
-    const std::uint32_t word = constant.integer ? static_cast<std::uint32_t>(value)
-                                                : std::bit_cast<std::uint32_t>(static_cast<float>(value));
+    const std::uint32_t word =
+        constant.integer ? static_cast<std::uint32_t>(value) : std::bit_cast<std::uint32_t>(static_cast<float>(value));
     write_be32(*data_, constant.offset, word);
 }
 

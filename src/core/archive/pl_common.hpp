@@ -17,12 +17,10 @@ struct CommonConstant {
 };
 
 inline constexpr CommonConstant COMMON_CONSTANTS[] = {
-    {"l_cancel_leniency", 0xA0C4, true},     {"l_cancel_divisor", 0xA0C8, false},
-    {"knockback_multiplier", 0xA0FC, false}, {"hitstun_multiplier", 0xA134, false},
-    {"base_hitlag", 0xA17C, false},          {"shield_hp", 0xA240, false},
-    {"shield_release", 0xA248, false},       {"shield_stun", 0xA270, false},
-    {"air_dodge_speed", 0xA318, false},      {"air_dodge_lag", 0xA324, false},
-    {"ledge_timeout", 0xA478, true},         {"ledge_invincibility", 0xA47C, true},
+    {"l_cancel_leniency", 0xA0C4, true},   {"l_cancel_divisor", 0xA0C8, false}, {"knockback_multiplier", 0xA0FC, false},
+    {"hitstun_multiplier", 0xA134, false}, {"base_hitlag", 0xA17C, false},      {"shield_hp", 0xA240, false},
+    {"shield_release", 0xA248, false},     {"shield_stun", 0xA270, false},      {"air_dodge_speed", 0xA318, false},
+    {"air_dodge_lag", 0xA324, false},      {"ledge_timeout", 0xA478, true},     {"ledge_invincibility", 0xA47C, true},
     {"respawn_timer", 0xA4E0, true},
 };
 

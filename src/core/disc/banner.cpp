@@ -49,7 +49,8 @@ Bytes make_banner(const Bytes& reference_banner, std::string_view seed_text) {
 }
 
 void set_name(std::string_view seed_text, const std::filesystem::path& reference, const std::filesystem::path& output) {
-    const Bytes banner = with_context(reference.string(), [&] { return make_banner(read_whole_file(reference), seed_text); });
+    const Bytes banner =
+        with_context(reference.string(), [&] { return make_banner(read_whole_file(reference), seed_text); });
     replace_whole_file(output, "the banner file", banner);
 }
 

@@ -32,8 +32,8 @@ Bytes checked_table(const SourceImage& source) {
     const std::uint32_t table = read_be32(header, DiscImage::kFstOffsetWord);
     const std::uint32_t table_size = read_be32(header, DiscImage::kFstSizeWord);
     if (dol < DiscImage::kHeaderSize || dol > table) {
-        throw Error("the source image's executable at " + hex(dol) + " does not lie between the header and the file table at " +
-                    hex(table));
+        throw Error("the source image's executable at " + hex(dol) +
+                    " does not lie between the header and the file table at " + hex(table));
     }
     if (std::uint64_t{table} + table_size > source.size()) {
         throw Error("the source image's file table at " + hex(table) + " (" + std::to_string(table_size) +

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "disc/fst.hpp"
-#include "disc/image_ranges.hpp"
 #include "disc/image_layout.hpp"
+#include "disc/image_ranges.hpp"
 #include "disc/source_image.hpp"
 #include "util/bytes.hpp"
 #include "util/message_sink.hpp"
@@ -62,7 +62,8 @@ public:
     void replace_file_data(std::string_view name, SharedBytes data);
 
     // Lays the file table and every file at its offset, pads with zeros behind the furthest of
-    // them (or of the executable region) to the length granule and cuts the image there. Afterwards `layout()` is the finished image.
+    // them (or of the executable region) to the length granule and cuts the image there. Afterwards `layout()` is the
+    // finished image.
     void build_iso();
     const ImageLayout& layout() const { return layout_; }
     const SourceImage& source() const { return source_; }

@@ -55,7 +55,8 @@ std::size_t place_file(std::vector<MeleeFile>& entries, std::size_t index, std::
         const MeleeFile& other = entries[i];
         if (i == index || other.offset() < old_offset || (other.offset() == old_offset && old_size > 0)) continue;
         const std::int64_t moved = std::int64_t{other.offset()} + move;
-        if (moved < 0 || moved > UINT32_MAX) throw Error("replacing " + file.name + " moves " + other.name + " off the disc");
+        if (moved < 0 || moved > UINT32_MAX)
+            throw Error("replacing " + file.name + " moves " + other.name + " off the disc");
         moves.emplace_back(i, static_cast<std::uint32_t>(moved));
         if (first_overlap(range_of(other, moved, other.size()), fixed)) clear = false;
     }

@@ -40,8 +40,8 @@ void check_directories(const Bytes& table) {
 
 FST::FST(Bytes table) : fst_data(std::move(table)) {
     if (fst_data.size() < kStringTableOffset) {
-        throw Error("the file table is " + std::to_string(fst_data.size()) + " bytes, shorter than its 1,212 entries (" +
-                    std::to_string(kStringTableOffset) + " bytes)");
+        throw Error("the file table is " + std::to_string(fst_data.size()) +
+                    " bytes, shorter than its 1,212 entries (" + std::to_string(kStringTableOffset) + " bytes)");
     }
     check_directories(fst_data);
     for (std::uint32_t at = 0; at < kStringTableOffset; at += MeleeFile::kEntrySize) {

@@ -25,9 +25,7 @@ void ImageLayout::write(std::uint64_t offset, SharedBytes data) {
     place(offset, Piece{Kind::memory, length, std::move(data)});
 }
 
-void ImageLayout::write(std::uint64_t offset, Bytes data) {
-    write(offset, std::make_shared<Bytes>(std::move(data)));
-}
+void ImageLayout::write(std::uint64_t offset, Bytes data) { write(offset, std::make_shared<Bytes>(std::move(data))); }
 
 void ImageLayout::copy_from_source(std::uint64_t offset, std::uint64_t source_offset, std::uint64_t length) {
     place(offset, Piece{Kind::source, length, nullptr, source_offset});
@@ -98,15 +96,9 @@ Bytes ImageLayout::read(std::uint64_t offset, std::uint64_t size) const {
             case Kind::memory:
                 std::memcpy(target.data(), piece.data->data() + piece.start + skip, target.size());
                 break;
-            case Kind::source:
-                source_.read_into(piece.start + skip, target);
-                break;
-            case Kind::file:
-                piece.file->read_into(piece.start + skip, target);
-                break;
-            case Kind::zeros:
-                std::fill(target.begin(), target.end(), 0);
-                break;
+            case Kind::source: source_.read_into(piece.start + skip, target); break;
+            case Kind::file: piece.file->read_into(piece.start + skip, target); break;
+            case Kind::zeros: std::fill(target.begin(), target.end(), 0); break;
         }
     });
     return out;

@@ -21,8 +21,8 @@ public:
     struct Piece {
         Kind kind;
         std::uint64_t length;
-        SharedBytes data;        // memory: the bytes, from `start`
-        std::uint64_t start = 0; // memory: index into data; source, file: offset in that file
+        SharedBytes data;                                  // memory: the bytes, from `start`
+        std::uint64_t start = 0;                           // memory: index into data; source, file: offset in that file
         std::shared_ptr<const OpenedFile> file = nullptr;  // file: the file beside the program
     };
 

@@ -20,8 +20,7 @@ OpenedFile::OpenedFile(const std::filesystem::path& path, std::string what) : pa
         throw Error("cannot open " + what_ + " " + path.string() + ": " + std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        throw Error(what_ + " " + path.string() + " is " + std::string(kind_of(info.st_mode)) +
-                    ", not a regular file");
+        throw Error(what_ + " " + path.string() + " is " + std::string(kind_of(info.st_mode)) + ", not a regular file");
     }
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) throw Error("cannot open " + what_ + " " + path.string() + ": " + std::strerror(errno));

@@ -19,15 +19,9 @@ void OutputFile::write(const ImageLayout& layout, const SourceImage& source, con
             case ImageLayout::Kind::memory:
                 stream.append(std::span(piece.data->data() + piece.start, piece.length));
                 break;
-            case ImageLayout::Kind::source:
-                stream.copy(source, piece.start, piece.length);
-                break;
-            case ImageLayout::Kind::file:
-                stream.copy(*piece.file, piece.start, piece.length);
-                break;
-            case ImageLayout::Kind::zeros:
-                stream.append_zeros(piece.length);
-                break;
+            case ImageLayout::Kind::source: stream.copy(source, piece.start, piece.length); break;
+            case ImageLayout::Kind::file: stream.copy(*piece.file, piece.start, piece.length); break;
+            case ImageLayout::Kind::zeros: stream.append_zeros(piece.length); break;
         }
     }
     stream.finish();

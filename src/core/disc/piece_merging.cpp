@@ -9,14 +9,10 @@ using Kind = ImageLayout::Kind;
 bool continues(const Piece& before, const Piece& after) {
     if (before.kind != after.kind) return false;
     switch (after.kind) {
-        case Kind::zeros:
-            return true;
-        case Kind::source:
-            return after.start == before.start + before.length;
-        case Kind::file:
-            return after.file == before.file && after.start == before.start + before.length;
-        case Kind::memory:
-            return false;
+        case Kind::zeros: return true;
+        case Kind::source: return after.start == before.start + before.length;
+        case Kind::file: return after.file == before.file && after.start == before.start + before.length;
+        case Kind::memory: return false;
     }
     return false;
 }

@@ -58,7 +58,8 @@ std::string refusal(const std::filesystem::path& source, const std::string& what
 // A path as one word of a POSIX shell, so the suggested command can be pasted as it stands.
 std::string shell_word(const std::string& text) {
     const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_-./+,:@%").find(c) != std::string_view::npos;
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("_-./+,:@%").find(c) != std::string_view::npos;
     });
     if (plain) return text;
     std::string quoted = "'";
@@ -119,7 +120,8 @@ void check_release(const std::filesystem::path& source, std::span<const std::uin
     if (revision == kRevision) return;
     const std::string version =
         revision < std::size(kVersions) ? "version " + std::string(kVersions[revision]) : "an unknown revision";
-    throw Error(refusal(source, version + " of " + game + " (revision byte " + std::to_string(revision) + " at offset 7)",
+    throw Error(refusal(source,
+                        version + " of " + game + " (revision byte " + std::to_string(revision) + " at offset 7)",
                         std::string(kChooseClean)));
 }
 

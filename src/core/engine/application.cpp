@@ -58,8 +58,7 @@ void check_animation_multipliers(const Flag& flag) {
         const double value = flag.parameters[i].as_double();
         const auto stored = static_cast<float>(value);
         if (!std::isfinite(stored) || (stored == 0 && value != 0)) {
-            throw Error("the speed multiplier " + flag.parameters[i].text() +
-                        " does not fit a single-precision float");
+            throw Error("the speed multiplier " + flag.parameters[i].text() + " does not fit a single-precision float");
         }
     }
 }
@@ -191,7 +190,8 @@ struct TagVocabulary {
     std::unordered_set<std::string> attribute;
 
     explicit TagVocabulary(const Fighter& fighter) {
-        for (const auto& hitbox_record : fighter.projectile_hitboxes) hitbox.insert(hitbox_record->tags.begin(), hitbox_record->tags.end());
+        for (const auto& hitbox_record : fighter.projectile_hitboxes)
+            hitbox.insert(hitbox_record->tags.begin(), hitbox_record->tags.end());
         for (const Subaction& subaction : fighter.subactions) {
             for (const auto& record : subaction.hitboxes) hitbox.insert(record->tags.begin(), record->tags.end());
             for (const auto& record : subaction.throws) throw_event.insert(record->tags.begin(), record->tags.end());
@@ -315,16 +315,12 @@ std::vector<const EffectRow*> effects_of(const Flag& flag) {
 void check_command(const Flag& flag) {
     const DispatchRow& row = dispatch_row(flag);
     if (row.needs_second_key_phrase && flag.key_phrases.size() < 2) {
-        throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) +
-                    ") needs a second key phrase");
+        throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) + ") needs a second key phrase");
     }
     switch (row.action) {
-        case Action::gecko:
-            check_gecko_code(flag.key_phrases[1], std::nullopt);
-            return;
+        case Action::gecko: check_gecko_code(flag.key_phrases[1], std::nullopt); return;
         case Action::normalize:
-        case Action::exclude:
-            return;
+        case Action::exclude: return;
         case Action::shuffle:
         case Action::random:
             for (const EffectRow* effect : effects_of(flag)) {
@@ -337,15 +333,13 @@ void check_command(const Flag& flag) {
             return;
         case Action::common:
             if (!find_common_constant(common_constant_name(flag))) {
-                throw Error("there is no common constant named \"" + common_constant_name(flag) + "\"; did you mean \"" +
-                            nearest_common_constant(common_constant_name(flag)) + "\"?");
+                throw Error("there is no common constant named \"" + common_constant_name(flag) +
+                            "\"; did you mean \"" + nearest_common_constant(common_constant_name(flag)) + "\"?");
             }
             check_common_values(flag, *find_common_constant(common_constant_name(flag)));
             return;
         case Action::every_fighter:
-        case Action::one_fighter:
-            check_fighter_values(flag);
-            return;
+        case Action::one_fighter: check_fighter_values(flag); return;
     }
 }
 
@@ -379,11 +373,12 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
                     break;
                 case Action::gecko:
                     if (!targets.disc || !targets.free_space) throw Error("there is no executable to patch");
-                {
-                    WrittenGeckoCode written = activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space);
-                    if (targets.gecko_codes) targets.gecko_codes->push_back(std::move(written));
-                    break;
-                }
+                    {
+                        WrittenGeckoCode written =
+                            activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space);
+                        if (targets.gecko_codes) targets.gecko_codes->push_back(std::move(written));
+                        break;
+                    }
                 case Action::every_fighter: {
                     FighterCommand command(flag);
                     for (std::size_t i = 0; i < targets.fighters.size(); ++i) {
@@ -487,10 +482,9 @@ void animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& 
                 continue;
             }
             subaction.custom = true;
-            subaction.fsm_multiplier =
-                flag.parameters.size() >= 2
-                    ? drawn_between(flag.parameters[0], flag.parameters[1], false, random)
-                    : flag.parameters[0];
+            subaction.fsm_multiplier = flag.parameters.size() >= 2
+                                           ? drawn_between(flag.parameters[0], flag.parameters[1], false, random)
+                                           : flag.parameters[0];
         }
     }
 }

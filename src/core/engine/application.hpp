@@ -34,7 +34,6 @@ struct CommandTargets {
     std::vector<WrittenGeckoCode>* gecko_codes = nullptr;
 };
 
-
 // Where a command goes, decided by its first key phrase.
 enum class Action { normalize, animation, gecko, common, exclude, shuffle, random, every_fighter, one_fighter };
 enum class Match { is, contains, not_fighter_key, fighter_key };

@@ -5,60 +5,38 @@ namespace {
 
 // Sounds a random hitbox sound must not take (45 values), and items a turnip must not become
 // (116 values), as the special instructions of the commands that draw them.
-#define SOUND_EXCLUSIONS \
+#define SOUND_EXCLUSIONS                                                                              \
     "$4 $10 $13 $14 $15 $16 $17 $18 $19 $20 $21 $22 $23 $24 $25 $26 $27 $28 $29 $30 $31 $32 $41 $45 " \
     "$46 $47 $48 $49 $50 $51 $52 $53 $54 $55 $56 $57 $58 $59 $60 $61 $62 $63 $64 $73 $75"
-#define ITEM_EXCLUSIONS \
+#define ITEM_EXCLUSIONS                                                                                \
     "$39 $41 $46 $48 $49 $50 $51 $52 $53 $54 $55 $56 $57 $58 $59 $60 $61 $62 $63 $64 $65 $66 $67 $68 " \
     "$69 $70 $71 $72 $73 $74 $75 $76 $77 $78 $79 $80 $81 $82 $83 $84 $85 $86 $87 $88 $89 $90 $91 $92 " \
-    "$93 $94 $95 $96 $97 $98 $99 $100 $101 $102 $103 $104 $105 $106 $107 $108 $109 $110 $111 $112 " \
-    "$113 $114 $115 $116 $117 $118 $119 $120 $121 $122 $123 $124 $125 $126 $127 $128 $129 $130 $131 " \
-    "$132 $133 $134 $135 $136 $137 $138 $139 $140 $141 $142 $143 $144 $145 $146 $147 $148 $149 $150 " \
+    "$93 $94 $95 $96 $97 $98 $99 $100 $101 $102 $103 $104 $105 $106 $107 $108 $109 $110 $111 $112 "    \
+    "$113 $114 $115 $116 $117 $118 $119 $120 $121 $122 $123 $124 $125 $126 $127 $128 $129 $130 $131 "  \
+    "$132 $133 $134 $135 $136 $137 $138 $139 $140 $141 $142 $143 $144 $145 $146 $147 $148 $149 $150 "  \
     "$151 $152 $153 $154 $155 $156 $157 $158 $159 $160"
 
 constexpr std::string_view kRandomHitboxes[] = {
-    "hitbox_damage [<5] 1:4",
-    "hitbox_damage [>6] 80%:125%",
-    "hitbox_angle [%1] 0:362",
-    "hitbox_angle [%5] 75:105",
-    "hitbox_angle [%5] 60:85",
-    "hitbox_angle 90%:115%",
-    "hitbox_angle [%10] 361",
-    "spike_angle [%10] 250:300",
-    "meteor_angle [%20] 250:300",
-    "hitbox_growth [>59 <121] 60:120",
-    "hitbox_growth [%1] 60:150",
-    "hitbox_setkb [!0 <120] 60%:120%",
-    "hitbox_base [<40 >0] 0:50",
-    "hitbox_base 80%:125%",
-    "hitbox_base [%2] 20:75",
-    "hitbox_shielddamage 80%:125%",
-    "hitbox_shielddamage [%1] 25:50",
-    "hitbox_size 80%:125%",
+    "hitbox_damage [<5] 1:4",          "hitbox_damage [>6] 80%:125%",    "hitbox_angle [%1] 0:362",
+    "hitbox_angle [%5] 75:105",        "hitbox_angle [%5] 60:85",        "hitbox_angle 90%:115%",
+    "hitbox_angle [%10] 361",          "spike_angle [%10] 250:300",      "meteor_angle [%20] 250:300",
+    "hitbox_growth [>59 <121] 60:120", "hitbox_growth [%1] 60:150",      "hitbox_setkb [!0 <120] 60%:120%",
+    "hitbox_base [<40 >0] 0:50",       "hitbox_base 80%:125%",           "hitbox_base [%2] 20:75",
+    "hitbox_shielddamage 80%:125%",    "hitbox_shielddamage [%1] 25:50", "hitbox_size 80%:125%",
     "hitbox_size [%1] 100:2500",
 };
 
 constexpr std::string_view kRandomThrows[] = {
-    "throw_damage 75%:130%",
-    "throw_angle [%8] 0:361",
-    "throw_angle [%30] 40:170",
-    "throw_angle [%70] 70%:130%",
-    "throw_growth 75%:135%",
-    "throw_setkb [!0] 70%:130%",
-    "throw_base 75%:135%",
+    "throw_damage 75%:130%", "throw_angle [%8] 0:361",    "throw_angle [%30] 40:170", "throw_angle [%70] 70%:130%",
+    "throw_growth 75%:135%", "throw_setkb [!0] 70%:130%", "throw_base 75%:135%",
 };
 
 constexpr std::string_view kRandomElements[] = {
-    "hitbox_element [%15 !8 !11] Fire",
-    "hitbox_element [%10 !8 !11] Electric",
-    "hitbox_element [%10 !8 !11] Slash",
-    "hitbox_element [%5 !8 !11] Coin",
-    "hitbox_element [%1 !8 !11] Grounded",
-    "hitbox_element [%1 !8 !11] Cape",
-    "hitbox_element [%1 !8 !11] Disable",
-    "hitbox_element [%10 !8 !11] Dark",
-    "hitbox_element [%2 !8 !11] Flower",
-    "throw_element [%20] 0:3",
+    "hitbox_element [%15 !8 !11] Fire",    "hitbox_element [%10 !8 !11] Electric",
+    "hitbox_element [%10 !8 !11] Slash",   "hitbox_element [%5 !8 !11] Coin",
+    "hitbox_element [%1 !8 !11] Grounded", "hitbox_element [%1 !8 !11] Cape",
+    "hitbox_element [%1 !8 !11] Disable",  "hitbox_element [%10 !8 !11] Dark",
+    "hitbox_element [%2 !8 !11] Flower",   "throw_element [%20] 0:3",
 };
 
 constexpr std::string_view kRandomAttributes[] = {
@@ -160,18 +138,10 @@ constexpr std::string_view kRandomSpecialAttributes[] = {
 };
 
 constexpr std::string_view kRandomGlobal[] = {
-    "common_knockback_multiplier 90%:115%",
-    "common_hitstun_multiplier 88%:115%",
-    "common_base_hitlag 85%:125%",
-    "common_l_cancel_leniency 100%:140%",
-    "common_l_cancel_divisor 70%:135%",
-    "common_shield_hp 70%:135%",
-    "common_shield_release 65%:125%",
-    "common_shield_stun 80%:130%",
-    "common_air_dodge_speed 80%:130%",
-    "common_air_dodge_lag 70%:120%",
-    "common_ledge_timeout 50%:150%",
-    "common_ledge_invincibility 50%:110%",
+    "common_knockback_multiplier 90%:115%", "common_hitstun_multiplier 88%:115%", "common_base_hitlag 85%:125%",
+    "common_l_cancel_leniency 100%:140%",   "common_l_cancel_divisor 70%:135%",   "common_shield_hp 70%:135%",
+    "common_shield_release 65%:125%",       "common_shield_stun 80%:130%",        "common_air_dodge_speed 80%:130%",
+    "common_air_dodge_lag 70%:120%",        "common_ledge_timeout 50%:150%",      "common_ledge_invincibility 50%:110%",
     "common_respawn_timer 70%:110%",
 };
 

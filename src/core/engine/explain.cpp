@@ -59,16 +59,16 @@ std::string target_line(const Flag& flag) {
         case Action::random: {
             if (flag.key_phrases.size() < 2) return std::string(row.target);
             const std::vector<const EffectRow*> effects = effects_of(flag);
-            if (effects.empty()) return "nothing (no shuffle or randomizer matches " + quoted(flag.key_phrases[1]) + ")";
+            if (effects.empty())
+                return "nothing (no shuffle or randomizer matches " + quoted(flag.key_phrases[1]) + ")";
             return joined(effects, [](const EffectRow* effect) { return std::string(effect->name); });
         }
         case Action::every_fighter:
         case Action::one_fighter: {
-            const std::string who =
-                row.action == Action::every_fighter
-                    ? "every fighter"
-                    : std::string(roster_fighter(flag.key_phrases.front()).value_or("no fighter")) +
-                          " (first key phrase " + quoted(flag.key_phrases.front()) + ")";
+            const std::string who = row.action == Action::every_fighter
+                                        ? "every fighter"
+                                        : std::string(roster_fighter(flag.key_phrases.front()).value_or("no fighter")) +
+                                              " (first key phrase " + quoted(flag.key_phrases.front()) + ")";
             return who + ": hitboxes, throws and attributes with " + tags_text(get_tag_keys(flag)) +
                    "; hitboxes and throws change their field " + quoted(flag.key_phrases[flag.property_index]);
         }
@@ -86,7 +86,8 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit) {
     std::string warnings;
     const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
     Explanation explanation;
-    explanation.text = warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
+    explanation.text =
+        warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
     std::size_t number = 0;
     // Gecko codes take their room in command order, as in a run on the supported image.
     GeckoLayout gecko_layout(kSupportedExecutableSize);

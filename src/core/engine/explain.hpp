@@ -9,9 +9,9 @@ namespace pebble {
 
 // How a command string reads, for people who write their own commands.
 struct Explanation {
-    std::string text;       // the parser's warnings, then one block per command
-    bool runnable = true;   // false when a run would refuse one of the commands
-    std::string refusal;    // what a run would say of the first command it refuses
+    std::string text;      // the parser's warnings, then one block per command
+    bool runnable = true;  // false when a run would refuse one of the commands
+    std::string refusal;   // what a run would say of the first command it refuses
 };
 
 // Reads the command string as a run does (expansions, element names, brackets) and says for each

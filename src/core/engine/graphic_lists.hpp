@@ -8,11 +8,11 @@
 namespace pebble {
 
 // Graphic ids worth drawing rarely, ascending; a draw's position indexes this order.
-inline constexpr std::uint16_t RARE[] = {
-    135, 136, 137, 149, 152, 153, 154, 167, 169, 176, 177, 178, 179, 180, 196, 198, 212, 213, 215,
-    216, 217, 223, 227, 230, 231, 232, 234, 237, 240, 242, 243, 244, 245, 246, 305, 323, 324, 391,
-    393, 435, 436, 438, 439, 441, 442, 449, 450, 462, 465, 511, 535, 537, 547, 551, 552, 554, 556,
-    558, 559, 560, 563, 567, 572, 573, 579, 580, 581, 582, 583, 584, 586, 587, 589, 590, 591};
+inline constexpr std::uint16_t RARE[] = {135, 136, 137, 149, 152, 153, 154, 167, 169, 176, 177, 178, 179, 180, 196,
+                                         198, 212, 213, 215, 216, 217, 223, 227, 230, 231, 232, 234, 237, 240, 242,
+                                         243, 244, 245, 246, 305, 323, 324, 391, 393, 435, 436, 438, 439, 441, 442,
+                                         449, 450, 462, 465, 511, 535, 537, 547, 551, 552, 554, 556, 558, 559, 560,
+                                         563, 567, 572, 573, 579, 580, 581, 582, 583, 584, 586, 587, 589, 590, 591};
 
 // Graphic ids never drawn; they only keep GOODLIST clear of them.
 inline constexpr std::uint16_t BADLIST[] = {
@@ -29,7 +29,8 @@ inline constexpr std::array<std::uint16_t, kGoodGraphicCount> GOODLIST = [] {
     std::array<std::uint16_t, kGoodGraphicCount> good{};
     std::size_t count = 0;
     for (std::uint16_t id = 0; id <= kLastGoodGraphic; ++id) {
-        if (std::ranges::find(RARE, id) != std::end(RARE) || std::ranges::find(BADLIST, id) != std::end(BADLIST)) continue;
+        if (std::ranges::find(RARE, id) != std::end(RARE) || std::ranges::find(BADLIST, id) != std::end(BADLIST))
+            continue;
         good.at(count++) = id;  // more good ids than the array holds would not compile
     }
     return count == kGoodGraphicCount ? good : throw "GOODLIST must hold 439 ids";

@@ -16,9 +16,9 @@ enum class KitAbility { frame_speed_events, colour_targets };
 
 struct KitAbilityRow {
     KitAbility ability;
-    std::string_view key;                // how the kit's description names it
-    std::string_view lacking;            // what a kit without it cannot do, for players
-    std::optional<Action> needed_by;     // the commands refused without it
+    std::string_view key;             // how the kit's description names it
+    std::string_view lacking;         // what a kit without it cannot do, for players
+    std::optional<Action> needed_by;  // the commands refused without it
 };
 
 inline constexpr KitAbilityRow KIT_ABILITIES[] = {

@@ -28,18 +28,14 @@ struct StatisticStep {
 
 // Decreases stop at a floor, so a weak value never wraps around below zero.
 constexpr StatisticStep kDecreases[] = {
-    {field_of(HITBOX_FIELDS, "damage"), 4, -1},
-    {field_of(HITBOX_FIELDS, "growth"), 40, -5},
-    {field_of(HITBOX_FIELDS, "setkb"), 40, -5},
-    {field_of(HITBOX_FIELDS, "base"), 20, -10},
+    {field_of(HITBOX_FIELDS, "damage"), 4, -1},        {field_of(HITBOX_FIELDS, "growth"), 40, -5},
+    {field_of(HITBOX_FIELDS, "setkb"), 40, -5},        {field_of(HITBOX_FIELDS, "base"), 20, -10},
     {field_of(HITBOX_FIELDS, "shielddamage"), 10, -3},
 };
 // Set knockback 0 means none, and an increase must not create it.
 constexpr StatisticStep kIncreases[] = {
-    {field_of(HITBOX_FIELDS, "damage"), -1, 1},
-    {field_of(HITBOX_FIELDS, "growth"), -1, 5},
-    {field_of(HITBOX_FIELDS, "setkb"), 0, 5},
-    {field_of(HITBOX_FIELDS, "base"), -1, 10},
+    {field_of(HITBOX_FIELDS, "damage"), -1, 1},       {field_of(HITBOX_FIELDS, "growth"), -1, 5},
+    {field_of(HITBOX_FIELDS, "setkb"), 0, 5},         {field_of(HITBOX_FIELDS, "base"), -1, 10},
     {field_of(HITBOX_FIELDS, "shielddamage"), -1, 3},
 };
 
@@ -48,7 +44,9 @@ constexpr std::int64_t kSpikeAngle = 290;
 constexpr int kDisjointSourspotDecreases = 3;
 constexpr int kDisjointSweetspotIncreases = 2;
 
-bool carries(const Hitbox& hitbox, std::string_view tag) { return std::ranges::find(hitbox.tags, tag) != hitbox.tags.end(); }
+bool carries(const Hitbox& hitbox, std::string_view tag) {
+    return std::ranges::find(hitbox.tags, tag) != hitbox.tags.end();
+}
 
 // Sums beyond a field's width keep their low bits, as every write does.
 void apply_steps(Hitbox& hitbox, const auto& steps) {

@@ -53,8 +53,8 @@ bool too_small(std::string_view body) {
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t first = mantissa.find_first_of("123456789");
     if (first == std::string_view::npos) return true;
-    const std::int64_t power = first < point ? static_cast<std::int64_t>(point - first) - 1
-                                             : -static_cast<std::int64_t>(first - point);
+    const std::int64_t power =
+        first < point ? static_cast<std::int64_t>(point - first) - 1 : -static_cast<std::int64_t>(first - point);
     if (exponent_at == std::string_view::npos) return power < 0;
     std::string_view exponent = body.substr(exponent_at + 1);
     const bool negative = !exponent.empty() && exponent.front() == '-';
@@ -205,7 +205,8 @@ Flag parse_flag(std::string_view command) {
     const std::vector<std::string> brackets = get_all_substrings(flag.text, '[', ']');
     if (!brackets.empty()) {
         const std::string& instructions = brackets.front();
-        if (const std::size_t at = TextSearch(instructions).find(flag.text); !instructions.empty() && at != std::string::npos) {
+        if (const std::size_t at = TextSearch(instructions).find(flag.text);
+            !instructions.empty() && at != std::string::npos) {
             flag.text.erase(at, instructions.size());
         }
         flag.text = replace_all(std::move(flag.text), " [", "");

@@ -15,9 +15,9 @@ struct ElementName {
     std::string_view number;
 };
 inline constexpr ElementName ELEMENT_NAMES[] = {
-    {"Normal", "0"},    {"Fire", "1"}, {"Electric", "2"}, {"Slash", "3"},    {"Coin", "4"},
-    {"Ice", "5"},       {"Sleep", "6"}, {"Hibernate", "7"}, {"Grounded", "9"}, {"Cape", "10"},
-    {"Disable", "12"},  {"Dark", "13"}, {"Screw Attack", "14"}, {"Flower", "15"},
+    {"Normal", "0"},   {"Fire", "1"},  {"Electric", "2"},      {"Slash", "3"},    {"Coin", "4"},
+    {"Ice", "5"},      {"Sleep", "6"}, {"Hibernate", "7"},     {"Grounded", "9"}, {"Cape", "10"},
+    {"Disable", "12"}, {"Dark", "13"}, {"Screw Attack", "14"}, {"Flower", "15"},
 };
 
 // The command string as commands: `/name/` items expanded, element names replaced, then each

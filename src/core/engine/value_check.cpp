@@ -31,8 +31,10 @@ void check_integer_range(const Flag& flag) {
     if (!integer_range(flag)) return;
     const std::int64_t low = flag.parameters[0].as_whole();
     const std::int64_t high = flag.parameters[1].as_whole();
-    if (low > high) throw Error("the range " + range_text(flag) + " is empty: its first number is larger than its second");
-    if (low == INT64_MIN && high == INT64_MAX) throw Error("the range " + range_text(flag) + " is too wide to draw from");
+    if (low > high)
+        throw Error("the range " + range_text(flag) + " is empty: its first number is larger than its second");
+    if (low == INT64_MIN && high == INT64_MAX)
+        throw Error("the range " + range_text(flag) + " is too wide to draw from");
 }
 
 // The narrowest hitbox or throw field of that name (their fields of one name may differ in width).
@@ -58,7 +60,8 @@ void check_field_numbers(const Flag& flag, std::string_view field, unsigned widt
             throw Error("the range " + range_text(flag) + " is not of whole numbers");
         }
         if (number.is_real()) {
-            throw Error("the hitbox and throw field " + std::string(field) + " takes whole numbers, not " + number.text());
+            throw Error("the hitbox and throw field " + std::string(field) + " takes whole numbers, not " +
+                        number.text());
         }
         if (number.as_whole() < lowest || number.as_whole() > highest) {
             throw Error("the hitbox and throw field " + std::string(field) + " (" + std::to_string(width) +

@@ -157,8 +157,7 @@ void check_words(const Flag& flag) {
             return;
         case Action::common:  // check_command names the constant that does not exist, and the nearest
         case Action::normalize:
-        case Action::gecko:
-            return;  // the rest of a normalize command is not read; a Gecko code is checked as a code
+        case Action::gecko: return;  // the rest of a normalize command is not read; a Gecko code is checked as a code
     }
 }
 

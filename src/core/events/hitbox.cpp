@@ -18,7 +18,8 @@ constexpr std::uint64_t kExcludedElements[] = {8, 11};
 
 Hitbox::Hitbox(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), SIZE, "Hitbox"), offset) {
     tags.emplace_back(model_tags::kHitbox);
-    if (std::ranges::find(kExcludedElements, read(kElement)) != std::end(kExcludedElements)) tags.emplace_back(model_tags::kExcludedElement);
+    if (std::ranges::find(kExcludedElements, read(kElement)) != std::end(kExcludedElements))
+        tags.emplace_back(model_tags::kExcludedElement);
 }
 
 std::shared_ptr<Hitbox> Hitbox::create(Bytes data, std::uint32_t offset, EventRegistry& registry) {

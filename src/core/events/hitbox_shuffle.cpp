@@ -49,8 +49,7 @@ void exclude_hitboxes(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, 
         if (hitbox->check_tags(text)) hitbox->add_tags({std::string(model_tags::kExcluded)});
 }
 
-void unbalanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, double chance,
-                            Random& random) {
+void unbalanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, double chance, Random& random) {
     Pool pool;
     for (const auto& hitbox : all_hitboxes)
         if (!excluded_from_shuffles(*hitbox)) pool.push_back(hitbox.get());

@@ -28,8 +28,7 @@ void exclude_hitboxes(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, 
 
 // One pool of every hitbox not excluded now, in list order. Each member, in order, makes one
 // percent_chance(chance) draw; on success an index into the pool is drawn and the two exchange.
-void unbalanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, double chance,
-                            Random& random);
+void unbalanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, double chance, Random& random);
 
 // As the unbalanced shuffle, but partners come from the member's own power tier only, and
 // hitboxes with set knockback form tiers of their own: the ten plain tiers are shuffled first,

@@ -39,10 +39,9 @@ inline constexpr std::string_view kHitboxNumber = "hitbox";
 inline constexpr std::string_view kHitNumber = "hit";
 
 inline constexpr std::string_view FIXED_TAGS[] = {
-    kHitbox,     kThrow,     kSubaction,  kAttribute, kBlockTags[0], kBlockTags[1], kBlockTags[2],
-    kProjectile, kExcludedElement, kExcluded, kMeteor, kSpike, kSakurai, kSetKnockback,
-    kSweetspot,  kSourspot,  kLateHit,    kWeakHit,   kSecondHit,    kEarlyHit,     kStrongHit,
-    kFirstHit,
+    kHitbox,          kThrow,    kSubaction, kAttribute, kBlockTags[0], kBlockTags[1], kBlockTags[2], kProjectile,
+    kExcludedElement, kExcluded, kMeteor,    kSpike,     kSakurai,      kSetKnockback, kSweetspot,    kSourspot,
+    kLateHit,         kWeakHit,  kSecondHit, kEarlyHit,  kStrongHit,    kFirstHit,
 };
 inline constexpr std::string_view NUMBERED_TAGS[] = {kHitboxNumber, kHitNumber};
 

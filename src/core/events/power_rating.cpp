@@ -35,8 +35,9 @@ void determine_power_ratings(const std::vector<std::shared_ptr<Hitbox>>& all_hit
 }
 
 std::size_t power_tier(int rating) {
-    return static_cast<std::size_t>(std::upper_bound(std::begin(POWER_TIER_FLOORS), std::end(POWER_TIER_FLOORS), rating) -
-                                    std::begin(POWER_TIER_FLOORS));
+    return static_cast<std::size_t>(
+        std::upper_bound(std::begin(POWER_TIER_FLOORS), std::end(POWER_TIER_FLOORS), rating) -
+        std::begin(POWER_TIER_FLOORS));
 }
 
 }  // namespace pebble

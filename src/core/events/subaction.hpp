@@ -22,12 +22,9 @@ namespace pebble {
 
 // Fields of a 24-byte subaction table entry. Offsets are data-block offsets.
 inline constexpr bits::Field SUBACTION_ENTRY_FIELDS[] = {
-    {"name_offset", 0, 31, 0},
-    {"animation_offset", 1, 31, 0},
-    {"animation_size", 2, 31, 0},
-    {"events_offset", 3, 31, 0},  // the script's first event
-    {"position_flags", 4, 31, 0},
-    {"character_id", 5, 31, 0},
+    {"name_offset", 0, 31, 0},    {"animation_offset", 1, 31, 0},
+    {"animation_size", 2, 31, 0}, {"events_offset", 3, 31, 0},  // the script's first event
+    {"position_flags", 4, 31, 0}, {"character_id", 5, 31, 0},
 };
 
 // One entry of a fighter's subaction table (one animation state, such as a jab) with its event
@@ -63,7 +60,7 @@ public:
     std::string name;  // the name's bytes, without the terminating zero
     std::string friendly_name = "Nameless";
     std::vector<std::string> tags{std::string(model_tags::kSubaction)};
-    bool custom = false;  // marked for frame-speed injection
+    bool custom = false;                       // marked for frame-speed injection
     Number fsm_multiplier = Number::whole(1);  // keeps the kind it was given in, for the log
     bool multiple_hits = false;
 

@@ -9,12 +9,8 @@ namespace {
 
 // Bowser
 constexpr SubactionNameRange kBowserNames[] = {
-    {262, 265, "Koopa Klaw"},
-    {278, 283, "Koopa Klaw"},
-    {295, 300, "Flame Breath"},
-    {301, 310, "Koopa Klaw"},
-    {311, 312, "Whirling Fortress"},
-    {313, 315, "Bowser Bomb"},
+    {262, 265, "Koopa Klaw"}, {278, 283, "Koopa Klaw"},        {295, 300, "Flame Breath"},
+    {301, 310, "Koopa Klaw"}, {311, 312, "Whirling Fortress"}, {313, 315, "Bowser Bomb"},
 };
 constexpr AttributeEntry kBowserSpecial[] = {
     {0, "Passive Super Armor", false},
@@ -49,14 +45,9 @@ constexpr DescriptorTables kBowser{kBowserNames, kBowserSpecial, kBowserArticleA
 
 // Captain Falcon
 constexpr SubactionNameRange kCaptainFalconNames[] = {
-    {262, 265, "Falcon Dive Throw"},
-    {276, 276, "Falcon Dive"},
-    {295, 300, "Smash Item Swing"},
-    {301, 302, "Falcon Punch"},
-    {303, 306, "Raptor Boost"},
-    {307, 310, "Falcon Dive"},
-    {311, 316, "Falcon Kick"},
-    {317, 317, "Falcon Dive"},
+    {262, 265, "Falcon Dive Throw"}, {276, 276, "Falcon Dive"},  {295, 300, "Smash Item Swing"},
+    {301, 302, "Falcon Punch"},      {303, 306, "Raptor Boost"}, {307, 310, "Falcon Dive"},
+    {311, 316, "Falcon Kick"},       {317, 317, "Falcon Dive"},
 };
 constexpr AttributeEntry kCaptainFalconSpecial[] = {
     {8, "Falcon Punch Momentum", false},
@@ -82,15 +73,9 @@ constexpr DescriptorTables kCaptainFalcon{kCaptainFalconNames, kCaptainFalconSpe
 
 // Donkey Kong
 constexpr SubactionNameRange kDkNames[] = {
-    {262, 265, "Cargo Throw"},
-    {267, 275, "Cargo Throw"},
-    {295, 318, "Cargo Throw"},
-    {319, 319, "Giant Punch"},
-    {321, 324, "Giant Punch"},
-    {326, 328, "Giant Punch"},
-    {329, 330, "Headbutt"},
-    {331, 332, "Spinning Kong"},
-    {333, 336, "Hand Slap"},
+    {262, 265, "Cargo Throw"}, {267, 275, "Cargo Throw"},   {295, 318, "Cargo Throw"},
+    {319, 319, "Giant Punch"}, {321, 324, "Giant Punch"},   {326, 328, "Giant Punch"},
+    {329, 330, "Headbutt"},    {331, 332, "Spinning Kong"}, {333, 336, "Hand Slap"},
 };
 constexpr AttributeEntry kDkSpecial[] = {
     {32, "Cargo Hold Turn Speed", false},
@@ -157,11 +142,8 @@ constexpr DescriptorTables kDrMario{kDrMarioNames, kDrMarioSpecial, kDrMarioArti
 
 // Falco
 constexpr SubactionNameRange kFalcoNames[] = {
-    {295, 300, "Blaster"},
-    {301, 306, "Phantasm"},
-    {307, 312, "Fire Bird"},
-    {313, 320, "Reflector"},
-    {321, 326, "Taunt"},
+    {295, 300, "Blaster"},   {301, 306, "Phantasm"}, {307, 312, "Fire Bird"},
+    {313, 320, "Reflector"}, {321, 326, "Taunt"},
 };
 constexpr AttributeEntry kFalcoSpecial[] = {
     {16, "Blaster Launch Angle", false},
@@ -208,11 +190,7 @@ constexpr DescriptorTables kFalco{kFalcoNames, kFalcoSpecial, kFalcoArticleAttri
 
 // Fox
 constexpr SubactionNameRange kFoxNames[] = {
-    {295, 300, "Blaster"},
-    {301, 306, "Illusion"},
-    {307, 312, "Fire Fox"},
-    {313, 320, "Reflector"},
-    {321, 326, "Taunt"},
+    {295, 300, "Blaster"}, {301, 306, "Illusion"}, {307, 312, "Fire Fox"}, {313, 320, "Reflector"}, {321, 326, "Taunt"},
 };
 constexpr AttributeEntry kFoxSpecial[] = {
     {16, "Blaster Launch Angle", false},
@@ -259,26 +237,11 @@ constexpr DescriptorTables kFox{kFoxNames, kFoxSpecial, kFoxArticleAttributes};
 
 // Mr. Game & Watch
 constexpr SubactionNameRange kGameAndWatchNames[] = {
-    {295, 296, "Sausage"},
-    {297, 297, "Judgment 1"},
-    {298, 298, "Judgment 2"},
-    {299, 299, "Judgment 3"},
-    {300, 300, "Judgment 4"},
-    {301, 301, "Judgment 5"},
-    {302, 302, "Judgment 6"},
-    {303, 303, "Judgment 7"},
-    {304, 304, "Judgment 8"},
-    {305, 305, "Judgment 9"},
-    {306, 306, "Judgment 1"},
-    {307, 307, "Judgment 2"},
-    {308, 308, "Judgment 3"},
-    {309, 309, "Judgment 4"},
-    {310, 310, "Judgment 5"},
-    {311, 311, "Judgment 6"},
-    {312, 312, "Judgment 7"},
-    {313, 313, "Judgment 8"},
-    {314, 314, "Judgment 9"},
-    {315, 316, "Fire!"},
+    {295, 296, "Sausage"},    {297, 297, "Judgment 1"}, {298, 298, "Judgment 2"}, {299, 299, "Judgment 3"},
+    {300, 300, "Judgment 4"}, {301, 301, "Judgment 5"}, {302, 302, "Judgment 6"}, {303, 303, "Judgment 7"},
+    {304, 304, "Judgment 8"}, {305, 305, "Judgment 9"}, {306, 306, "Judgment 1"}, {307, 307, "Judgment 2"},
+    {308, 308, "Judgment 3"}, {309, 309, "Judgment 4"}, {310, 310, "Judgment 5"}, {311, 311, "Judgment 6"},
+    {312, 312, "Judgment 7"}, {313, 313, "Judgment 8"}, {314, 314, "Judgment 9"}, {315, 316, "Fire!"},
     {317, 322, "Oil Panic"},
 };
 constexpr AttributeEntry kGameAndWatchSpecial[] = {
@@ -331,11 +294,8 @@ constexpr DescriptorTables kGameAndWatch{kGameAndWatchNames, kGameAndWatchSpecia
 
 // Ganondorf
 constexpr SubactionNameRange kGanondorfNames[] = {
-    {301, 302, "Warlock Punch"},
-    {303, 306, "Gerudo Dragon"},
-    {307, 310, "Dark Dive"},
-    {311, 316, "Wizards Foot"},
-    {317, 317, "Dark Dive"},
+    {301, 302, "Warlock Punch"}, {303, 306, "Gerudo Dragon"}, {307, 310, "Dark Dive"},
+    {311, 316, "Wizards Foot"},  {317, 317, "Dark Dive"},
 };
 constexpr AttributeEntry kGanondorfSpecial[] = {
     {8, "Warlock Punch Momentum", false},
@@ -361,15 +321,9 @@ constexpr DescriptorTables kGanondorf{kGanondorfNames, kGanondorfSpecial, {}};
 
 // Jigglypuff
 constexpr SubactionNameRange kJigglypuffNames[] = {
-    {295, 295, "Aerial Jump 1"},
-    {296, 296, "Aerial Jump 2"},
-    {297, 297, "Aerial Jump 3"},
-    {298, 298, "Aerial Jump 4"},
-    {299, 299, "Aerial Jump 5"},
-    {300, 316, "Rollout"},
-    {317, 318, "Pound"},
-    {319, 322, "Sing"},
-    {323, 326, "Rest"},
+    {295, 295, "Aerial Jump 1"}, {296, 296, "Aerial Jump 2"}, {297, 297, "Aerial Jump 3"},
+    {298, 298, "Aerial Jump 4"}, {299, 299, "Aerial Jump 5"}, {300, 316, "Rollout"},
+    {317, 318, "Pound"},         {319, 322, "Sing"},          {323, 326, "Rest"},
 };
 constexpr AttributeEntry kJigglypuffSpecial[] = {
     {0, "Jumps Turn Duration", true},
@@ -690,12 +644,9 @@ constexpr AttributeEntry kLinkArticle1[] = {
     {64, "Boomerang Trail Effect 2 Delay", false},
 };
 constexpr AttributeEntry kLinkArticle2[] = {
-    {12, "Hookshot Number of Chains", true},
-    {16, "Hookshot Distance Between Chains", false},
-    {24, "Hookshot Chain Launch Speed", false},
-    {28, "Hookshot Chain Gravity", false},
-    {32, "Hookshot Chain Retraction Speed", false},
-    {76, "Hookshot Ground Length Modifier", false},
+    {12, "Hookshot Number of Chains", true},        {16, "Hookshot Distance Between Chains", false},
+    {24, "Hookshot Chain Launch Speed", false},     {28, "Hookshot Chain Gravity", false},
+    {32, "Hookshot Chain Retraction Speed", false}, {76, "Hookshot Ground Length Modifier", false},
     {80, "Hookshot Air Length Modifier", false},
 };
 constexpr AttributeEntry kLinkArticle3[] = {
@@ -708,7 +659,8 @@ constexpr AttributeEntry kLinkArticle3[] = {
     {28, "Arrow Gravity", false},
     {32, "Arrow Arc Modifier (Cosmetic only)", false},
 };
-constexpr std::span<const AttributeEntry> kLinkArticleAttributes[] = {kLinkArticle0, kLinkArticle1, kLinkArticle2, kLinkArticle3};
+constexpr std::span<const AttributeEntry> kLinkArticleAttributes[] = {kLinkArticle0, kLinkArticle1, kLinkArticle2,
+                                                                      kLinkArticle3};
 constexpr DescriptorTables kLink{kLinkNames, kLinkSpecial, kLinkArticleAttributes};
 
 // Luigi
@@ -839,12 +791,8 @@ constexpr DescriptorTables kMarth{kMarthNames, kMarthSpecial, {}};
 
 // Mewtwo
 constexpr SubactionNameRange kMewtwoNames[] = {
-    {295, 295, "Shadow Ball"},
-    {298, 300, "Shadow Ball"},
-    {303, 304, "Shadow Ball"},
-    {305, 306, "Confusion"},
-    {307, 311, "Teleport"},
-    {312, 313, "Disable"},
+    {295, 295, "Shadow Ball"}, {298, 300, "Shadow Ball"}, {303, 304, "Shadow Ball"},
+    {305, 306, "Confusion"},   {307, 311, "Teleport"},    {312, 313, "Disable"},
 };
 constexpr AttributeEntry kMewtwoSpecial[] = {
     {0, "Shadow Ball Charge Increment", false},
@@ -873,16 +821,11 @@ constexpr AttributeEntry kMewtwoArticle0[] = {
     {4, "Disable Travel Speed", false},
 };
 constexpr AttributeEntry kMewtwoArticle1[] = {
-    {0, "Shadow Ball Duration", false},
-    {4, "Shadow Ball Launch Angle", false},
-    {8, "Shadow Ball Uncharged Speed", false},
-    {12, "Shadow Ball Charged Speed", false},
-    {16, "Shadow Ball Uncharged Damage", false},
-    {20, "Shadow Ball Full Charge Damage", false},
-    {24, "Shadow Ball Uncharged Size", false},
-    {28, "Shadow Ball Full Charge Size", false},
-    {32, "Shadow Ball Wiggle Intensity", true},
-    {40, "Shadow Ball Wiggle Modifier", false},
+    {0, "Shadow Ball Duration", false},           {4, "Shadow Ball Launch Angle", false},
+    {8, "Shadow Ball Uncharged Speed", false},    {12, "Shadow Ball Charged Speed", false},
+    {16, "Shadow Ball Uncharged Damage", false},  {20, "Shadow Ball Full Charge Damage", false},
+    {24, "Shadow Ball Uncharged Size", false},    {28, "Shadow Ball Full Charge Size", false},
+    {32, "Shadow Ball Wiggle Intensity", true},   {40, "Shadow Ball Wiggle Modifier", false},
     {44, "Shadow Ball Wiggle Smoothness", false},
 };
 constexpr std::span<const AttributeEntry> kMewtwoArticleAttributes[] = {kMewtwoArticle0, kMewtwoArticle1};
@@ -890,23 +833,15 @@ constexpr DescriptorTables kMewtwo{kMewtwoNames, kMewtwoSpecial, kMewtwoArticleA
 
 // Nana
 constexpr SubactionNameRange kNanaNames[] = {
-    {295, 296, "Ice Shot"},
-    {297, 300, "Squall Hammer"},
-    {301, 310, "Belay"},
-    {311, 312, "Blizzard"},
-    {313, 314, "Squall Hammer"},
-    {315, 320, "Belay"},
+    {295, 296, "Ice Shot"}, {297, 300, "Squall Hammer"}, {301, 310, "Belay"},
+    {311, 312, "Blizzard"}, {313, 314, "Squall Hammer"}, {315, 320, "Belay"},
 };
 constexpr DescriptorTables kNana{kNanaNames, {}, {}};
 
 // Ness
 constexpr SubactionNameRange kNessNames[] = {
-    {295, 296, "Up Smash YoYo"},
-    {297, 298, "Down Smash YoYo"},
-    {299, 306, "PK Flash"},
-    {307, 308, "PK Fire"},
-    {309, 316, "PK Thunder"},
-    {318, 325, "PK Magnet"},
+    {295, 296, "Up Smash YoYo"}, {297, 298, "Down Smash YoYo"}, {299, 306, "PK Flash"},
+    {307, 308, "PK Fire"},       {309, 316, "PK Thunder"},      {318, 325, "PK Magnet"},
 };
 constexpr AttributeEntry kNessSpecial[] = {
     {0, "PK Flash Grounded Animation Loop Frames", true},
@@ -962,17 +897,13 @@ constexpr AttributeEntry kNessArticle2[] = {
     {40, "PK Flash Charge Detonation Delay", false},
 };
 constexpr AttributeEntry kNessArticle3[] = {
-    {0, "PK Thunder Duration", false},
-    {4, "PK Thunder Speed", false},
-    {8, "PK Thunder Initial Angle", false},
-    {12, "PK Thunder Turning Sensitivity", false},
+    {0, "PK Thunder Duration", false},        {4, "PK Thunder Speed", false},
+    {8, "PK Thunder Initial Angle", false},   {12, "PK Thunder Turning Sensitivity", false},
     {16, "PK Thunder Turning Radius", false},
 };
 constexpr AttributeEntry kNessArticle4[] = {
-    {0, "PK Flash 2 Hitbox Size Modifier", false},
-    {4, "PK Flash 2 Graphic Size Multiplier", false},
-    {8, "PK Flash 2 Graphic Growth Multiplier", false},
-    {12, "PK Flash 2 Base Damage", false},
+    {0, "PK Flash 2 Hitbox Size Modifier", false},      {4, "PK Flash 2 Graphic Size Multiplier", false},
+    {8, "PK Flash 2 Graphic Growth Multiplier", false}, {12, "PK Flash 2 Base Damage", false},
     {16, "PK Flash 2 Damage Multiplier", false},
 };
 constexpr AttributeEntry kNessArticle5[] = {
@@ -995,19 +926,14 @@ constexpr AttributeEntry kNessArticle5[] = {
     {72, "YoYo Frame for Down Smash Model Rotation Change", true},
     {76, "YoYo Frame for Down Smash Snap to Palm", true},
 };
-constexpr std::span<const AttributeEntry> kNessArticleAttributes[] = {kNessArticle0, kNessArticle1, kNessArticle2, kNessArticle3, kNessArticle4, kNessArticle5};
+constexpr std::span<const AttributeEntry> kNessArticleAttributes[] = {kNessArticle0, kNessArticle1, kNessArticle2,
+                                                                      kNessArticle3, kNessArticle4, kNessArticle5};
 constexpr DescriptorTables kNess{kNessNames, kNessSpecial, kNessArticleAttributes};
 
 // Peach
 constexpr SubactionNameRange kPeachNames[] = {
-    {298, 298, "Tennis Racket"},
-    {299, 299, "Golf Club"},
-    {300, 300, "Frying Pan"},
-    {301, 301, "Toad"},
-    {302, 307, "Peach Bomber"},
-    {308, 311, "Parasol"},
-    {312, 315, "Vegetable"},
-    {316, 317, "Parasol"},
+    {298, 298, "Tennis Racket"}, {299, 299, "Golf Club"}, {300, 300, "Frying Pan"}, {301, 301, "Toad"},
+    {302, 307, "Peach Bomber"},  {308, 311, "Parasol"},   {312, 315, "Vegetable"},  {316, 317, "Parasol"},
 };
 constexpr AttributeEntry kPeachSpecial[] = {
     {12, "Float Duration", false},
@@ -1029,21 +955,11 @@ constexpr AttributeEntry kPeachSpecial[] = {
     {188, "Toad Detection Bubble Size", false},
 };
 constexpr AttributeEntry kPeachArticle0[] = {
-    {8, "Turnip #1 Odds", true},
-    {12, "Turnip #1 Damage", true},
-    {16, "Turnip #2 Odds", true},
-    {20, "Turnip #2 Damage", true},
-    {24, "Turnip #3 Odds", true},
-    {28, "Turnip #3 Damage", true},
-    {32, "Turnip #4 Odds", true},
-    {36, "Turnip #4 Damage", true},
-    {40, "Turnip #5 Odds", true},
-    {44, "Turnip #5 Damage", true},
-    {48, "Turnip #6 Odds", true},
-    {52, "Turnip #6 Damage", true},
-    {56, "Turnip #7 Odds", true},
-    {60, "Turnip #7 Damage", true},
-    {64, "Turnip #8 Odds", true},
+    {8, "Turnip #1 Odds", true},    {12, "Turnip #1 Damage", true}, {16, "Turnip #2 Odds", true},
+    {20, "Turnip #2 Damage", true}, {24, "Turnip #3 Odds", true},   {28, "Turnip #3 Damage", true},
+    {32, "Turnip #4 Odds", true},   {36, "Turnip #4 Damage", true}, {40, "Turnip #5 Odds", true},
+    {44, "Turnip #5 Damage", true}, {48, "Turnip #6 Odds", true},   {52, "Turnip #6 Damage", true},
+    {56, "Turnip #7 Odds", true},   {60, "Turnip #7 Damage", true}, {64, "Turnip #8 Odds", true},
     {68, "Turnip #8 Damage", true},
 };
 constexpr AttributeEntry kPeachArticle1[] = {
@@ -1268,10 +1184,8 @@ constexpr AttributeEntry kPopoArticle1[] = {
     {16, "Blizzard Maximum Angle of Hitbox Spread", false},
 };
 constexpr AttributeEntry kPopoArticle2[] = {
-    {0, "Belay String Length", true},
-    {4, "Belay String Retraction Speed", true},
-    {20, "Belay String Gravity", false},
-    {28, "Belay String Length 2", true},
+    {0, "Belay String Length", true},      {4, "Belay String Retraction Speed", true},
+    {20, "Belay String Gravity", false},   {28, "Belay String Length 2", true},
     {32, "Belay String Elasticity", true},
 };
 constexpr std::span<const AttributeEntry> kPopoArticleAttributes[] = {kPopoArticle0, kPopoArticle1, kPopoArticle2};
@@ -1313,12 +1227,8 @@ constexpr DescriptorTables kRoy{kRoyNames, kRoySpecial, {}};
 
 // Samus
 constexpr SubactionNameRange kSamusNames[] = {
-    {295, 296, "Morph Ball Bomb"},
-    {297, 302, "Charge Shot"},
-    {303, 306, "Missile"},
-    {307, 308, "Screw Attack"},
-    {309, 310, "Morph Ball Bomb"},
-    {311, 312, "Grapple Beam"},
+    {295, 296, "Morph Ball Bomb"}, {297, 302, "Charge Shot"},     {303, 306, "Missile"},
+    {307, 308, "Screw Attack"},    {309, 310, "Morph Ball Bomb"}, {311, 312, "Grapple Beam"},
 };
 constexpr AttributeEntry kSamusSpecial[] = {
     {0, "Morph Ball Bomb Self Hit Animation Delay", false},
@@ -1367,12 +1277,9 @@ constexpr AttributeEntry kSamusArticle0[] = {
     {0, "Morph Ball Bomb Duration", false},
 };
 constexpr AttributeEntry kSamusArticle1[] = {
-    {0, "Charge Shot Duration", false},
-    {4, "Charge Shot Angle", false},
-    {8, "Charge Shot Base Velocity", false},
-    {12, "Charge Shot Charged Velocity", false},
-    {24, "Charge Shot Initial Size", false},
-    {28, "Charge Shot Full Charge Graphic Size", false},
+    {0, "Charge Shot Duration", false},      {4, "Charge Shot Angle", false},
+    {8, "Charge Shot Base Velocity", false}, {12, "Charge Shot Charged Velocity", false},
+    {24, "Charge Shot Initial Size", false}, {28, "Charge Shot Full Charge Graphic Size", false},
 };
 constexpr AttributeEntry kSamusArticle2[] = {
     {4, "Missile Duration", false},
@@ -1401,7 +1308,8 @@ constexpr AttributeEntry kSamusArticle3[] = {
     {92, "Grapple Beam Ground Length Modifier", false},
     {96, "Grapple Beam Air Length Modifier", false},
 };
-constexpr std::span<const AttributeEntry> kSamusArticleAttributes[] = {kSamusArticle0, kSamusArticle1, kSamusArticle2, kSamusArticle3};
+constexpr std::span<const AttributeEntry> kSamusArticleAttributes[] = {kSamusArticle0, kSamusArticle1, kSamusArticle2,
+                                                                       kSamusArticle3};
 constexpr DescriptorTables kSamus{kSamusNames, kSamusSpecial, kSamusArticleAttributes};
 
 // Sheik
@@ -1609,12 +1517,9 @@ constexpr AttributeEntry kYoungLinkArticle1[] = {
     {64, "Boomerang Trail Effect 2 Delay", false},
 };
 constexpr AttributeEntry kYoungLinkArticle2[] = {
-    {12, "Hookshot Number of Chains", true},
-    {16, "Hookshot Distance Between Chains", false},
-    {24, "Hookshot Chain Launch Speed", false},
-    {28, "Hookshot Chain Gravity", false},
-    {32, "Hookshot Chain Retraction Speed", false},
-    {76, "Hookshot Ground Length Modifier", false},
+    {12, "Hookshot Number of Chains", true},        {16, "Hookshot Distance Between Chains", false},
+    {24, "Hookshot Chain Launch Speed", false},     {28, "Hookshot Chain Gravity", false},
+    {32, "Hookshot Chain Retraction Speed", false}, {76, "Hookshot Ground Length Modifier", false},
     {80, "Hookshot Air Length Modifier", false},
 };
 constexpr AttributeEntry kYoungLinkArticle3[] = {
@@ -1627,7 +1532,8 @@ constexpr AttributeEntry kYoungLinkArticle3[] = {
     {28, "Flame Arrow Gravity", false},
     {32, "Flame Arrow Arc Modifier (Cosmetic only)", false},
 };
-constexpr std::span<const AttributeEntry> kYoungLinkArticleAttributes[] = {kYoungLinkArticle0, kYoungLinkArticle1, kYoungLinkArticle2, kYoungLinkArticle3};
+constexpr std::span<const AttributeEntry> kYoungLinkArticleAttributes[] = {kYoungLinkArticle0, kYoungLinkArticle1,
+                                                                           kYoungLinkArticle2, kYoungLinkArticle3};
 constexpr DescriptorTables kYoungLink{kYoungLinkNames, kYoungLinkSpecial, kYoungLinkArticleAttributes};
 
 // Zelda

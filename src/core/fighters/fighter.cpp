@@ -45,7 +45,8 @@ Attribute* Fighter::get_attribute(std::string_view attribute_name) {
 
 ArticleBlocks Fighter::article_blocks() const {
     ArticleBlocks blocks;
-    for (std::size_t k = 0; k < articles_offsets.size(); ++k) blocks.push_back({articles_offsets[k], articles_sizes[k]});
+    for (std::size_t k = 0; k < articles_offsets.size(); ++k)
+        blocks.push_back({articles_offsets[k], articles_sizes[k]});
     return blocks;
 }
 

@@ -28,8 +28,9 @@ Node FighterDat::ft_node() const {
     messages()(kNoFighterNode);
     // Bytes behind the string table's last zero form no name: the likeliest reason for a missing node.
     if (string_table_offset() < file_data()->size() && file_data()->back() != 0) {
-        throw Error(file_name() + ": the string table is unterminated (no zero byte ends its last name), so the "
-                                 "ftData node and the fighter header cannot be found");
+        throw Error(file_name() +
+                    ": the string table is unterminated (no zero byte ends its last name), so the "
+                    "ftData node and the fighter header cannot be found");
     }
     throw Error(file_name() + ": no ftData node, so the fighter header cannot be found");
 }
@@ -62,7 +63,7 @@ std::uint32_t FighterDat::ft_subactions_offset() const { return ft_header_offset
 std::uint32_t FighterDat::ft_subactions_end() const { return ft_header_offset(kSubactionsEnd); }
 
 std::uint32_t FighterDat::block_length(const bits::Field& start_field, const bits::Field& end_field,
-                                const std::string& what) const {
+                                       const std::string& what) const {
     const std::uint32_t start = ft_header_offset(start_field);
     const std::uint32_t end = ft_header_offset(end_field);
     if (end < start) {
@@ -128,7 +129,7 @@ void FighterDat::write_subaction_data(std::span<const std::uint8_t> entries) {
 }
 
 void FighterDat::write_attribute_data(std::span<const std::uint8_t> value, std::uint32_t offset, unsigned special,
-                               std::span<const ArticleBlock> articles) {
+                                      std::span<const ArticleBlock> articles) {
     std::uint64_t block = 0;
     if (special == kCommonBlock) {
         block = ft_attributes_offset();

@@ -29,7 +29,8 @@ void append_copies(Fighter& fighter) {
         fsm->set_speed_multiplier(subaction.fsm_multiplier.as_double());
         subaction.add_event(0, std::move(fsm));
         subaction.write_events_offset(static_cast<std::uint32_t>(insert_position - DAT::HEADER_SIZE));
-        for (const auto& record : subaction.script) copies.insert(copies.end(), record->data.begin(), record->data.end());
+        for (const auto& record : subaction.script)
+            copies.insert(copies.end(), record->data.begin(), record->data.end());
         insert_position += get_script_length(subaction.script);
     }
     if (copies.empty()) return;

@@ -56,8 +56,8 @@ void add_descriptor_attributes(Fighter& fighter, const DescriptorTables& tables)
         });
 }
 
-void run_descriptor(std::vector<Fighter>& fighters, const RosterEntry& entry, DiscImage& disc,
-                    EventRegistry& registry, const MessageSink& messages) {
+void run_descriptor(std::vector<Fighter>& fighters, const RosterEntry& entry, DiscImage& disc, EventRegistry& registry,
+                    const MessageSink& messages) {
     const std::string file(entry.archive);
     auto dat = std::make_unique<FighterDat>(file, disc.required_file_data(file), messages);
     fighters.emplace_back(std::string(entry.name), std::move(dat), registry, messages);

@@ -22,11 +22,11 @@ struct ProjectileSlot {
 };
 
 struct RosterEntry {
-    std::string_view descriptor;         // e.g. "ft_bowser"
-    std::string_view name;               // the fighter's name, as commands and the log use it
-    std::string_view archive;            // the disc file the descriptor opens
-    int fighter_id;                      // the game's character number (Popo and Nana share 14)
-    std::uint32_t special_block_size;    // 0 = no special attribute block
+    std::string_view descriptor;       // e.g. "ft_bowser"
+    std::string_view name;             // the fighter's name, as commands and the log use it
+    std::string_view archive;          // the disc file the descriptor opens
+    int fighter_id;                    // the game's character number (Popo and Nana share 14)
+    std::uint32_t special_block_size;  // 0 = no special attribute block
     std::span<const ArticleBlock> articles;
     std::span<const ProjectileSlot> projectiles;
 };
@@ -92,8 +92,7 @@ inline constexpr std::array<RosterEntry, 32> ROSTER = [] {
         {"ft_dr_mario", "Dr. Mario", "PlDr.dat", 22, 132, kDrMarioArticles, kDrMarioProjectiles},
         {"ft_falco", "Falco", "PlFc.dat", 20, 212, kFalcoArticles, kFalcoProjectiles},
         {"ft_fox", "Fox", "PlFx.dat", 2, 212, kFoxArticles, kFoxProjectiles},
-        {"ft_game_and_watch", "Mr. Game & Watch", "PlGw.dat", 3, 148, kGameAndWatchArticles,
-         kGameAndWatchProjectiles},
+        {"ft_game_and_watch", "Mr. Game & Watch", "PlGw.dat", 3, 148, kGameAndWatchArticles, kGameAndWatchProjectiles},
         {"ft_ganondorf", "Ganondorf", "PlGn.dat", 25, 140, {}, {}},
         {"ft_giga_bowser", "Giga Bowser", "PlGk.dat", 29, 0, {}, {}},
         {"ft_girl", "Female Wireframe", "PlGl.dat", 28, 0, {}, {}},

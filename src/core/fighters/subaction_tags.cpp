@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "events/model_tags.hpp"
 #include "events/field_lookup.hpp"
+#include "events/model_tags.hpp"
 #include "fighters/common_subactions.hpp"
 #include "fighters/fighter.hpp"
 #include "util/error.hpp"
@@ -45,7 +45,8 @@ void number_hits_and_tag_angles(Subaction& subaction) {
             subaction.multiple_hits = true;
         }
         previous = offset_of(*hitbox);
-        hitbox->add_tags({std::string(kHitboxNumber) + std::to_string(counter), std::string(kHitNumber) + std::to_string(hit)});
+        hitbox->add_tags(
+            {std::string(kHitboxNumber) + std::to_string(counter), std::string(kHitNumber) + std::to_string(hit)});
         ++counter;
     }
     for (const auto& hitbox : subaction.hitboxes) {
@@ -137,8 +138,10 @@ void Fighter::tag_subactions() {
     for (Subaction& subaction : subactions) {
         subaction.tags.push_back(compact_tag(subaction.friendly_name));
         subaction.tags.push_back(fighter_tag);
-        if (!subaction.hitboxes.empty()) std::ranges::copy(subaction.hitboxes.front()->tags, std::back_inserter(subaction.tags));
-        if (!subaction.throws.empty()) std::ranges::copy(subaction.throws.front()->tags, std::back_inserter(subaction.tags));
+        if (!subaction.hitboxes.empty())
+            std::ranges::copy(subaction.hitboxes.front()->tags, std::back_inserter(subaction.tags));
+        if (!subaction.throws.empty())
+            std::ranges::copy(subaction.throws.front()->tags, std::back_inserter(subaction.tags));
         if (subaction.index >= kFirstSpecialSubaction) subaction.tags.emplace_back(kSpecialSubaction);
     }
 

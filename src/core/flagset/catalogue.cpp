@@ -49,7 +49,8 @@ const CatalogueFlag* Catalogue::find(const std::string& name) const {
 }
 
 void Catalogue::add_or_replace(CatalogueFlag flag) {
-    const auto found = std::find_if(flags_.begin(), flags_.end(), [&](const auto& old) { return old.name == flag.name; });
+    const auto found =
+        std::find_if(flags_.begin(), flags_.end(), [&](const auto& old) { return old.name == flag.name; });
     if (found != flags_.end()) {
         *found = std::move(flag);
     } else {

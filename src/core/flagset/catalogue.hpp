@@ -16,7 +16,7 @@ inline constexpr std::uint64_t kMaxCatalogueFileSize = 4 << 20;
 // One entry of a flag catalogue: its name and the three texts every row needs.
 struct CatalogueFlag {
     std::string name;
-    std::string commands;     // command-string text, may hold /name/ items
+    std::string commands;  // command-string text, may hold /name/ items
     std::string description;
     std::string credit;
 

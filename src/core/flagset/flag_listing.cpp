@@ -23,8 +23,9 @@ std::string list_flags(const FlagCatalogues& catalogues) {
             text += "    " + flag.description + "\n";
         }
     }
-    text += "A flagset is these /items/ separated by spaces, with /seed TEXT/ for the seed and\n"
-            "/shuffle_balanced N/ or /shuffle_unbalanced N/ for the hitbox shuffle (N from 1 to 100).\n";
+    text +=
+        "A flagset is these /items/ separated by spaces, with /seed TEXT/ for the seed and\n"
+        "/shuffle_balanced N/ or /shuffle_unbalanced N/ for the hitbox shuffle (N from 1 to 100).\n";
     return text;
 }
 

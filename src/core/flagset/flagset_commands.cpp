@@ -23,7 +23,8 @@ std::vector<std::string> FlagCatalogues::item_names() const {
 FlagsetCommands flagset_commands(std::string_view text, const FlagCatalogues& catalogues) {
     const FlagsetReading reading = read_flagset(text);
     std::vector<std::string> ticked;
-    for (const Catalogue* catalogue : {&catalogues.standard, &catalogues.special, &catalogues.gecko, &catalogues.custom}) {
+    for (const Catalogue* catalogue :
+         {&catalogues.standard, &catalogues.special, &catalogues.gecko, &catalogues.custom}) {
         for (const CatalogueFlag& flag : catalogue->flags()) {
             if (reading.names(item_name(flag.name))) ticked.push_back(flag.commands);
         }

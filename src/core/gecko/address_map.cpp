@@ -14,7 +14,7 @@ struct AddressRow {
 constexpr std::uint32_t kAbove = std::numeric_limits<std::uint32_t>::max();
 
 constexpr AddressRow RAM_TO_DOL[] = {
-    {0x5520, -0x3000},  {0x5940, 0x3AE900},   {0x3B7240, -0x3420},
+    {0x5520, -0x3000},   {0x5940, 0x3AE900},   {0x3B7240, -0x3420},
     {0x4613C0, -0x3000}, {0x4D63A0, -0xA4FE0}, {kAbove, -0xA6620},
 };
 

@@ -71,8 +71,8 @@ GeckoCode read_gecko_code(std::string_view hex_text) {
             ++at;
             continue;
         }
-        GeckoLine line{kind == kWriteLineByte ? LineKind::write : LineKind::insert, at, word.value & kAddressMask, {},
-                       0, {}};
+        GeckoLine line{
+            kind == kWriteLineByte ? LineKind::write : LineKind::insert, at, word.value & kAddressMask, {}, 0, {}};
         if (line.kind == LineKind::write) {
             line.value = words[at + 1];
             at += 2;

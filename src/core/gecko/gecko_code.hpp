@@ -30,9 +30,9 @@ inline constexpr std::uint32_t kAddressMask = 0xFFFFFF;
 
 struct GeckoLine {
     LineKind kind;
-    std::size_t first_word;  // index of the line's first word in the code
-    std::uint32_t address;   // RAM offset: the written word (write) or the hook (insert)
-    CodeWord value;          // write: the value written
+    std::size_t first_word;                   // index of the line's first word in the code
+    std::uint32_t address;                    // RAM offset: the written word (write) or the hook (insert)
+    CodeWord value;                           // write: the value written
     std::uint32_t line_count = 0;             // insert: N, its number of 8-byte lines
     std::vector<std::uint32_t> instructions;  // insert: the words copied out, without the final zero
 };

@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kIndent = "     ";
 
 std::string address_text(std::uint32_t ram_offset, std::int64_t dol_offset) {
-    const std::string dol = dol_offset < 0 ? "before the executable" : "executable offset " + hex(static_cast<std::uint64_t>(dol_offset));
+    const std::string dol =
+        dol_offset < 0 ? "before the executable" : "executable offset " + hex(static_cast<std::uint64_t>(dol_offset));
     return hex(0x80000000u + ram_offset) + " (" + dol + ")";
 }
 
@@ -44,8 +45,8 @@ std::string explain_gecko_code(std::string_view hex_text, const std::string& nam
                        " bytes of free space at " + address_text(to_ram_offset(placed.reserved), placed.reserved) +
                        "\n";
     for (const GeckoPiece& piece : placed.pieces) {
-        text += std::string(kIndent) + piece_name(piece.kind) + ": " + address_text(piece.ram_offset, piece.dol_offset) +
-                " <- " + bytes_text(piece.bytes) + "\n";
+        text += std::string(kIndent) + piece_name(piece.kind) + ": " +
+                address_text(piece.ram_offset, piece.dol_offset) + " <- " + bytes_text(piece.bytes) + "\n";
     }
     return text;
 }

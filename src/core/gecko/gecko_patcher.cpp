@@ -97,8 +97,8 @@ void check_gecko_code(std::string_view hex_text, std::optional<std::uint64_t> ex
         const std::uint64_t size = line.kind == LineKind::write ? line.value.size : 4;
         if (at >= 0 && (!executable_size || static_cast<std::uint64_t>(at) + size <= *executable_size)) continue;
         const std::string message = "the " + std::string(line.kind == LineKind::write ? "write" : "insert") +
-                              " line at word " + std::to_string(line.first_word + 1) + " addresses " +
-                              hex(0x80000000u + line.address) + ", outside the executable";
+                                    " line at word " + std::to_string(line.first_word + 1) + " addresses " +
+                                    hex(0x80000000u + line.address) + ", outside the executable";
         throw Error(message + (at < 0 ? " (before its start)"
                                       : " (past its end: executable offset " + hex(static_cast<std::uint64_t>(at)) +
                                             " of " + hex(*executable_size) + " bytes)"));

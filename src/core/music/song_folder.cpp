@@ -50,9 +50,8 @@ void check_music_folder() {
         if (!is_folder(folder)) continue;
         for (const std::string& song : song_candidates(folder)) {
             const std::filesystem::path song_path = std::filesystem::path(folder) / song;
-            with_context("the song " + printable(song_path.string()) + " needs its intense version", [&] {
-                OpenedFile(std::filesystem::path(INTENSE_FOLDER) / song, "the song");
-            });
+            with_context("the song " + printable(song_path.string()) + " needs its intense version",
+                         [&] { OpenedFile(std::filesystem::path(INTENSE_FOLDER) / song, "the song"); });
         }
     }
 }

@@ -54,7 +54,8 @@ Json records(const std::vector<RecordValues>& after, const std::vector<RecordVal
         const RecordValues* old_record = at(before, i);
         const std::vector<Json> old = old_record ? record_cells(render(*old_record)) : std::vector<Json>{};
         Json values = Json::array();
-        for (std::size_t j = 0; j < now.size(); ++j) values.push_back(compared(now[j], j < old.size() ? &old[j] : nullptr));
+        for (std::size_t j = 0; j < now.size(); ++j)
+            values.push_back(compared(now[j], j < old.size() ? &old[j] : nullptr));
         rows.push_back(Json::array({tags.index(after[i].tags), std::move(values)}));
     }
     any = any || !after.empty();
@@ -86,8 +87,9 @@ Json fighter_entry(const FighterValues& after, const FighterValues* before, TagL
         const AttributeValues& attribute = after.attributes[i];
         const AttributeValues* old = before ? at(&before->attributes, i) : nullptr;
         const Json old_value = old ? attribute_value_json(*old) : Json();
-        attributes.push_back(Json::array({attribute.name, compared(attribute_value_json(attribute), old ? &old_value : nullptr),
-                                          tags.index(attribute.tags)}));
+        attributes.push_back(
+            Json::array({attribute.name, compared(attribute_value_json(attribute), old ? &old_value : nullptr),
+                         tags.index(attribute.tags)}));
     }
     Json moves = Json::array();
     for (std::size_t i = 0; i < after.moves.size(); ++i) {

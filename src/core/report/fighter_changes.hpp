@@ -19,7 +19,8 @@ namespace pebble {
 //  "fighters": [{"name": ..., "attributes": [[name, value, tags], ...],
 //                "moves": [[name, friendly name, tags, speed, hitboxes, throws, gfx, sfx, auras], ...]}]}
 // where hitboxes and throws are [[tags, [value, ...]], ...] and gfx, sfx, auras [value, ...].
-nlohmann::ordered_json fighter_changes(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result);
+nlohmann::ordered_json fighter_changes(const std::vector<FighterValues>& source,
+                                       const std::vector<FighterValues>& result);
 
 // How many values of fighter_changes differ from the source's.
 std::size_t changed_value_count(const nlohmann::ordered_json& changes);

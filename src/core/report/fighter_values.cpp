@@ -14,7 +14,8 @@ RecordValues record_values(const Record& record, std::size_t field_count) {
 }
 
 MoveValues move_values(const Subaction& subaction, Ratings ratings) {
-    MoveValues move{subaction.name, subaction.friendly_name, subaction.fsm_multiplier, subaction.tags, {}, {}, {}, {}, {}};
+    MoveValues move{
+        subaction.name, subaction.friendly_name, subaction.fsm_multiplier, subaction.tags, {}, {}, {}, {}, {}};
     for (const auto& hitbox : subaction.hitboxes) {
         RecordValues values = record_values(*hitbox, std::size(HITBOX_LOG_FIELDS));
         values.power_rating = ratings == Ratings::stored ? hitbox->power_rating : power_rating_of(*hitbox);

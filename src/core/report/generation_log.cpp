@@ -75,7 +75,8 @@ Json hitbox_json(const RecordValues& hitbox) {
     Json entry = Json::object();
     for (std::size_t i = 0; i < std::size(HITBOX_LOG_FIELDS); ++i) {
         const std::string_view field = HITBOX_LOG_FIELDS[i];
-        entry[std::string(log_label(field))] = field == "element" ? Json(element_name(hitbox.fields[i])) : Json(hitbox.fields[i]);
+        entry[std::string(log_label(field))] =
+            field == "element" ? Json(element_name(hitbox.fields[i])) : Json(hitbox.fields[i]);
     }
     entry["Tags"] = hitbox.tags;
     entry["Power Rating"] = hitbox.power_rating;
@@ -84,7 +85,8 @@ Json hitbox_json(const RecordValues& hitbox) {
 
 Json throw_json(const RecordValues& record) {
     Json entry = Json::object();
-    for (std::size_t i = 0; i < kThrowLogFields; ++i) entry[std::string(log_label(HITBOX_LOG_FIELDS[i]))] = record.fields[i];
+    for (std::size_t i = 0; i < kThrowLogFields; ++i)
+        entry[std::string(log_label(HITBOX_LOG_FIELDS[i]))] = record.fields[i];
     entry["Tags"] = record.tags;
     return entry;
 }

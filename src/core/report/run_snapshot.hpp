@@ -42,7 +42,7 @@ struct RunSnapshot {
     std::vector<ConstantValues> constants;
     std::vector<WrittenGeckoCode> gecko_codes;
     bool music_folder = false;
-    std::vector<TrackMusic> music;  // every track, in the order the music step visits them
+    std::vector<TrackMusic> music;             // every track, in the order the music step visits them
     std::vector<TextureShot> textures_before;  // the same textures before and after recolouring
     std::vector<TextureShot> textures_after;
 };

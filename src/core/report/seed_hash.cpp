@@ -26,7 +26,8 @@ using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
 DigestContext digest_context(const EVP_MD* kind, std::string_view what) {
     DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), kind, nullptr) != 1) throw Error("cannot compute " + std::string(what));
+    if (!context || EVP_DigestInit_ex(context.get(), kind, nullptr) != 1)
+        throw Error("cannot compute " + std::string(what));
     return context;
 }
 
@@ -48,7 +49,8 @@ nlohmann::json optional_number(const std::optional<std::int64_t>& value) {
 
 std::string seed_hash(std::string_view version, const SeedHashInputs& inputs) {
     const DigestContext context = digest_context(EVP_sha512(), "the seed hash");
-    for (const std::string_view part : {kHashVersion, version, std::string_view(inputs.seed), std::string_view(inputs.commands)}) {
+    for (const std::string_view part :
+         {kHashVersion, version, std::string_view(inputs.seed), std::string_view(inputs.commands)}) {
         add_part(context.get(), part);
     }
     for (const FileDigest& file : inputs.files) {
@@ -90,14 +92,16 @@ std::string file_sha256(const std::filesystem::path& path) {
     std::array<char, 1 << 16> buffer{};
     while (in) {
         in.read(buffer.data(), buffer.size());
-        if (in.gcount() > 0 && EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1) {
+        if (in.gcount() > 0 &&
+            EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1) {
             throw Error("cannot compute the digest of " + path.string());
         }
     }
     if (in.bad()) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int size = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1) throw Error("cannot compute the digest of " + path.string());
+    if (EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1)
+        throw Error("cannot compute the digest of " + path.string());
     constexpr std::string_view kHex = "0123456789abcdef";
     std::string text;
     for (unsigned int i = 0; i < size; ++i) {

@@ -21,7 +21,7 @@ struct FileDigest {
 // of them.
 struct SeedHashInputs {
     std::string seed;
-    std::string commands;  // canonical_commands of the parsed commands
+    std::string commands;           // canonical_commands of the parsed commands
     std::vector<FileDigest> files;  // in the order the run reads them
 };
 

@@ -99,7 +99,8 @@ void global_rules(HtmlWriter& page, const std::vector<ConstantValues>& constants
     for (const ConstantValues& constant : constants) {
         page.open("tr");
         page.element("td", "common_" + std::string(constant.name));
-        value_cell(page, constant_text(constant.after, constant.integer), constant_text(constant.before, constant.integer));
+        value_cell(page, constant_text(constant.after, constant.integer),
+                   constant_text(constant.before, constant.integer));
         page.close("tr");
     }
     page.close("table");
@@ -127,7 +128,8 @@ void gecko_codes(HtmlWriter& page, const std::vector<WrittenGeckoCode>& codes) {
             page.open("tr");
             page.element("td", piece_name(piece.kind));
             page.element("td", hex(0x80000000u + piece.ram_offset, 8));
-            page.element("td", piece.dol_offset < 0 ? "before the executable" : hex(static_cast<std::uint64_t>(piece.dol_offset), 6));
+            page.element("td", piece.dol_offset < 0 ? "before the executable"
+                                                    : hex(static_cast<std::uint64_t>(piece.dol_offset), 6));
             page.element("td", hex_bytes(piece.bytes), {{"class", "v"}});
             page.close("tr");
         }
@@ -163,7 +165,8 @@ void music(HtmlWriter& page, const RunSnapshot& run) {
 // A picture inside the page, as a data address: opening the page fetches nothing.
 std::string png_address(const Bytes& png) {
     std::string text(4 * ((png.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), png.data(), static_cast<int>(png.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), png.data(), static_cast<int>(png.size()));
     text.resize(static_cast<std::size_t>(written));
     return "data:image/png;base64," + text;
 }
@@ -243,8 +246,9 @@ std::string spoiler_page(const RunSnapshot& run) {
     HtmlWriter page;
     page.trusted("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">");
     // Nothing may be fetched when the page is opened: not even a favicon.
-    page.trusted("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-                 "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">");
+    page.trusted(
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">");
     page.trusted("<link rel=\"icon\" href=\"data:,\">");
     page.element("title", "Pebblestorm spoilers: " + run.seed);
     page.trusted(kSpoilerStyle);

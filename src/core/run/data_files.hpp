@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <string_view>
 
-#include "disc/disc_capacity.hpp"
 #include "colors/color_catalogue.hpp"
+#include "disc/disc_capacity.hpp"
 
 namespace pebble {
 
 // Size limits of the files beside the program, checked by the file's status before a byte is
 // read. Each is far above what its file really is, so only a wrong file meets it; they stop a
 // mistaken (or sparse) file of gigabytes from being read into memory.
-inline constexpr std::uint64_t kMaxBannerSize = 64 << 10;      // a banner is 6,496 or 8,096 bytes
-inline constexpr std::uint64_t kMaxArchiveSize = 64 << 20;     // menu and stage archives: a few MB
-inline constexpr std::uint64_t kMaxMovieSize = 256 << 20;      // a movie that plays nothing is tiny
+inline constexpr std::uint64_t kMaxBannerSize = 64 << 10;   // a banner is 6,496 or 8,096 bytes
+inline constexpr std::uint64_t kMaxArchiveSize = 64 << 20;  // menu and stage archives: a few MB
+inline constexpr std::uint64_t kMaxMovieSize = 256 << 20;   // a movie that plays nothing is tiny
 
 // A file beside the program that a run reads, with what it is for (named when it is missing).
 struct DataFile {
@@ -40,8 +40,7 @@ struct Replacement {
 };
 
 inline constexpr Replacement kReplacements[] = {
-    {"GmTtAll.usd",
-     {"Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen", kMaxArchiveSize}},
+    {"GmTtAll.usd", {"Textures/Title Screen/GmTtAll-pebble.usd", "the replacement title screen", kMaxArchiveSize}},
     {"MnSlChr.usd", {"Textures/CSS/MnSlChr-rando.usd", "the replacement character-select screen", kMaxArchiveSize}},
     {"GrPs.usd", {"Data/GrPs-patched.usd", "the replacement stage", kMaxArchiveSize}},
 };

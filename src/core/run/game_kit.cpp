@@ -63,7 +63,8 @@ void require_kit_files() {
     const std::vector<DataFile> missing = missing_kit_files();
     if (missing.empty()) return;
     std::string message = missing.size() == 1 ? "missing game kit file:\n" : "missing game kit files:\n";
-    for (const DataFile& file : missing) message += "  " + std::string(file.path) + " (" + std::string(file.purpose) + ")\n";
+    for (const DataFile& file : missing)
+        message += "  " + std::string(file.path) + " (" + std::string(file.purpose) + ")\n";
     throw Error(message + std::string(kMakeKitHint));
 }
 
@@ -78,7 +79,8 @@ GameKit read_game_kit() {
 Json kit_description(const GameKit& kit, std::string_view game_id, int revision) {
     Json lacks = Json::array();
     for (const KitAbility ability : kit.lacking) lacks.push_back(std::string(kit_ability_row(ability).key));
-    return Json{{"made from", kit.made_from}, {"game id", std::string(game_id)}, {"revision", revision}, {kLacksKey, lacks}};
+    return Json{
+        {"made from", kit.made_from}, {"game id", std::string(game_id)}, {"revision", revision}, {kLacksKey, lacks}};
 }
 
 }  // namespace pebble

@@ -123,8 +123,9 @@ void GenerationRun::init_color_state() {
 void GenerationRun::open_common_constants() {
     // The lookup also takes a longer name that contains "PlCo.dat": messages say which it took.
     MeleeFile& file = disc_->required_file(PlCo::FILE_NAME);
-    const std::string named =
-        file.name == PlCo::FILE_NAME ? file.name : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
+    const std::string named = file.name == PlCo::FILE_NAME
+                                  ? file.name
+                                  : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
     common_ = std::make_unique<PlCo>(disc_->file_data(file), named);
     if (request_.report) constants_before_ = constant_values(*common_);
 }
@@ -203,7 +204,8 @@ void GenerationRun::write_report() {
     snapshot_.commands = request_.commands;
     // A run from a command string has no flagset of the window's; the string with its seed item
     // is what repeats it.
-    snapshot_.flagset = request_.flagset.empty() ? request_.commands + " /seed " + request_.seed + "/" : request_.flagset;
+    snapshot_.flagset =
+        request_.flagset.empty() ? request_.commands + " /seed " + request_.seed + "/" : request_.flagset;
     snapshot_.date = utc_now();
     snapshot_.constants = constant_values(constants_before_, *common_);
     snapshot_.gecko_codes = gecko_codes_;
@@ -223,9 +225,8 @@ void GenerationRun::build_image() {
         messages_(*warning);
     }
     progress_.step(RunStage::writing, 0.0);
-    output_->write(disc_->layout(), disc_->source(), [&](std::uint64_t done, std::uint64_t total) {
-        progress_.step(RunStage::writing, done, total);
-    });
+    output_->write(disc_->layout(), disc_->source(),
+                   [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); });
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
     std::optional<PartialFile> patch;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "disc/disc_image.hpp"
 #include "archive/pl_common.hpp"
 #include "colors/color_catalogue.hpp"
 #include "colors/color_state.hpp"
+#include "disc/disc_image.hpp"
 #include "disc/output_file.hpp"
 #include "engine/flag.hpp"
 #include "events/event_registry.hpp"
@@ -35,13 +35,13 @@ struct GenerationRequest {
     std::filesystem::path output;
     std::string seed;
     bool log = false;
-    std::string build_code;  // not empty: build-code mode
+    std::string build_code;                      // not empty: build-code mode
     CopyMethod copy_method = CopyMethod::clone;  // the first way tried for unchanged ranges
-    bool report = false;     // also write the spoiler page
-    std::string flagset;     // the flagset text the page shows
-    std::filesystem::path flagset_file;  // where that text was read from, if from a file
-    bool wait = true;        // wait for another run writing the same output, or refuse
-    bool quiet = false;      // `messages` gets only what went wrong, not the name of each song placed
+    bool report = false;                         // also write the spoiler page
+    std::string flagset;                         // the flagset text the page shows
+    std::filesystem::path flagset_file;          // where that text was read from, if from a file
+    bool wait = true;                            // wait for another run writing the same output, or refuse
+    bool quiet = false;  // `messages` gets only what went wrong, not the name of each song placed
     // The folder the paths are relative to, as the user typed it (the command line's -C DIR), for
     // commands that messages suggest; empty for the working folder.
     std::filesystem::path typed_from;
@@ -95,7 +95,7 @@ private:
     MessageSink messages_;
     Random random_;
     std::unique_ptr<DiscImage> disc_;
-    std::optional<OutputLock> lock_;  // held from before the first write until every file is in place
+    std::optional<OutputLock> lock_;           // held from before the first write until every file is in place
     std::shared_ptr<PartialFolder> partials_;  // the image, log and page until they take their places
     std::unique_ptr<OutputFile> output_;
     EventRegistry events_;
@@ -110,7 +110,7 @@ private:
     std::array<SharedBytes, std::size(kReplacements)> replacement_data_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
-    std::optional<PartialFile> report_;  // like the log
+    std::optional<PartialFile> report_;   // like the log
     std::vector<FileDigest> read_files_;  // every data file read, for the seed hash
     std::string seed_hash_;
     // What the spoiler page shows besides the result, taken only when it is asked for.

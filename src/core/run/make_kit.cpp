@@ -31,7 +31,8 @@ Bytes empty_color_catalogue() { return text_bytes(Json{{"groups", Json::array()}
 Bytes made_from_image(DiscImage& disc, const DataFile& file) {
     if (file.path == kPatchedDol.path) return disc.get_dol();
     if (file.path == kColorCatalogue.path) return empty_color_catalogue();
-    const auto replacement = std::ranges::find_if(kReplacements, [&](const Replacement& r) { return r.with.path == file.path; });
+    const auto replacement =
+        std::ranges::find_if(kReplacements, [&](const Replacement& r) { return r.with.path == file.path; });
     return *disc.required_file_data(replacement->image_file);
 }
 
@@ -41,7 +42,8 @@ public:
     ~MadeFolders() {
         if (!keep_) {
             std::error_code ignored;
-            for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) std::filesystem::remove(*folder, ignored);
+            for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder)
+                std::filesystem::remove(*folder, ignored);
         }
     }
     void make(const std::filesystem::path& folder) {

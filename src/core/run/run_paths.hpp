@@ -16,8 +16,8 @@ struct ReadPath {
 // A file a run writes (always through a partial file renamed over it).
 struct WritePath {
     std::filesystem::path path;
-    std::string what;           // "the output image", named with the path in messages
-    bool chosen = false;        // the user chose it (so may choose another)
+    std::string what;                // "the output image", named with the path in messages
+    bool chosen = false;             // the user chose it (so may choose another)
     bool missing_folder_ok = false;  // a missing folder is made later, or reported otherwise
 };
 

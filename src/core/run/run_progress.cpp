@@ -5,9 +5,9 @@
 namespace pebble {
 namespace {
 
-constexpr std::array<std::string_view, 8> kStageNames{
-    "opening the image", "reading the fighters", "recolouring",    "placing the music",
-    "running the commands", "writing the image", "making the patch", "writing the game kit"};
+constexpr std::array<std::string_view, 8> kStageNames{"opening the image", "reading the fighters", "recolouring",
+                                                      "placing the music", "running the commands", "writing the image",
+                                                      "making the patch",  "writing the game kit"};
 
 }  // namespace
 

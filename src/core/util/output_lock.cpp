@@ -36,7 +36,8 @@ OutputLock::OutputLock(const std::filesystem::path& output, const std::function<
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The holder before us removes the file as it lets go: a lock on a removed file is
             // no lock, as the next run makes a new file.
-            struct stat held {}, named {};
+            struct stat held {
+            }, named{};
             if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && same_file(held, named)) {
                 fd_ = fd;
                 return;

@@ -24,8 +24,8 @@ std::filesystem::path make_fresh_folder(const std::filesystem::path& path, const
         std::filesystem::path folder = path.string() + "." + unique + std::string(kPartialFolderSuffix);
         if (::mkdir(folder.c_str(), 0700) == 0) return folder;
         if (errno != EEXIST) {
-            throw Error("cannot write " + what + " " + path.string() + ": cannot create its partial file beside it: " +
-                        std::strerror(errno));
+            throw Error("cannot write " + what + " " + path.string() +
+                        ": cannot create its partial file beside it: " + std::strerror(errno));
         }
     }
     throw Error("cannot write " + what + " " + path.string() + ": no free name for its partial file");
@@ -59,8 +59,12 @@ PartialFile::PartialFile(std::filesystem::path path, std::string what, std::shar
 }
 
 PartialFile::PartialFile(PartialFile&& other) noexcept
-    : path_(std::move(other.path_)), what_(std::move(other.what_)), folder_(std::move(other.folder_)),
-      partial_(std::move(other.partial_)), fd_(other.fd_), pending_(other.pending_) {
+    : path_(std::move(other.path_)),
+      what_(std::move(other.what_)),
+      folder_(std::move(other.folder_)),
+      partial_(std::move(other.partial_)),
+      fd_(other.fd_),
+      pending_(other.pending_) {
     other.fd_ = -1;
     other.pending_ = false;
 }
@@ -111,7 +115,8 @@ void PartialFile::commit_new() {
     close();
     // A new link never replaces what is there, as a rename would.
     if (::link(partial_.c_str(), path_.c_str()) != 0) {
-        if (errno == EEXIST) throw Error(what_ + " " + path_.string() + " appeared while it was written; it is left as it is");
+        if (errno == EEXIST)
+            throw Error(what_ + " " + path_.string() + " appeared while it was written; it is left as it is");
         fail_write();
     }
     ::unlink(partial_.c_str());
@@ -119,7 +124,8 @@ void PartialFile::commit_new() {
     folder_.reset();
 }
 
-void replace_whole_file(const std::filesystem::path& path, const std::string& what, std::span<const std::uint8_t> bytes) {
+void replace_whole_file(const std::filesystem::path& path, const std::string& what,
+                        std::span<const std::uint8_t> bytes) {
     PartialFile file(path, what);
     file.write(bytes);
     file.commit();

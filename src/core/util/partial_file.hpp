@@ -72,6 +72,7 @@ private:
 };
 
 // Writes `bytes` to `path` through a partial file, so the old file is replaced whole or not at all.
-void replace_whole_file(const std::filesystem::path& path, const std::string& what, std::span<const std::uint8_t> bytes);
+void replace_whole_file(const std::filesystem::path& path, const std::string& what,
+                        std::span<const std::uint8_t> bytes);
 
 }  // namespace pebble

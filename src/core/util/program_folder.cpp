@@ -32,7 +32,8 @@ std::filesystem::path executable_folder() {
 // As the XDG base directory rule has it: a relative XDG_DATA_HOME is ignored.
 std::filesystem::path user_data_folder() {
     const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && std::filesystem::path(data_home).is_absolute()) return std::filesystem::path(data_home) / kProgramName;
+    if (data_home && std::filesystem::path(data_home).is_absolute())
+        return std::filesystem::path(data_home) / kProgramName;
     const char* home = std::getenv("HOME");
     if (!home || !*home) return {};
     return std::filesystem::path(home) / ".local/share" / kProgramName;

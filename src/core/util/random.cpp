@@ -63,8 +63,8 @@ void Random::init_by_array(std::span<const std::uint32_t> key) {
     int i = 1;
     std::size_t j = 0;
     for (std::size_t k = std::max<std::size_t>(kStateWords, key.size()); k > 0; --k) {
-        state_[i] = (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1664525u)) + key[j] +
-                    static_cast<std::uint32_t>(j);
+        state_[i] =
+            (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1664525u)) + key[j] + static_cast<std::uint32_t>(j);
         ++i;
         ++j;
         if (i >= kStateWords) {
@@ -74,8 +74,8 @@ void Random::init_by_array(std::span<const std::uint32_t> key) {
         if (j >= key.size()) j = 0;
     }
     for (int k = kStateWords - 1; k > 0; --k) {
-        state_[i] = (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1566083941u)) -
-                    static_cast<std::uint32_t>(i);
+        state_[i] =
+            (state_[i] ^ ((state_[i - 1] ^ (state_[i - 1] >> 30)) * 1566083941u)) - static_cast<std::uint32_t>(i);
         ++i;
         if (i >= kStateWords) {
             state_[0] = state_[kStateWords - 1];

@@ -51,7 +51,9 @@ public:
     // Chooses uniformly an index of a sequence of `size` elements (choice); size >= 1.
     std::size_t choose_index(std::size_t size);
     template <typename T>
-    T& choose(std::span<T> sequence) { return sequence[choose_index(sequence.size())]; }
+    T& choose(std::span<T> sequence) {
+        return sequence[choose_index(sequence.size())];
+    }
 
     // One draw of an integer from 0 to 100 inclusive; true when it is below `chance`.
     // Always exactly one draw, even when the answer is certain: callers count on the draw order.

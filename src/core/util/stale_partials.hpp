@@ -7,7 +7,8 @@
 namespace pebble {
 
 // A partial file's folder is named "<file name>.XXXXXX.partial", each X one of these letters.
-inline constexpr std::string_view kPartialFolderLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+inline constexpr std::string_view kPartialFolderLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 inline constexpr std::size_t kPartialFolderUniqueLength = 6;
 inline constexpr std::string_view kPartialFolderSuffix = ".partial";
 // The file in each partial folder that says which process on which boot made it.

@@ -24,13 +24,16 @@ std::string failure_text(const std::string& failure, const std::vector<TickedFla
     if (const std::string command = quoted_command(failure); !command.empty()) {
         for (const TickedFlag& flag : ticked) {
             if (flag.commands.find(command) == std::string::npos) continue;
-            return "The flag \"" + flag.name + "\" (" + flag.tab + " tab) cannot be applied to this disc. "
-                   "Untick it or change it, then try again." + detail(failure);
+            return "The flag \"" + flag.name + "\" (" + flag.tab +
+                   " tab) cannot be applied to this disc. "
+                   "Untick it or change it, then try again." +
+                   detail(failure);
         }
     }
     if (failure.find(kNotADisc) != std::string::npos) {
         return "The file chosen as ISO Path is not a GameCube disc image. Choose your clean Melee v1.02 NTSC "
-               "disc image (an .iso file) and try again." + detail(failure);
+               "disc image (an .iso file) and try again." +
+               detail(failure);
     }
     if (failure.find(kSourceImage) != std::string::npos) {
         return "The file chosen as ISO Path cannot be used." + detail(failure);

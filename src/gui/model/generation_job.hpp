@@ -21,7 +21,7 @@ public:
     struct Outcome {
         std::optional<std::string> failure;
         std::vector<std::string> warnings;
-        std::string seed_hash;  // a generation's; empty for the kit
+        std::string seed_hash;              // a generation's; empty for the kit
         std::vector<std::string> messages;  // every line the work printed, in order
     };
     // The work itself: reports through the progress it is given and returns what the window shows

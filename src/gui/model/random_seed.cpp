@@ -27,7 +27,8 @@ std::string generate_random_alphanumeric(std::size_t length, Random& random) {
     std::string text;
     for (std::size_t i = 0; i < length; ++i) text += kAlphanumerics[random.choose_index(kAlphanumerics.size())];
     for (const char vowel : kVowels) {
-        const char consonant = kConsonants[static_cast<std::size_t>(random.integer_inclusive(0, kConsonants.size() - 1))];
+        const char consonant =
+            kConsonants[static_cast<std::size_t>(random.integer_inclusive(0, kConsonants.size() - 1))];
         std::replace(text.begin(), text.end(), vowel, consonant);
     }
     return text;

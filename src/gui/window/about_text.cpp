@@ -1,8 +1,8 @@
 #include "window/about_text.hpp"
 
-#include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 #include <png.h>
+#include <nlohmann/json.hpp>
 
 #include <QtGlobal>
 

@@ -88,8 +88,9 @@ void AddFlagWindow::add_flag() {
     const CatalogueFlag flag{name_->text().toStdString(), commands, without_line_breaks(description_->toPlainText()),
                              credit_->text().toStdString()};
     if (editor_.catalogue().find(flag.name) &&
-        !prompts_.confirm(this, "Replace", "A custom flag named \"" + name_->text() +
-                                               "\" already exists. Replace its commands, description and credit?",
+        !prompts_.confirm(this, "Replace",
+                          "A custom flag named \"" + name_->text() +
+                              "\" already exists. Replace its commands, description and credit?",
                           "Replace")) {
         return;
     }

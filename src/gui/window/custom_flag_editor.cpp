@@ -50,16 +50,17 @@ void CustomFlagEditor::import_custom_json() {
         const FlagCheck check = check_flag_commands(flag.commands);
         if (check.problem) {
             prompts_.show_error(this, "Invalid",
-                                "Nothing was imported: the commands of the flag \"" + QString::fromStdString(flag.name) +
+                                "Nothing was imported: the commands of the flag \"" +
+                                    QString::fromStdString(flag.name) +
                                     "\" cannot run: " + QString::fromStdString(*check.problem));
             return;
         }
         if (check.selects_nothing) empty_flags << "\"" + QString::fromStdString(flag.name) + "\"";
     }
     if (replace_catalogue(std::move(imported), "Import Flags", this) && !empty_flags.isEmpty()) {
-        prompts_.show_information(this, "Import Flags",
-                                  "Imported. These flags select no command, so ticking them changes nothing: " +
-                                      empty_flags.join(", "));
+        prompts_.show_information(
+            this, "Import Flags",
+            "Imported. These flags select no command, so ticking them changes nothing: " + empty_flags.join(", "));
     }
 }
 
@@ -94,7 +95,8 @@ bool CustomFlagEditor::add_flag(const CatalogueFlag& flag, QWidget* asker) {
     if (!asker) asker = this;
     const FlagCheck check = check_flag_commands(flag.commands);
     if (check.problem) {
-        prompts_.show_error(asker, "Invalid", "The flag's commands cannot run: " + QString::fromStdString(*check.problem));
+        prompts_.show_error(asker, "Invalid",
+                            "The flag's commands cannot run: " + QString::fromStdString(*check.problem));
         return false;
     }
     Catalogue changed = custom_dict_;

@@ -47,7 +47,8 @@ void GeneratingScreen::reset() {
 
 void GeneratingScreen::show_progress(const ProgressReport& report) {
     if (!cancel_->isEnabled()) return;  // "Cancelling..." stays until the run ends
-    QString stage = QString::fromUtf8(stage_name(report.stage).data(), static_cast<qsizetype>(stage_name(report.stage).size()));
+    QString stage =
+        QString::fromUtf8(stage_name(report.stage).data(), static_cast<qsizetype>(stage_name(report.stage).size()));
     stage[0] = stage[0].toUpper();
     stage_->setText(stage);
     bar_->setValue(static_cast<int>(std::clamp(report.fraction, 0.0, 1.0) * kBarSteps));

@@ -74,8 +74,8 @@ bool GUIFlag::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GUIFlag::set_highlight(bool on) {
-    setStyleSheet(QString("QFrame#GUIFlag { background-color: %1; border: 1px solid #9a9a9a; }")
-                      .arg(on ? kHighlight : kResting));
+    setStyleSheet(
+        QString("QFrame#GUIFlag { background-color: %1; border: 1px solid #9a9a9a; }").arg(on ? kHighlight : kResting));
 }
 
 }  // namespace pebble::gui

@@ -131,7 +131,8 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     online_box_ = new QCheckBox(online.usable() ? "Generate on " + online.host() : online.problem(), this);
     online_box_->setChecked(online.usable() && start.online_seed);
     online_box_->setEnabled(online.usable());
-    if (!online.usable()) online_box_->setToolTip("Set \"Online Service\" in Data/options.json to an https:// address.");
+    if (!online.usable())
+        online_box_->setToolTip("Set \"Online Service\" in Data/options.json to an https:// address.");
     log_box_ = new QCheckBox("Generate JSON log", this);
     log_box_->setChecked(start.log);
     report_box_ = new QCheckBox("Generate spoiler page", this);
@@ -142,7 +143,8 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     }
     report_box_->adjustSize();
     report_box_->move(kLogX, kReportY);
-    bottom_order_ = {make_kit_button_, flagset_box_, copy, paste, show_commands_box_, online_box_, log_box_, report_box_, randomize};
+    bottom_order_ = {make_kit_button_, flagset_box_, copy,        paste,    show_commands_box_,
+                     online_box_,      log_box_,     report_box_, randomize};
 
     add_rows(standard_list_, catalogues_.standard, true, nullptr);
     add_rows(special_list_, catalogues_.special, false, nullptr);
@@ -200,8 +202,8 @@ QWidget* MainScreen::build_header(const MainScreenStart& start) {
     seed_field_ = field("", 32);
     auto* browse_iso = new QPushButton("Browse", header);
     auto* browse_output = new QPushButton("Browse", header);
-    const std::pair<const char*, QLineEdit*> rows[] = {{"ISO Path", iso_field_}, {"Output Path", output_field_},
-                                                       {"Seed", seed_field_}};
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"ISO Path", iso_field_}, {"Output Path", output_field_}, {"Seed", seed_field_}};
     for (int row = 0; row < 3; ++row) {
         grid->addWidget(new QLabel(rows[row].first, header), row, 0, Qt::AlignRight);
         grid->addWidget(rows[row].second, row, 1, Qt::AlignLeft);
@@ -318,8 +320,8 @@ void MainScreen::show_kit(const std::vector<DataFile>& missing, const GameKit& k
         files << QString::fromUtf8(file.path.data(), static_cast<qsizetype>(file.path.size())) + ": " +
                      QString::fromUtf8(file.purpose.data(), static_cast<qsizetype>(file.purpose.size()));
     }
-    kit_line_->setText(QString("The game kit is missing %1 file(s); nothing can be randomized without it.")
-                           .arg(missing.size()));
+    kit_line_->setText(
+        QString("The game kit is missing %1 file(s); nothing can be randomized without it.").arg(missing.size()));
     kit_line_->setToolTip(files.join("\n"));
     kit_line_->setVisible(!missing.empty());
     make_kit_button_->setVisible(!missing.empty());
@@ -379,9 +381,7 @@ void MainScreen::update_infobox(const QString& text) {
     for (QPlainTextEdit* box : infoboxes_) box->setPlainText(text);
 }
 
-ShuffleSetting MainScreen::shuffle() const {
-    return {shuffle_menu_->currentIndex() == 0, shuffle_scale_->value()};
-}
+ShuffleSetting MainScreen::shuffle() const { return {shuffle_menu_->currentIndex() == 0, shuffle_scale_->value()}; }
 
 void MainScreen::update_flagset() {
     FlagsetChoices choices{seed_field_->text().toStdString(), {}, shuffle()};
@@ -423,7 +423,8 @@ void MainScreen::paste_from_clipboard() {
     if (unknown_items(reading, known).size() == reading.items.size()) {
         prompts_.show_information(this, "Paste Flagset",
                                   "The clipboard holds no flagset (items such as /random_hitboxes/ between "
-                                  "slashes), so nothing was changed." + not_here);
+                                  "slashes), so nothing was changed." +
+                                      not_here);
         return;
     }
     flagset_box_->setPlainText(text);
@@ -498,28 +499,27 @@ void MainScreen::scroll_lists(int units) {
 
 bool MainScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::Wheel: {
-        // The Gecko and Custom lists scroll together, whichever of them the pointer is over.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !(gecko_list_->isAncestorOf(widget) || custom_list_->isAncestorOf(widget))) break;
-        const int units = -static_cast<QWheelEvent*>(event)->angleDelta().y() / kWheelNotch;
-        scroll_lists(units);
-        return true;
-    }
-    case QEvent::Enter:
-        if (watched == shuffle_menu_ || watched == shuffle_scale_) update_infobox(texts::kShuffleHelp);
-        break;
-    case QEvent::Leave:
-        if (watched == tabs_) {
-            const int y = tabs_->mapFromGlobal(QCursor::pos()).y();
-            if (y < kKeepInfoTop || y > kKeepInfoBottom) update_infobox(texts::kWelcome);
+        case QEvent::Wheel: {
+            // The Gecko and Custom lists scroll together, whichever of them the pointer is over.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget || !(gecko_list_->isAncestorOf(widget) || custom_list_->isAncestorOf(widget))) break;
+            const int units = -static_cast<QWheelEvent*>(event)->angleDelta().y() / kWheelNotch;
+            scroll_lists(units);
+            return true;
         }
-        break;
-    case QEvent::FocusOut:
-        if (watched == flagset_box_) update_gui();
-        break;
-    default:
-        break;
+        case QEvent::Enter:
+            if (watched == shuffle_menu_ || watched == shuffle_scale_) update_infobox(texts::kShuffleHelp);
+            break;
+        case QEvent::Leave:
+            if (watched == tabs_) {
+                const int y = tabs_->mapFromGlobal(QCursor::pos()).y();
+                if (y < kKeepInfoTop || y > kKeepInfoBottom) update_infobox(texts::kWelcome);
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched == flagset_box_) update_gui();
+            break;
+        default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

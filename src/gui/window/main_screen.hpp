@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/kit_abilities.hpp"
 #include "flagset/catalogue.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_text.hpp"
-#include "engine/kit_abilities.hpp"
 #include "model/failure_text.hpp"
 #include "run/data_files.hpp"
 

@@ -50,10 +50,11 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
     setWindowIcon(QIcon(kLogoIcon));
     qApp->installEventFilter(new EnterPressesButtons(this));
 
-    const MainScreenStart start{options_.iso_path(), options_.output_path(), options_.show_commands(),
-                                options_.online_seed(), options_.log(), options_.report(),
+    const MainScreenStart start{options_.iso_path(),     options_.output_path(), options_.show_commands(),
+                                options_.online_seed(),  options_.log(),         options_.report(),
                                 options_.ticked_flags(), options_.open_tab()};
-    main_screen_ = new MainScreen(std::move(files.catalogues), start, online_service_, kCustomCatalogueFile, prompts_, this);
+    main_screen_ =
+        new MainScreen(std::move(files.catalogues), start, online_service_, kCustomCatalogueFile, prompts_, this);
     generating_screen_ = new GeneratingScreen(this);
     const QString affirmation = choose(texts::kAffirmations, random_);
     const QString treat = choose(texts::kTreats, random_);
@@ -81,7 +82,8 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
     connect(main_screen_, &MainScreen::randomize_requested, this, &PebblestormWindow::start_randomizer);
     connect(result_screen_, &ResultScreen::generate_again, this, &PebblestormWindow::generate_again);
     connect(result_screen_, &ResultScreen::not_opened, this, [this](const QString& button, const QString& path) {
-        prompts_.show_error(this, button, "Nothing on this system could open it. It is here:\n" + QDir(path).absolutePath());
+        prompts_.show_error(this, button,
+                            "Nothing on this system could open it. It is here:\n" + QDir(path).absolutePath());
     });
     connect(main_screen_, &MainScreen::choices_changed, this, [this] { remember_choices(false); });
     connect(generating_screen_, &GeneratingScreen::cancel_requested, this, &PebblestormWindow::cancel_run);
@@ -95,8 +97,8 @@ std::optional<QString> PebblestormWindow::kit_refusal_of_ticked() const {
     const GameKit kit = kit_or_full();
     for (const TickedFlag& flag : main_screen_->ticked_flags()) {
         if (const auto refusal = readable_kit_refusal(kit, flag.commands)) {
-            return "The flag \"" + QString::fromStdString(flag.name) + "\" cannot run with this game kit: " +
-                   QString::fromStdString(*refusal) + ".";
+            return "The flag \"" + QString::fromStdString(flag.name) +
+                   "\" cannot run with this game kit: " + QString::fromStdString(*refusal) + ".";
         }
     }
     return std::nullopt;

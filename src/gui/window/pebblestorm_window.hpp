@@ -84,7 +84,7 @@ private:
     QStackedLayout* screens_;
     QTimer poll_;
     QString seed_;
-    bool seed_drawn_ = false;  // the seed field shows a seed the window drew
+    bool seed_drawn_ = false;         // the seed field shows a seed the window drew
     std::vector<TickedFlag> ticked_;  // the running seed's flags, to name the one that fails
     struct Written {
         std::filesystem::path image;

@@ -55,7 +55,8 @@ RemoveFlagsWindow::RemoveFlagsWindow(CustomFlagEditor& editor, QWidget* parent)
     list_layout->setContentsMargins(0, 0, 0, 0);
     list_layout->setSpacing(0);
     const auto& flags = editor.catalogue().flags();
-    if (flags.empty()) list_layout->addWidget(new QLabel("But there were not any custom flags...", list), 0, Qt::AlignHCenter);
+    if (flags.empty())
+        list_layout->addWidget(new QLabel("But there were not any custom flags...", list), 0, Qt::AlignHCenter);
     for (std::size_t i = 0; i < flags.size(); ++i) {
         rows_.push_back(new CustomFlag(flags[i].name, *this, static_cast<int>(i), list));
         list_layout->addWidget(rows_.back());

@@ -208,9 +208,13 @@ void ResultScreen::set_messages(const QStringList& messages) {
     messages_box_->setVisible(!messages.isEmpty());
 }
 
-QString ResultScreen::messages_text() const { return messages_box_->isHidden() ? QString() : messages_box_->toPlainText(); }
+QString ResultScreen::messages_text() const {
+    return messages_box_->isHidden() ? QString() : messages_box_->toPlainText();
+}
 
-QString ResultScreen::warnings_text() const { return warnings_label_->isHidden() ? QString() : warnings_label_->text(); }
+QString ResultScreen::warnings_text() const {
+    return warnings_label_->isHidden() ? QString() : warnings_label_->text();
+}
 
 QString ResultScreen::path_text() const { return path_label_->text(); }
 QString ResultScreen::seed_text() const { return seed_label_->text(); }

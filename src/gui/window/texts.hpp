@@ -30,12 +30,29 @@ inline constexpr const char* kNetworkError =
     "Network Error: Seed could not be generated online. The server may be down or there may be no internet "
     "connection.";
 
-inline constexpr const char* kAffirmations[] = {"amazing", "wonderful", "excellent", "outstanding",
-                                                "expertly-crafted", "awesome", "genius", "crazy"};
+inline constexpr const char* kAffirmations[] = {"amazing",          "wonderful", "excellent", "outstanding",
+                                                "expertly-crafted", "awesome",   "genius",    "crazy"};
 
-inline constexpr const char* kTreats[] = {
-    "Coffee", "Ice Cream Cone", "Burger", "Plate of Spaghetti", "Bowl of Goulash", "Taco", "Soda",
-    "Lollipop", "Root Beer Float", "Sundae", "Quesadilla", "Cheesecake", "Sweet Tea", "Bubble Tea",
-    "Plate of Alfredo", "Salad", "Bowl of Soup", "Gyro", "Pizza", "Calzone", "Candy Bar"};
+inline constexpr const char* kTreats[] = {"Coffee",
+                                          "Ice Cream Cone",
+                                          "Burger",
+                                          "Plate of Spaghetti",
+                                          "Bowl of Goulash",
+                                          "Taco",
+                                          "Soda",
+                                          "Lollipop",
+                                          "Root Beer Float",
+                                          "Sundae",
+                                          "Quesadilla",
+                                          "Cheesecake",
+                                          "Sweet Tea",
+                                          "Bubble Tea",
+                                          "Plate of Alfredo",
+                                          "Salad",
+                                          "Bowl of Soup",
+                                          "Gyro",
+                                          "Pizza",
+                                          "Calzone",
+                                          "Candy Bar"};
 
 }  // namespace pebble::gui::texts

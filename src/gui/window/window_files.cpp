@@ -13,8 +13,8 @@ constexpr const char* kIcons[] = {kLogoIcon, "Data/twitch.png", "Data/twitter.pn
 
 void require_icon(const char* path) {
     QImageReader reader(path);
-    if (!reader.canRead()) throw Error(std::string("cannot read the icon ") + path + ": " +
-                                       reader.errorString().toStdString());
+    if (!reader.canRead())
+        throw Error(std::string("cannot read the icon ") + path + ": " + reader.errorString().toStdString());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-
 namespace pebble::test {
 
 WorkingFolder::WorkingFolder(const sample::SampleOptions& sample) : previous_(std::filesystem::current_path()) {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "sample_disc.hpp"
-#include "util/json_file.hpp"
 #include "support/temp_folder.hpp"
+#include "util/json_file.hpp"
 
 namespace pebble::test {
 
