@@ -50,6 +50,16 @@ QByteArray read_bytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Runs the command line on `flagset` (melee.iso to cli.iso) and keeps what it printed; a run that
+// fails fails the test.
+void run_cli(const QString& flagset, QString& printed) {
+    QProcess cli;
+    cli.start(pebble::test::kCliPath, {"--flagset", flagset, "melee.iso", "cli.iso"});
+    QVERIFY(cli.waitForFinished(kRunTimeoutMs));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    printed = cli.readAllStandardOutput();
+}
+
 bool run_ended(const WindowUnderTest& test) {
     return test.window->current_screen() != test.window->generating_screen();
 }
@@ -81,12 +91,9 @@ private slots:
         QVERIFY(!test.window->result_screen().online_rows_shown());
 
         // The flagset a friend is given makes the same image with the same seed hash.
-        QProcess cli;
-        cli.start(pebble::test::kCliPath,
-                  {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
-        QVERIFY(cli.waitForFinished(kRunTimeoutMs));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
-        const QString printed = cli.readAllStandardOutput();
+        QString printed;
+        run_cli(test.window->result_screen().flagset_text(), printed);
+        if (QTest::currentTestFailed()) return;
         QVERIFY2(printed.contains(test.window->result_screen().seed_hash_text().section(' ', -1)), qPrintable(printed));
         QVERIFY2(read_bytes("out/" + seed + " - Pebblestorm v" PEBBLE_VERSION ".iso") == read_bytes("cli.iso"),
                  "the images differ");
@@ -113,12 +120,9 @@ private slots:
         const QString shown = test.window->result_screen().messages_text();
         QVERIFY2(shown.contains(".hps", Qt::CaseInsensitive), qPrintable(shown));
 
-        QProcess cli;
-        cli.start(pebble::test::kCliPath,
-                  {"--flagset", test.window->result_screen().flagset_text(), "melee.iso", "cli.iso"});
-        QVERIFY(cli.waitForFinished(kRunTimeoutMs));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
-        const QString printed = cli.readAllStandardOutput();
+        QString printed;
+        run_cli(test.window->result_screen().flagset_text(), printed);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(shown + "\n", printed.left(printed.indexOf("Wrote cli.iso")));
     }
 
@@ -343,10 +347,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
 
-        QProcess cli;
-        cli.start(pebble::test::kCliPath, {"--flagset", flagset, "melee.iso", "cli.iso"});
-        QVERIFY(cli.waitForFinished(kRunTimeoutMs));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QString printed;
+        run_cli(flagset, printed);
+        if (QTest::currentTestFailed()) return;
         QFile window_image(QString::fromStdString(output_image_path("out", "Round Trip")));
         QFile cli_image("cli.iso");
         QVERIFY(window_image.open(QIODevice::ReadOnly) && cli_image.open(QIODevice::ReadOnly));
