@@ -185,11 +185,13 @@ TEST(SpoilerPage, RunsOnTheSampleMarkWhatTheCommandsChanged) {
     // Every attribute the log holds is in the page's data with its log value.
     const Json log = Json::parse(sample.read("a.json"));
     const Json source = Json::parse(sample.read("empty.json"));
-    for (const Json& fighter : page_data(page)["fighters"]) {
-        const std::string name = fighter["name"];
-        for (const Json& attribute : fighter["attributes"]) {
-            const Json& now = log[name]["Attributes"][attribute[0].get<std::string>()]["Value"];
-            const Json& old = source[name]["Attributes"][attribute[0].get<std::string>()]["Value"];
+    const Json data = page_data(page);  // kept: the loop reads into it
+    for (const Json& fighter : data.at("fighters")) {
+        const std::string name = fighter.at("name");
+        for (const Json& attribute : fighter.at("attributes")) {
+            const std::string attribute_name = attribute.at(0);
+            const Json& now = log.at(name).at("Attributes").at(attribute_name).at("Value");
+            const Json& old = source.at(name).at("Attributes").at(attribute_name).at("Value");
             EXPECT_EQ(attribute[1], now == old ? now : Json::array({now, old})) << name << " " << attribute[0];
         }
     }
