@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "report/fighter_changes.hpp"
 #include "report/html_writer.hpp"
 #include "run/sample_run.hpp"
@@ -188,8 +190,13 @@ TEST(SpoilerPage, RunsOnTheSampleMarkWhatTheCommandsChanged) {
     const Json data = page_data(page);  // kept: the loop reads into it
     for (const Json& fighter : data.at("fighters")) {
         const std::string name = fighter.at("name");
-        for (const Json& attribute : fighter.at("attributes")) {
+        const Json& attributes = fighter.at("attributes");
+        std::map<std::string, std::size_t> last;  // the log keeps a repeated name's last value
+        for (std::size_t i = 0; i < attributes.size(); ++i) last[attributes[i].at(0).get<std::string>()] = i;
+        for (std::size_t i = 0; i < attributes.size(); ++i) {
+            const Json& attribute = attributes[i];
             const std::string attribute_name = attribute.at(0);
+            if (last[attribute_name] != i) continue;
             const Json& now = log.at(name).at("Attributes").at(attribute_name).at("Value");
             const Json& old = source.at(name).at("Attributes").at(attribute_name).at("Value");
             EXPECT_EQ(attribute[1], now == old ? now : Json::array({now, old})) << name << " " << attribute[0];
