@@ -3,7 +3,9 @@
 # for SECONDS_PER_TARGET seconds (default 900) over its saved corpus (fuzz/corpus/<target>) and
 # seeds made from the sample builder's working folder and the shipped Data files. Prints per
 # target the executions, executions per second, corpus size, coverage and crashes; exits 1 when
-# any target crashed (its reproducer is left in build-fuzz/crashes/<target>).
+# any target crashed (its reproducer is left in build-fuzz/crashes/<target>). Before fuzzing, each
+# target runs once over its named regression inputs (fuzz/regressions/<target>/*): inputs that once
+# crashed it, kept whatever the corpus becomes.
 #   fuzz/run.sh [target...]          fuzz (new inputs go to build-fuzz/corpus/<target>)
 #   MERGE=1 fuzz/run.sh              afterwards, fold what was found into the saved corpora,
 #                                    each kept within SAVED_KB (default 32) KiB, smallest first
@@ -25,6 +27,11 @@ for target in "${targets[@]}"; do
     mkdir -p "$work" "$crashes" "$build/logs" "$root/fuzz/corpus/$target" "$build/seeds/$target"
     # Reads and writes only its own files: the targets that need a path use the temporary folder.
     set +e
+    regressions=("$root/fuzz/regressions/$target"/*)
+    if [ -e "${regressions[0]}" ] && ! "$build/fuzz_$target" "${regressions[@]}" >"$build/logs/$target.regressions.log" 2>&1; then
+        failed=1
+        echo "  $target failed on a regression input: see $build/logs/$target.regressions.log" >&2
+    fi
     "$build/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$crashes/" "$work" "$root/fuzz/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
     status=$?
