@@ -7,7 +7,12 @@
 #include <memory>
 
 #include "archive/test_archive.hpp"
+#include "engine/animation_change.hpp"
+#include "engine/dispatch.hpp"
+#include "engine/effects.hpp"
+#include "engine/key_phrases.hpp"
 #include "engine/parser.hpp"
+#include "engine/value_draws.hpp"
 #include "events/hitbox_shuffle.hpp"
 #include "events/power_rating.hpp"
 #include "run/program.hpp"

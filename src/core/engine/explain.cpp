@@ -1,6 +1,9 @@
 #include "engine/explain.hpp"
 
 #include "engine/application.hpp"
+#include "engine/dispatch.hpp"
+#include "engine/effects.hpp"
+#include "engine/key_phrases.hpp"
 #include "engine/parser.hpp"
 #include "engine/word_check.hpp"
 #include "gecko/gecko_explain.hpp"

@@ -1,6 +1,6 @@
 #include "engine/gecko_commands.hpp"
 
-#include "engine/application.hpp"
+#include "engine/dispatch.hpp"
 #include "gecko/gecko_layout.hpp"
 #include "util/error.hpp"
 

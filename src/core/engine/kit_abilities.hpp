@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/application.hpp"
+#include "engine/dispatch.hpp"
 #include "engine/flag.hpp"
 
 namespace pebble {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.hpp"
+#include "engine/key_phrases.hpp"
 #include "events/hitbox.hpp"
 #include "events/throw_event.hpp"
 #include "util/error.hpp"

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "archive/pl_common.hpp"
-#include "engine/application.hpp"
+#include "engine/dispatch.hpp"
+#include "engine/effects.hpp"
 #include "engine/expansions.hpp"
+#include "engine/key_phrases.hpp"
 #include "engine/parser.hpp"
+#include "events/hitbox.hpp"
 #include "events/model_tags.hpp"
 #include "fighters/attribute.hpp"
 #include "fighters/common_attributes.hpp"
@@ -18,8 +21,6 @@
 
 namespace pebble {
 namespace {
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 void add(std::vector<std::string>& words, std::string word) {
     if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.push_back(std::move(word));

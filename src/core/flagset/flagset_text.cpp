@@ -21,8 +21,6 @@ std::string remove_all(std::string text, std::string_view part) {
     return text;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 bool seed_item(std::string_view item) { return item.starts_with(kSeedPrefix); }
 
 bool setting_item(std::string_view item) {

@@ -53,6 +53,8 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 }
 
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
     if (part.size() > text.size()) return false;
     for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {

@@ -16,6 +16,9 @@ std::string printable(std::string_view text);
 // `text` without the spaces, tabs and line breaks at either end.
 std::string_view trimmed(std::string_view text);
 
+// `part` lies inside `text`, as written.
+bool contains(std::string_view text, std::string_view part);
+
 // lower_case(text) contains lower_case(part), without making either (tags are matched this way
 // for every hitbox).
 bool contains_ignoring_case(std::string_view text, std::string_view part);

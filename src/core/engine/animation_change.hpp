@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/flag.hpp"
+#include "util/random.hpp"
+
+namespace pebble {
+
+class Fighter;
+
+// What an animation command's numbers must be before anything changes: at least one, and the
+// multipliers must fit a single-precision float. Error without the command's name.
+void check_animation_numbers(const Flag& flag);
+
+// Marks the matching subactions (those without subroutine or goto events) for a new animation
+// speed and sets their multiplier.
+void animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& random);
+
+}  // namespace pebble

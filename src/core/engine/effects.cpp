@@ -1,0 +1,61 @@
+#include "engine/effects.hpp"
+
+#include "engine/command_targets.hpp"
+#include "engine/effect_randomizers.hpp"
+#include "events/hitbox_shuffle.hpp"
+#include "util/text.hpp"
+
+namespace pebble {
+namespace {
+
+void run_balanced_hitbox_shuffle(double chance, CommandTargets& targets) {
+    balanced_shuffle_all(targets.events.all_hitboxes, chance, targets.random);
+}
+void run_unbalanced_hitbox_shuffle(double chance, CommandTargets& targets) {
+    unbalanced_shuffle_all(targets.events.all_hitboxes, chance, targets.random);
+}
+void run_aura_shuffle(double chance, CommandTargets& targets) { shuffle_auras(targets.events, chance, targets.random); }
+void run_aura_randomizer(double chance, CommandTargets& targets) {
+    randomize_auras(targets.events, chance, targets.random);
+}
+void run_sound_randomizer(double chance, CommandTargets& targets) {
+    randomize_sfx(targets.events, targets.fighters, chance, targets.random);
+}
+void run_graphic_randomizer(double chance, CommandTargets& targets) {
+    randomize_gfx(targets.fighters, chance, targets.random);
+}
+
+constexpr EffectRow kEffectRows[] = {
+    {Action::shuffle, "hitboxes", ThirdKeyPhrase::balanced, "the balanced hitbox shuffle", run_balanced_hitbox_shuffle},
+    {Action::shuffle, "hitboxes", ThirdKeyPhrase::absent, "the unbalanced hitbox shuffle",
+     run_unbalanced_hitbox_shuffle},
+    {Action::shuffle, "auras", ThirdKeyPhrase::any, "the aura shuffle", run_aura_shuffle},
+    {Action::random, "auras", ThirdKeyPhrase::any, "the aura randomizer", run_aura_randomizer},
+    {Action::random, "sfx", ThirdKeyPhrase::any, "the sound randomizer", run_sound_randomizer},
+    {Action::random, "gfx", ThirdKeyPhrase::any, "the graphic randomizer", run_graphic_randomizer},
+};
+
+bool effect_fits(const EffectRow& effect, const Flag& flag) {
+    if (!contains(flag.key_phrases.at(1), effect.second_contains)) return false;
+    const bool has_third = flag.key_phrases.size() >= 3;
+    switch (effect.third) {
+        case ThirdKeyPhrase::any: return true;
+        case ThirdKeyPhrase::absent: return !has_third;
+        case ThirdKeyPhrase::balanced: return has_third && contains(flag.key_phrases[2], "balanced");
+    }
+    return false;
+}
+
+}  // namespace
+
+constinit const std::span<const EffectRow> EFFECTS = kEffectRows;
+
+std::vector<const EffectRow*> effects_of(const Flag& flag) {
+    std::vector<const EffectRow*> effects;
+    const Action action = dispatch_row(flag).action;
+    for (const EffectRow& effect : EFFECTS)
+        if (effect.row == action && effect_fits(effect, flag)) effects.push_back(&effect);
+    return effects;
+}
+
+}  // namespace pebble

@@ -1,0 +1,85 @@
+#include "engine/fighter_changes.hpp"
+
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/command_targets.hpp"
+#include "engine/key_phrases.hpp"
+#include "engine/record_selection.hpp"
+#include "engine/value_draws.hpp"
+#include "util/error.hpp"
+
+namespace pebble {
+namespace {
+
+// What a command on fighters needs of its flag, worked out once for all fighters and objects.
+// The field is looked up for each record kind at the first record of that kind the command
+// reaches, so a name the kind lacks is an error only where such a record matches.
+struct FighterCommand {
+    explicit FighterCommand(const Flag& flag) : flag(flag), tags(get_tag_keys(flag)) {}
+
+    template <typename Record>
+    const bits::Field& field() {
+        std::optional<bits::Field>& field = std::is_same_v<Record, Hitbox> ? hitbox_field : throw_field;
+        if (!field) field = Record::field(flag.key_phrases[flag.property_index]);
+        return *field;
+    }
+
+    const Flag& flag;
+    const std::vector<std::string> tags;
+    std::optional<bits::Field> hitbox_field;
+    std::optional<bits::Field> throw_field;
+};
+
+template <typename Record>
+void change_record(Record& record, FighterCommand& command, CommandTargets& targets) {
+    const bits::Field& field = command.field<Record>();
+    const auto current = Number::whole(static_cast<std::int64_t>(record.get(field)));
+    const std::optional<Number> value = changed_value(current, command.flag, false, targets.random, targets.messages);
+    if (!value) return;
+    if (value->is_real()) {
+        throw Error(std::string(record.class_name()) + " field " + std::string(field.name) +
+                    " takes whole numbers, not " + value->text());
+    }
+    record.set(field, value->as_whole());
+}
+
+void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets) {
+    const std::optional<Number> value = changed_value(current_value(attribute.value(), attribute.integer), flag, true,
+                                                      targets.random, targets.messages);
+    if (value) attribute.set_value(value->as_double());
+}
+
+void apply_changes(Fighter& fighter, FighterCommand& command, const std::vector<SelectedRecord>& selected,
+                   CommandTargets& targets) {
+    with_context(fighter.name, [&] {
+        for (const SelectedRecord& record : selected) {
+            if (Hitbox* const* hitbox = std::get_if<Hitbox*>(&record)) {
+                change_record(**hitbox, command, targets);
+            } else if (Throw* const* throw_event = std::get_if<Throw*>(&record)) {
+                change_record(**throw_event, command, targets);
+            } else {
+                attribute_changes(*std::get<Attribute*>(record), command.flag, targets);
+            }
+        }
+    });
+}
+
+}  // namespace
+
+void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
+    FighterCommand command(flag);
+    apply_changes(fighter, command, select_records(fighter, command.tags, TagVocabulary(fighter)), targets);
+}
+
+void apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections) {
+    FighterCommand command(flag);
+    for (std::size_t i = 0; i < targets.fighters.size(); ++i) {
+        Fighter& fighter = targets.fighters[i];
+        apply_changes(fighter, command, selections.selected(i, fighter, command.tags), targets);
+    }
+}
+
+}  // namespace pebble

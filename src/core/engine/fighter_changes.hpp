@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/flag.hpp"
+
+namespace pebble {
+
+class Fighter;
+class SelectionCache;
+struct CommandTargets;
+
+// The command on one fighter: projectile hitboxes, then each subaction's hitboxes and throws,
+// then attributes, each when its tags hold all of the command's tags.
+void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets);
+// The same on every fighter, in list order, taking the selected records from `selections`.
+void apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections);
+
+}  // namespace pebble

@@ -1,0 +1,85 @@
+#include "engine/key_phrases.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "events/hitbox.hpp"
+#include "fighters/fighter.hpp"
+#include "fighters/roster.hpp"
+#include "util/text.hpp"
+
+namespace pebble {
+namespace {
+
+// Size and first letter first: most tags differ there, and the full comparison is a call.
+bool same_tag(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || (a.front() == b.front() && a == b));
+}
+
+}  // namespace
+
+bool fighter_key(std::string_view phrase) {
+    const std::string lower = lower_case(phrase);
+    return std::any_of(ROSTER.begin(), ROSTER.end(), [&](const RosterEntry& entry) {
+        std::string name = lower_case(entry.name);
+        std::erase(name, '_');
+        return contains(name, lower);
+    });
+}
+
+Fighter* get_fighter(std::string_view phrase, std::vector<Fighter>& fighters) {
+    const std::string lower = lower_case(phrase);
+    for (Fighter& fighter : fighters)
+        if (contains(lower_case(fighter.name), lower)) return &fighter;
+    return nullptr;
+}
+
+std::optional<std::string_view> roster_fighter(std::string_view phrase) {
+    const std::string lower = lower_case(phrase);
+    for (const RosterEntry& entry : ROSTER)
+        if (contains(lower_case(entry.name), lower)) return entry.name;
+    return std::nullopt;
+}
+
+bool property_key(std::string_view phrase) {
+    if (phrase.empty()) return false;
+    const std::string lower = lower_case(phrase);
+    // The property words are the names of a hitbox's fields; a throw has some of them.
+    return std::any_of(std::begin(HITBOX_FIELDS), std::end(HITBOX_FIELDS),
+                       [&](const bits::Field& field) { return contains(field.name, lower); });
+}
+
+std::vector<std::string> get_tag_keys(const Flag& flag) {
+    std::vector<std::string> tags;
+    for (const std::string& phrase : flag.key_phrases)
+        if (!fighter_key(phrase) && !property_key(phrase)) tags.push_back(phrase);
+    return tags;
+}
+
+bool compare_tags(const std::vector<std::string>& object_tags, const std::vector<std::string>& tags) {
+    return std::all_of(tags.begin(), tags.end(), [&](const std::string& tag) {
+        return std::any_of(object_tags.begin(), object_tags.end(),
+                           [&](const std::string& object_tag) { return same_tag(object_tag, tag); });
+    });
+}
+
+std::string common_constant_name(const Flag& flag) {
+    std::string name;
+    bool first = true;
+    for (const std::string& phrase : flag.key_phrases) {
+        if (contains(phrase, "common")) continue;
+        if (!first) name += '_';
+        name += phrase;
+        first = false;
+    }
+    return name;
+}
+
+std::vector<std::string> animation_tags(const Flag& flag) {
+    std::vector<std::string> tags;
+    for (const std::string& phrase : flag.key_phrases)
+        if (!contains(phrase, "animation")) tags.push_back(phrase);
+    return tags;
+}
+
+}  // namespace pebble
