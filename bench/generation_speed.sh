@@ -3,7 +3,7 @@
 # padded to the disc's capacity, with its music folders and colour catalogue):
 #  1. Speed and memory, each pair of commands timed in alternation (A B A B ..., PAIRS pairs,
 #     default 7, no `sync` in between), as medians of the pair-by-pair ratios of wall time and of
-#     processor time (user + system), beside the targets:
+#     processor time (user + system), beside the targets, with the median page faults of each side:
 #       - an empty command string against `shifted_copy rw` (the image rewritten with a 3-byte
 #         shift through a 4 MiB buffer: every byte behind it moves off its page alignment, as when
 #         a grown file moves every file behind it);
@@ -63,14 +63,15 @@ cores=$(nproc)
 load() { cut -d' ' -f1 /proc/loadavg; }
 busy() { awk -v l="$1" -v c="$cores" 'BEGIN { exit !(l > c) }'; }
 
-# timed FILE COMMAND...: runs it in the current folder and appends "wall user+system peak_kb" to FILE.
+# timed FILE COMMAND...: runs it in the current folder and appends "wall user+system peak_kb
+# page_faults" to FILE.
 timed() {
   local file=$1 start end
   shift
   start=$EPOCHREALTIME
-  /usr/bin/time -f "%U %S %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt"
+  /usr/bin/time -f "%U %S %M %R" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt"
   end=$EPOCHREALTIME
-  awk -v s="$start" -v e="$end" '{ printf "%.4f %.2f %d\n", e - s, $1 + $2, $3 }' "$work/time.txt" >>"$file"
+  awk -v s="$start" -v e="$end" '{ printf "%.4f %.2f %d %d\n", e - s, $1 + $2, $3, $4 }' "$work/time.txt" >>"$file"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -114,13 +115,14 @@ compare() {
   if busy "$before" || busy "$after"; then busy_now=1 busy_seen=1; fi
   paste -d' ' run.txt ref.txt >pairs.txt
   local wall cpu peak
-  wall=$(awk '{ print $1 / ($4 > 0 ? $4 : 0.0001) }' pairs.txt | median)
-  cpu=$(awk '{ print $2 / ($5 > 0 ? $5 : 0.01) }' pairs.txt | median)
+  wall=$(awk '{ print $1 / ($5 > 0 ? $5 : 0.0001) }' pairs.txt | median)
+  cpu=$(awk '{ print $2 / ($6 > 0 ? $6 : 0.01) }' pairs.txt | median)
   peak=$(awk '$3 > m { m = $3 } END { print m }' run.txt)
   printf '\n%s (%d pairs; load average %s before, %s after, %d cores)\n' "$name" "$pairs" "$before" "$after" "$cores"
-  printf '  medians: run %.2f s wall, %.2f s cpu; %s %.2f s wall, %.2f s cpu\n' \
-    "$(awk '{ print $1 }' run.txt | median)" "$(awk '{ print $2 }' run.txt | median)" "$(basename "${reference%% *}")" \
-    "$(awk '{ print $1 }' ref.txt | median)" "$(awk '{ print $2 }' ref.txt | median)"
+  printf '  medians: run %.2f s wall, %.2f s cpu, %d page faults; %s %.2f s wall, %.2f s cpu, %d page faults\n' \
+    "$(awk '{ print $1 }' run.txt | median)" "$(awk '{ print $2 }' run.txt | median)" "$(awk '{ print $4 }' run.txt | median)" \
+    "$(basename "${reference%% *}")" \
+    "$(awk '{ print $1 }' ref.txt | median)" "$(awk '{ print $2 }' ref.txt | median)" "$(awk '{ print $4 }' ref.txt | median)"
   figure "wall ratio" "%6.2f" "$wall" "$max_wall"
   figure "cpu ratio" "%6.2f" "$cpu" "$max_cpu"
   figure "peak memory (KB)" "%6d" "$peak" "$max_kilobytes"

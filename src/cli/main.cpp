@@ -30,6 +30,7 @@
 #include "run/make_kit.hpp"
 #include "util/error.hpp"
 #include "util/program_folder.hpp"
+#include "util/run_memory.hpp"
 #include "util/text.hpp"
 
 namespace {
@@ -150,6 +151,7 @@ void print_made_kit(const pebble::MadeKit& made) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pebble::prepare_run_memory();
     CLI::App app{"Makes a randomized copy of a clean disc image.\n" + std::string(kUsage), "pebblestorm"};
     app.footer(kExamples);
     std::vector<std::string> positionals;
