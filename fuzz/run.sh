@@ -7,8 +7,9 @@
 # target runs once over its named regression inputs (fuzz/regressions/<target>/*): inputs that once
 # crashed it, kept whatever the corpus becomes.
 #   fuzz/run.sh [target...]          fuzz (new inputs go to build-fuzz/corpus/<target>)
-#   MERGE=1 fuzz/run.sh              afterwards, fold what was found into the saved corpora,
-#                                    each kept within SAVED_KB (default 32) KiB, smallest first
+#   MERGE=1 fuzz/run.sh              afterwards, replace each saved corpus with the minimized
+#                                    merge of it and what was found, kept within SAVED_KB
+#                                    (default 32) KiB, smallest first
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -48,16 +49,24 @@ for target in "${targets[@]}"; do
         echo "  $target failed (status $status): see $log" >&2
     fi
     if [ "${MERGE:-0}" = 1 ]; then
-        merged=$build/merged/$target
-        rm -rf "$merged" && mkdir -p "$merged"
-        "$build/fuzz_$target" -merge=1 "$merged" "$root/fuzz/corpus/$target" "$work" >/dev/null 2>&1
-        rm -rf "$root/fuzz/corpus/$target" && mkdir -p "$root/fuzz/corpus/$target"
+        # Merged into an empty folder, libFuzzer keeps a small set of inputs that covers all the
+        # others cover (plain -merge=1 keeps every input that adds a hit count, hundreds more); the
+        # saved corpus is replaced only once that has worked.
+        merged=$build/merged/$target kept=$build/kept/$target
+        rm -rf "$merged" "$kept" && mkdir -p "$merged" "$kept"
+        if ! "$build/fuzz_$target" -set_cover_merge=1 -timeout=10 -rss_limit_mb=2048 "$merged" \
+            "$root/fuzz/corpus/$target" "$work" >"$build/logs/$target.merge.log" 2>&1; then
+            failed=1
+            echo "  $target: merge failed, saved corpus left as it was: see $build/logs/$target.merge.log" >&2
+            continue
+        fi
         budget=$(( ${SAVED_KB:-32} * 1024 ))
         while read -r bytes file; do
             [ "$bytes" -le "$budget" ] || break
             budget=$(( budget - bytes ))
-            mv "$file" "$root/fuzz/corpus/$target/"
+            mv "$file" "$kept/"
         done < <(find "$merged" -type f -printf '%s %p\n' | sort -n)
+        rm -rf "$root/fuzz/corpus/$target" && mv "$kept" "$root/fuzz/corpus/$target"
     fi
 done
 exit "$failed"

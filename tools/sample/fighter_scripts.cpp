@@ -36,34 +36,22 @@ constexpr std::uint32_t kFirstSpecialAttack = 295;
 // power tier of its kind (without and with set knockback). The next entry has a fixed role, so
 // no neighbour shares this script and doubles them.
 constexpr std::uint32_t kLoneTierSubaction = kSubroutineSubaction - 1;
-constexpr HitboxFields kLoneTierHitboxes[] = {
-    {.bone = 1,
-     .damage = 1,
-     .size = 60,
-     .zoffset = 0,
-     .yoffset = 0,
-     .xoffset = 0,
-     .angle = 45,
-     .growth = 10,
-     .setkb = 0,
-     .base = 0,
-     .element = 0,
-     .shielddamage = 0,
-     .sfx = 3},
-    {.bone = 1,
-     .damage = 1,
-     .size = 60,
-     .zoffset = 0,
-     .yoffset = 0,
-     .xoffset = 0,
-     .angle = 45,
-     .growth = 10,
-     .setkb = 20,
-     .base = 0,
-     .element = 0,
-     .shielddamage = 0,
-     .sfx = 3},
-};
+constexpr HitboxFields lone_tier_hitbox(std::uint32_t setkb) {
+    return {.bone = 1,
+            .damage = 1,
+            .size = 60,
+            .zoffset = 0,
+            .yoffset = 0,
+            .xoffset = 0,
+            .angle = 45,
+            .growth = 10,
+            .setkb = setkb,
+            .base = 0,
+            .element = 0,
+            .shielddamage = 0,
+            .sfx = 3};
+}
+constexpr HitboxFields kLoneTierHitboxes[] = {lone_tier_hitbox(0), lone_tier_hitbox(20)};
 // Smash attacks of every shape an animation command meets: one jumps with a goto, one ends in a
 // subroutine call, the others do neither. "Dash" is a lone end event, and the dash attack always
 // plays a sound of the fighter's own.

@@ -42,9 +42,9 @@ public:
     void truncate(std::uint64_t length);
     std::uint64_t length() const { return length_; }
 
-    // Calls emit(piece) for consecutive pieces covering [0, length()), gaps included, in order.
-    template <typename Emit>
-    void for_each_piece(Emit&& emit) const;
+    // Calls visit(piece) for consecutive pieces covering [0, length()), gaps included, in order.
+    template <typename Visit>
+    void for_each_piece(Visit&& visit) const;
 
 private:
     void place(std::uint64_t offset, Piece piece);
@@ -55,22 +55,22 @@ private:
     std::uint64_t length_;
 };
 
-template <typename Emit>
-void ImageLayout::for_each_piece(Emit&& emit) const {
+template <typename Visit>
+void ImageLayout::for_each_piece(Visit&& visit) const {
     std::uint64_t position = 0;
-    const auto emit_gaps = [&](std::uint64_t end) {
+    const auto visit_gaps = [&](std::uint64_t end) {
         while (position < end) {
             const Piece piece = gap(position, end - position);
-            emit(piece);
+            visit(piece);
             position += piece.length;
         }
     };
     for (const auto& [offset, piece] : pieces_) {
-        emit_gaps(offset);
-        emit(piece);
+        visit_gaps(offset);
+        visit(piece);
         position = offset + piece.length;
     }
-    emit_gaps(length_);
+    visit_gaps(length_);
 }
 
 }  // namespace pebble

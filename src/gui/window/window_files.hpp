@@ -9,7 +9,7 @@ namespace pebble::gui {
 
 // The files the window reads at start-up, beside the program.
 inline const std::filesystem::path kOptionsFile = "Data/options.json";
-inline const char* const kLogoIcon = "Data/logo.ico";
+inline constexpr const char* kLogoIcon = "Data/logo.ico";
 
 struct WindowFiles {
     Options options;
