@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the window's icons (our own simple shapes) into Data/: logo.ico and the four link icons.
+"""Draws the window's icons (our own simple shapes) into Data/: logo.ico and the four link icons;
+and the logo at the sizes a desktop's menu takes into packaging/icons/ (installed as the
+program's icon).
 
 Run it from the repository root when a drawing changes. Needs nothing beyond python3.
 """
@@ -136,9 +138,16 @@ def ico(images):
     return header + entries + data
 
 
+LOGO_SIZES = (16, 32, 48, 256)
+
+
 def main():
+    logos = [(size, render(size, logo)) for size in LOGO_SIZES]
     with open("Data/logo.ico", "wb") as out:
-        out.write(ico([(size, render(size, logo)) for size in (16, 32, 48, 256)]))
+        out.write(ico(logos))
+    for size, image in logos:
+        with open(f"packaging/icons/pebblestorm-{size}.png", "wb") as out:
+            out.write(image)
     for name, shade in (("twitch", twitch), ("twitter", twitter), ("youtube", youtube), ("bluesky", bluesky)):
         with open(f"Data/{name}.png", "wb") as out:
             out.write(render(32, shade))
