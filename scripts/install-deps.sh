@@ -12,6 +12,7 @@ packages=(
   dolphin-emu
   chromium
   clang libclang-rt-14-dev clang-format
+  lintian desktop-file-utils appstream xvfb
 )
 
 missing=()
