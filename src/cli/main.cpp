@@ -27,6 +27,7 @@
 #include "progress_line.hpp"
 #include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
+#include "run/installed_copy.hpp"
 #include "run/make_kit.hpp"
 #include "util/error.hpp"
 #include "util/program_folder.hpp"
@@ -107,7 +108,12 @@ int list_flags() {
 void enter_program_folder(const std::vector<std::string*>& user_paths) {
     namespace fs = std::filesystem;
     const fs::path here = fs::current_path();
-    const fs::path home = pebble::find_program_folder({here, pebble::executable_folder(), pebble::user_data_folder()});
+    const fs::path user = pebble::user_data_folder();
+    if (const auto made = pebble::prepare_installed_copy(pebble::executable_folder(), user)) {
+        std::cerr << "Made your Pebblestorm folder " << made->string()
+                  << " with the shipped options: your game kit, music folders and custom flags go there\n";
+    }
+    const fs::path home = pebble::find_program_folder({here, pebble::executable_folder(), user});
     if (home == here) return;
     for (std::string* path : user_paths) {
         if (!path->empty()) *path = fs::absolute(*path).string();
@@ -153,7 +159,9 @@ void print_made_kit(const pebble::MadeKit& made) {
 int main(int argc, char** argv) {
     pebble::prepare_run_memory();
     CLI::App app{"Makes a randomized copy of a clean disc image.\n" + std::string(kUsage), "pebblestorm"};
-    app.footer(kExamples);
+    app.footer(kExamples +
+               std::string("\nAn installed copy keeps your files (options, custom flags, game kit, music) in ") +
+               pebble::user_data_folder().string() + ".");
     std::vector<std::string> positionals;
     bool log = false;
     std::string folder;

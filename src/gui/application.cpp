@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 
+#include "run/installed_copy.hpp"
 #include "util/program_folder.hpp"
 #include "window/fonts.hpp"
 
@@ -23,9 +24,11 @@ void set_up_application(QApplication& application) {
 }
 
 void enter_program_folder() {
-    const std::filesystem::path folder =
-        find_program_folder({local_path(QDir::currentPath()), local_path(QCoreApplication::applicationDirPath()),
-                             local_path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))});
+    const std::filesystem::path programs = local_path(QCoreApplication::applicationDirPath());
+    const std::filesystem::path user = local_path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // The About box says where the player's files went.
+    (void)prepare_installed_copy(programs, user);
+    const std::filesystem::path folder = find_program_folder({local_path(QDir::currentPath()), programs, user});
     std::filesystem::current_path(folder);
 }
 

@@ -1,6 +1,7 @@
 // Message boxes with the system's real dialogs: each belongs to the window whose action caused
 // it and opens in front of it, also in front of the editor windows that stay above the others.
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -139,7 +140,8 @@ private slots:
         QVERIFY2(text.startsWith("Pebblestorm " PEBBLE_VERSION "\n"), qPrintable(text));
         for (const QString& part :
              {"Qt " + QString(qVersion()) + ": the window, the online request, LGPL-3.0", QString("nlohmann/json "),
-              QString(", MIT"), QString("OpenSSL 3"), QString("libpng 1."), QString("xdelta3: delta patches")}) {
+              QString(", MIT"), QString("OpenSSL 3"), QString("libpng 1."), QString("xdelta3: delta patches"),
+              "custom flags, game kit, music) are in " + QDir::currentPath()}) {
             QVERIFY2(text.contains(part), qPrintable(part));
         }
     }

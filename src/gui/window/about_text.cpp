@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QtGlobal>
+#include <filesystem>
 
 namespace pebble::gui {
 
@@ -42,6 +43,9 @@ QString about_text() {
                     .arg(component.name, component.version.isEmpty() ? QString() : " " + component.version,
                          component.use, component.licence);
     }
+    // The window runs in the program folder, which is where the player's own files go.
+    text += QString("\n\nYour files (options, custom flags, game kit, music) are in %1")
+                .arg(QString::fromStdString(std::filesystem::current_path().string()));
     return text;
 }
 
