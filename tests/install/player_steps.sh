@@ -2,7 +2,8 @@
 # What a player does with one copy of Pebblestorm, run as that player: the version, a game kit
 # made from the synthetic sample disc (brought without its kit), a run, and the window started
 # as the menu starts it, under Xvfb (left out without Xvfb and xdotool). Every step runs in a
-# folder of the player's own, not the program's.
+# folder of the player's own, not the program's; an installed copy's first start (of the command
+# line, and of the window in another home) must make the per-user folder with the shipped options.
 # usage: player_steps.sh installed|portable PROGRAMS PEBBLESTORM_SAMPLE SCREEN_GRAB WORK
 # Leaves WORK/KIND.iso (the run's image) and WORK/KIND-window.png (the window) behind.
 set -euo pipefail
@@ -56,10 +57,17 @@ gui_pid=
 trap '[ -n "$gui_pid" ] && kill "$gui_pid"; kill "$xvfb_pid"; wait' EXIT
 for _ in $(seq 100); do [ -s "$work/$kind-display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/$kind-display") QT_QPA_PLATFORM=xcb
-# The menu runs the entry's command through the PATH, from the player's home.
-(cd "$home" && PATH=$programs:$PATH exec $command) >"$work/$kind-gui.log" 2>&1 &
+# The menu runs the entry's command through the PATH, from the player's home; a fresh home, so
+# that the window's own first start makes the per-user folder.
+export HOME=$home-window
+mkdir "$HOME"
+(cd "$HOME" && PATH=$programs:$PATH exec $command) >"$work/$kind-gui.log" 2>&1 &
 gui_pid=$!
 timeout 30 xdotool search --sync --onlyvisible --name '^Pebblestorm v' >/dev/null ||
   fail "the window did not open: $(cat "$work/$kind-gui.log")"
+if [ "$kind" = installed ]; then
+  cmp "$HOME/.local/share/Pebblestorm/Data/options.json" "$programs/../share/pebblestorm/Data/options.json" ||
+    fail "the window's first start made no per-user folder with the shipped options"
+fi
 sleep 1
 "$grab" "$work/$kind-window.png"
