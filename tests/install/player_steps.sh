@@ -34,7 +34,9 @@ else
   folder=$programs
   [ ! -e "$home/.local" ] || fail "a portable copy made a per-user folder"
 fi
-[ -s "$folder/Data/patched.dol" ] && [ -s "$folder/Data/kit.json" ] || fail "the kit is not in $folder"
+for made in patched.dol kit.json; do
+  [ -s "$folder/Data/$made" ] || fail "the kit's $made is not in $folder"
+done
 
 "$programs/pebblestorm" melee.iso storm.iso pebbles "/random_hitboxes/ /random_throws/" >"$work/$kind-run.out" ||
   fail "the run failed"
@@ -56,7 +58,8 @@ exec 3>&-
 gui_pid=
 trap '[ -n "$gui_pid" ] && kill "$gui_pid"; kill "$xvfb_pid"; wait' EXIT
 for _ in $(seq 100); do [ -s "$work/$kind-display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/$kind-display") QT_QPA_PLATFORM=xcb
+DISPLAY=:$(head -n1 "$work/$kind-display")
+export DISPLAY QT_QPA_PLATFORM=xcb
 # The menu runs the entry's command through the PATH, from the player's home; a fresh home, so
 # that the window's own first start makes the per-user folder.
 export HOME=$home-window
