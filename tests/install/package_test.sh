@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The packages as players get them. scripts/package.sh's two files are made from BUILD; the .deb
 # must hold the programs, the menu entry and the shipped catalogues and pass lintian without an
-# error, its menu entry and AppStream metadata their validators. The .deb is unpacked into a
-# throwaway root (as dpkg lays it out; the programs' libraries come from this system) and the
-# portable archive in /tmp, and each copy takes a player's steps (player_steps.sh) as an ordinary
+# error, its menu entry and AppStream metadata their validators. The .deb is installed into a
+# throwaway root and the portable archive unpacked in /tmp, and each copy takes a player's steps (player_steps.sh) as an ordinary
 # user: `nobody` when this runs as root, else the user running it. Both copies must make the same
 # image. SHOTS (optional) keeps the window's pictures.
 # usage: package_test.sh BUILD PEBBLESTORM_SAMPLE SCREEN_GRAB [SHOTS]
@@ -26,8 +25,16 @@ for wanted in ./usr/bin/pebblestorm ./usr/bin/pebblestorm-gui \
   ./usr/share/applications/org.pebblestorm.Pebblestorm.desktop ./usr/share/pebblestorm/Data/standard.json; do
   grep -qx "$wanted" <<<"$files" || { echo "the .deb lacks $wanted"; exit 1; }
 done
+# dpkg itself where it may install (its database in the root is empty: the programs' libraries
+# are this system's), else the same files unpacked.
 root=$work/root
-dpkg-deb -x "$deb" "$root"
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  touch "$root/var/lib/dpkg/status"
+  dpkg --root="$root" --force-depends -i "$deb" >"$work/dpkg.out" 2>&1 || { cat "$work/dpkg.out"; exit 1; }
+else
+  dpkg-deb -x "$deb" "$root"
+fi
 
 checked() {
   if command -v "$1" >/dev/null; then "$@"; else echo "not checked: $1 is not installed"; fi
