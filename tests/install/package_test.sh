@@ -55,12 +55,14 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   echo "not root: the player's steps run as $(id -un)"
 fi
+"$sample" --no-kit "$work/sample" >/dev/null
+chmod -R a+rX "$work/sample"
 mkdir "$work/player"
 [ ${#player[@]} -eq 0 ] || chown nobody:nogroup "$work/player"
 "${player[@]}" tar xzf "$archive" -C "$work/player"
 portable=$(echo "$work"/player/Pebblestorm-*)
-"${player[@]}" bash "$here/player_steps.sh" installed "$root/usr/bin" "$sample" "$grab" "$work/player"
-"${player[@]}" bash "$here/player_steps.sh" portable "$portable" "$sample" "$grab" "$work/player"
+"${player[@]}" bash "$here/player_steps.sh" installed "$root/usr/bin" "$work/sample/melee.iso" "$grab" "$work/player"
+"${player[@]}" bash "$here/player_steps.sh" portable "$portable" "$work/sample/melee.iso" "$grab" "$work/player"
 cmp "$work/player/installed.iso" "$work/player/portable.iso" || { echo "the two copies made different images"; exit 1; }
 if [ -n "$shots" ]; then
   mkdir -p "$shots"

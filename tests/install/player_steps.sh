@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
 # What a player does with one copy of Pebblestorm, run as that player: the version, a game kit
-# made from the synthetic sample disc (brought without its kit), a run, and the window started
+# made from their disc (here the synthetic sample disc, brought without its kit), a run, and the window started
 # as the menu starts it, under Xvfb (left out without Xvfb and xdotool). Every step runs in a
 # folder of the player's own, not the program's; an installed copy's first start (of the command
 # line, and of the window in another home) must make the per-user folder with the shipped options.
-# usage: player_steps.sh installed|portable PROGRAMS PEBBLESTORM_SAMPLE SCREEN_GRAB WORK
+# usage: player_steps.sh installed|portable PROGRAMS SAMPLE_DISC SCREEN_GRAB WORK
 # Leaves WORK/KIND.iso (the run's image) and WORK/KIND-window.png (the window) behind.
 set -euo pipefail
-kind=$1 programs=$2 sample=$3 grab=$4 work=$5
+kind=$1 programs=$2 disc=$3 grab=$4 work=$5
 home=$work/home-$kind player=$work/player-$kind
 mkdir -p "$home" "$player"
 export HOME=$home
 unset XDG_DATA_HOME
 fail() { echo "$kind copy: $*" >&2; exit 1; }
 
-"$sample" --no-kit "$work/sample-$kind" >/dev/null
-mv "$work/sample-$kind/melee.iso" "$player/"
-rm -rf "$work/sample-$kind"
+cp "$disc" "$player/melee.iso"
 cd "$player"
 
 version=$("$programs/pebblestorm" --version)
