@@ -12,7 +12,7 @@ packages=(
   dolphin-emu
   chromium
   clang libclang-rt-14-dev clang-format
-  lintian desktop-file-utils appstream xvfb
+  lintian desktop-file-utils appstream xvfb debootstrap
 )
 
 missing=()
