@@ -37,6 +37,9 @@ void link_shipped(const fs::path& target, const fs::path& link) {
         check(failure, "replace the old link", link);
     }
     fs::create_symlink(target, link, failure);
+    // Another start (the window and the command line at once) may have made the same link.
+    std::error_code unreadable;
+    if (failure == std::errc::file_exists && fs::read_symlink(link, unreadable) == target) return;
     check(failure, "link the shipped file to", link);
 }
 
