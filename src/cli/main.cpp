@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
 #include "run/make_kit.hpp"
+#include "usage.hpp"
 #include "util/error.hpp"
 #include "util/program_folder.hpp"
 #include "util/run_memory.hpp"
@@ -37,22 +39,6 @@ namespace {
 
 constexpr int kUsageExit = 2;
 constexpr int kSignalExitBase = 128;  // a shell reports a program ended by signal N as 128 + N
-
-const char* const kUsage =
-    "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
-    "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
-    "SOURCE OUTPUT\n"
-    "       pebblestorm --explain COMMANDS\n"
-    "       pebblestorm [-C DIR] --list-flags\n"
-    "       pebblestorm [-C DIR] --make-kit SOURCE\n"
-    "SOURCE and OUTPUT are image FILEs; paths are relative to DIR when -C DIR is given.";
-
-const char* const kExamples =
-    "Examples:\n"
-    "  pebblestorm melee.iso storm.iso pebbles \"/random_hitboxes/ |hitbox_damage [%10] 1:30|\"\n"
-    "  pebblestorm --flagset \"/seed pebbles/ /random_hitboxes/ /random_sounds/\" melee.iso storm.iso\n"
-    "The flags and their /items/ for --flagset are listed by --list-flags (from Data/*.json); the\n"
-    "README says how to write a flagset and the commands. --explain shows how COMMANDS read.";
 
 // Set by Ctrl-C, SIGTERM or SIGHUP; the run reads it at its next step or part of a copy and
 // stops, leaving nothing behind. A signal handler can reach nothing else, so these are the
@@ -75,6 +61,20 @@ void catch_stop_signals() {
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+}
+
+// The forms that stop before a run, and so take no SOURCE, OUTPUT, SEED or COMMANDS of their own.
+constexpr const char* kFormsWithoutRun[] = {"--explain", "--list-flags", "--make-kit"};
+
+std::optional<std::string> arguments_problem(const CLI::App& app, const std::vector<std::string>& positionals,
+                                             bool from_flagset) {
+    for (const char* form : kFormsWithoutRun) {
+        if (app.count(form) == 0) continue;
+        if (positionals.empty()) return std::nullopt;
+        return std::string(form) + " takes no further arguments, but \"" + pebble::printable(positionals.front()) +
+               "\" was given";
+    }
+    return positional_problem(from_flagset ? PositionalForm::flagset_run : PositionalForm::run, positionals.size());
 }
 
 // Prints how the commands read; exit status 1 when a run would refuse them.
@@ -152,29 +152,27 @@ void print_made_kit(const pebble::MadeKit& made) {
 
 int main(int argc, char** argv) {
     pebble::prepare_run_memory();
-    CLI::App app{"Makes a randomized copy of a clean disc image.\n" + std::string(kUsage), "pebblestorm"};
-    app.footer(kExamples);
+    CLI::App app{"Makes a randomized copy of a clean disc image.", "pebblestorm"};
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.footer(kHelpFooter);
+    app.set_help_flag("-h,--help", "print this help and stop");
     std::vector<std::string> positionals;
     bool log = false;
     std::string folder;
     std::string explained;
-    CLI::Option* arguments =
-        app.add_option("arguments", positionals,
-                       "SOURCE image, OUTPUT image, SEED text, COMMANDS string and an optional BUILDCODE")
-            ->expected(0, 5);
+    // Counted after parsing, so a missing one is named in our words.
+    app.add_option("arguments", positionals)->expected(0, CLI::detail::expected_max_vector_size);
     app.add_option("--explain", explained,
                    "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
-        ->type_name("COMMANDS")
-        ->excludes(arguments);
+        ->type_name("COMMANDS");
     bool list = false;
     app.add_flag("--list-flags", list, "print every flag of the catalogues with its /item/, commands and description");
     app.add_flag("--log", log, "also write the generation log beside the image");
     bool quiet = false;
     bool progress = false;
-    CLI::Option* quiet_option = app.add_flag(
-        "--quiet", quiet, "print only errors, warnings and the final lines (no progress line, no song names)");
-    app.add_flag("--progress", progress, "show the progress line on standard error even when it is not a terminal")
-        ->excludes(quiet_option);
+    app.add_flag("--quiet", quiet, "print only errors, warnings and the final lines (no song names)");
+    app.add_flag("--progress", progress,
+                 "show the progress line on standard error even when it is not a terminal or with --quiet");
     bool report = false;
     app.add_flag("--report", report, "also write the spoiler page (HTML) beside the image");
     std::string flagset;
@@ -187,12 +185,11 @@ int main(int argc, char** argv) {
         ->excludes(flagset_option);
     std::string kit_source;
     app.add_option("--make-kit", kit_source, "make the game kit's missing files from your own clean image SOURCE")
-        ->type_name("SOURCE")
-        ->excludes(arguments);
+        ->type_name("SOURCE");
     bool no_wait = false;
     app.add_flag("--no-wait", no_wait, "refuse, instead of waiting, when another run is writing the same OUTPUT");
     app.add_option("-C", folder, "change to DIR first; every path is relative to it")->type_name("DIR");
-    app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
+    app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION, "print the version and stop");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {  // --help, --version
@@ -207,15 +204,19 @@ int main(int argc, char** argv) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
         return 1;
     }
-    if (app.count("--explain")) return explain(explained);
-    if (list) return list_flags();
     const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
     const bool making_kit = app.count("--make-kit") > 0;
-    if (positionals.empty() && !from_flagset && !making_kit) return 0;
-    if (!making_kit && (from_flagset ? positionals.size() != 2 : positionals.size() < 4)) {
-        std::cerr << kUsage << '\n';
+    const std::optional<std::string> usage_problem = arguments_problem(app, positionals, from_flagset);
+    if (argc == 1) {
+        std::cout << kFirstContact;
+        return 0;
+    }
+    if (usage_problem) {
+        std::cerr << "error: " << *usage_problem << '\n' << kUsage << '\n';
         return kUsageExit;
     }
+    if (app.count("--explain")) return explain(explained);
+    if (list) return list_flags();
 
     if (folder.empty()) {
         try {

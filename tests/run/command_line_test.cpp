@@ -78,6 +78,9 @@ TEST(CommandLine, HelpAndFlagListSayHowToWriteAFlagset) {
           "Examples:\n  pebblestorm melee.iso", "  pebblestorm --flagset \"/seed pebbles/", "listed by --list-flags"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help;
     }
+    // The option parser's own markers say nothing to a player.
+    for (const char* leaked : {"Excludes", "arguments", "(0x)", "REQUIRED", "Usage:", "Print this help"})
+        EXPECT_EQ(help.out.find(leaked), std::string::npos) << leaked << "\n" << help;
     const ProgramResult list = sample.cli({"--list-flags"});
     ASSERT_EQ(list.exit_code, 0) << list;
     EXPECT_TRUE(

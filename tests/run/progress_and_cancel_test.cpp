@@ -33,19 +33,19 @@ TEST(ProgressLine, ShownOnATerminalOrWhenAskedAndNowhereElse) {
     struct Case {
         const char* name;
         bool terminal;
-        const char* flag;  // nullptr: none
+        std::vector<std::string> flags;
         bool shown;
     };
     const Case cases[] = {
-        {"terminal", true, nullptr, true},
-        {"terminal, --quiet", true, "--quiet", false},
-        {"file", false, nullptr, false},
-        {"file, --progress", false, "--progress", true},
+        {"terminal", true, {}, true},
+        {"terminal, --quiet", true, {"--quiet"}, false},
+        {"file", false, {}, false},
+        {"file, --progress", false, {"--progress"}, true},
+        {"file, --quiet --progress", false, {"--quiet", "--progress"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> arguments;
-        if (c.flag) arguments.push_back(c.flag);
+        std::vector<std::string> arguments = c.flags;
         for (const char* argument : {"melee.iso", "out.iso", "abc", ""}) arguments.push_back(argument);
         const ProgramResult result = c.terminal ? cli_on_terminal(sample, arguments) : sample.cli(arguments);
         ASSERT_EQ(result.exit_code, 0) << result;

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 const std::string kEarlierOutput = "an earlier output";
 const std::string kUsage =
-    "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
-    "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
+    "usage: pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
+    "       pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
     "SOURCE OUTPUT\n"
     "       pebblestorm --explain COMMANDS\n"
     "       pebblestorm [-C DIR] --list-flags\n"
