@@ -91,9 +91,9 @@ int explain(const std::string& commands) {
     }
 }
 
-int list_flags() {
+int list_flags(const std::filesystem::path& shown_folder) {
     try {
-        std::cout << pebble::list_flags(pebble::FlagCatalogues::read());
+        std::cout << pebble::list_flags(pebble::FlagCatalogues::read(), pebble::read_game_kit(), shown_folder);
         return 0;
     } catch (const pebble::Error& error) {
         std::cerr << "error: " << error.what() << '\n';
@@ -104,15 +104,18 @@ int list_flags() {
 // Started from elsewhere (a shortcut, another folder, no -C): the program's files are found
 // beside the executable or in the per-user folder, and the paths given keep meaning what they
 // meant where the user typed them.
-void enter_program_folder(const std::vector<std::string*>& user_paths) {
+// Returns the program's folder as the user reaches it from where they stand, for the paths of its
+// files that are printed: empty when they stand in it.
+std::filesystem::path enter_program_folder(const std::vector<std::string*>& user_paths) {
     namespace fs = std::filesystem;
     const fs::path here = fs::current_path();
     const fs::path home = pebble::find_program_folder({here, pebble::executable_folder(), pebble::user_data_folder()});
-    if (home == here) return;
+    if (home == here) return {};
     for (std::string* path : user_paths) {
         if (!path->empty()) *path = fs::absolute(*path).string();
     }
     fs::current_path(home);
+    return home;
 }
 
 // An error may run over lines of its own (the list of missing kit files); anything else that
@@ -144,8 +147,8 @@ void apply_flagset(const std::string& text, pebble::GenerationRequest& request) 
     request.flagset = text;
 }
 
-void print_made_kit(const pebble::MadeKit& made) {
-    for (const std::string& line : pebble::made_kit_lines(made)) std::cout << line << '\n';
+void print_made_kit(const pebble::MadeKit& made, const std::filesystem::path& shown_folder) {
+    for (const std::string& line : pebble::made_kit_lines(made, shown_folder)) std::cout << line << '\n';
 }
 
 }  // namespace
@@ -199,11 +202,6 @@ int main(int argc, char** argv) {
         return kUsageExit;
     }
 
-    // The game kit in the folder decides what --explain refuses.
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
-        return 1;
-    }
     const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
     const bool making_kit = app.count("--make-kit") > 0;
     const std::optional<std::string> usage_problem = arguments_problem(app, positionals, from_flagset);
@@ -215,21 +213,28 @@ int main(int argc, char** argv) {
         std::cerr << "error: " << *usage_problem << '\n' << kUsage << '\n';
         return kUsageExit;
     }
-    if (app.count("--explain")) return explain(explained);
-    if (list) return list_flags();
 
+    // Every form reads the program's folder the same way: the game kit there decides what
+    // --explain and --list-flags refuse, as it decides what a run refuses.
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+        std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    std::filesystem::path shown_folder;
     if (folder.empty()) {
         try {
             // Only the paths given: a kit-making run has no OUTPUT.
             std::vector<std::string*> typed_paths{&flagset_file, &kit_source};
             for (std::size_t i = 0; i < std::min<std::size_t>(positionals.size(), 2); ++i)
                 typed_paths.push_back(&positionals[i]);
-            enter_program_folder(typed_paths);
+            shown_folder = enter_program_folder(typed_paths);
         } catch (const std::exception& error) {
             std::cerr << "error: " << error.what() << '\n';
             return 1;
         }
     }
+    if (app.count("--explain")) return explain(explained);
+    if (list) return list_flags(shown_folder);
 
     pebble::GenerationRequest request;
     if (!making_kit) {
@@ -268,7 +273,8 @@ int main(int argc, char** argv) {
     };
     try {
         if (making_kit) {
-            print_made_kit(pebble::make_game_kit(kit_source, messages, pebble::RunProgress(sink, &interrupted)));
+            print_made_kit(pebble::make_game_kit(kit_source, messages, pebble::RunProgress(sink, &interrupted)),
+                           shown_folder);
             return 0;
         }
         if (app.count("--flagset-file")) {

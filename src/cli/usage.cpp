@@ -49,7 +49,8 @@ struct FormArguments {
 
 constexpr FormArguments form_arguments(PositionalForm form) {
     if (form == PositionalForm::flagset_run) {
-        return {"a run from a flagset takes SOURCE OUTPUT", "the seed and commands come from the flagset",
+        return {"a run from a flagset takes SOURCE OUTPUT",
+                "the seed and commands come from the flagset",
                 {"SOURCE", "OUTPUT"},
                 2,
                 2};

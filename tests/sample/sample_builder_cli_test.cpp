@@ -12,8 +12,9 @@ TEST(SampleBuilder, WithoutArgumentsPrintsItsUsageAndWritesNothing) {
     const TempFolder folder;
     const ProgramResult result = run_program({kSampleBuilderPath}, folder.path());
     EXPECT_EQ(result.exit_code, 2);
-    EXPECT_TRUE(result.err.starts_with("usage: pebblestorm-sample [--variant N] [--pad-to BYTES] [--music] [--no-kit] "
-                                       "DIR\n"))
+    EXPECT_TRUE(
+        result.err.starts_with("usage: pebblestorm-sample [--variant N] [--pad-to BYTES] [--music] [--no-kit] "
+                               "DIR\n"))
         << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
