@@ -77,6 +77,20 @@ std::optional<std::string> arguments_problem(const CLI::App& app, const std::vec
     return positional_problem(from_flagset ? PositionalForm::flagset_run : PositionalForm::run, positionals.size());
 }
 
+// Set when the terminal changes its size (and at the start), so the progress line reads the
+// width again before it is next drawn.
+std::atomic<bool> resized{true};
+
+void on_resize(int) { resized.store(true); }
+
+void watch_terminal_size() {
+    struct sigaction action {};
+    action.sa_handler = on_resize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGWINCH, &action, nullptr);
+}
+
 // Prints how the commands read; exit status 1 when a run would refuse them.
 int explain(const std::string& commands) {
     try {
@@ -264,7 +278,13 @@ int main(int argc, char** argv) {
     const bool show_progress = progress || (!quiet && ::isatty(STDERR_FILENO));
     ProgressLine line(std::cerr);
     pebble::ProgressSink sink;
-    if (show_progress) sink = [&line](const pebble::ProgressReport& stage) { line.show(stage); };
+    if (show_progress) {
+        watch_terminal_size();
+        sink = [&line](const pebble::ProgressReport& stage) {
+            if (resized.exchange(false)) line.set_columns(terminal_columns(STDERR_FILENO));
+            line.show(stage);
+        };
+    }
     catch_stop_signals();
     const pebble::MessageSink messages = [&line](const std::string& text) {
         line.clear();

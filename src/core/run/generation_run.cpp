@@ -174,7 +174,8 @@ void GenerationRun::replace_music() {
 
 void GenerationRun::apply_commands() {
     CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_, &gecko_codes_};
-    activate_flags(flags_, targets);
+    activate_flags(flags_, targets,
+                   [&](std::size_t done) { progress_.step(RunStage::commands, done, flags_.flags.size()); });
 }
 
 void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
@@ -232,7 +233,8 @@ void GenerationRun::build_image() {
     std::optional<PartialFile> patch;
     if (!request_.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch.emplace(make_xdelta(request_.build_code, output_->partial(), [&] { progress_.stop_if_asked(); }));
+        patch.emplace(make_xdelta(request_.build_code, output_->partial(),
+                                  [&](double read) { progress_.step(RunStage::patch, read); }));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
     }
