@@ -91,6 +91,17 @@ void watch_terminal_size() {
     ::sigaction(SIGWINCH, &action, nullptr);
 }
 
+// "1,460,600,832 bytes": sizes in the final lines are read at a glance.
+std::string byte_count(std::uintmax_t size) {
+    const std::string digits = std::to_string(size);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + (size == 1 ? " byte" : " bytes");
+}
+
 // Prints how the commands read; exit status 1 when a run would refuse them.
 int explain(const std::string& commands) {
     try {
@@ -309,7 +320,8 @@ int main(int argc, char** argv) {
             std::cout << "warning: with a build code the image goes to " << run.output_path().string() << ", not "
                       << request.output.string() << '\n';
         }
-        std::cout << "Wrote " << run.output_path().string() << '\n';
+        for (const pebble::WrittenOutput& file : run.written_files())
+            std::cout << "Wrote " << file.path.string() << " (" << byte_count(file.size) << ")\n";
         std::cout << "Seed hash: " << run.seed_hash() << '\n';
     } catch (const std::exception& error) {
         line.clear();

@@ -101,9 +101,10 @@ TEST(ProgressLine, FitsANarrowTerminalOnOneLineAndTheCommandsStageMoves) {
         }
         kept_lines.push_back(drawing);  // what stays on the line once it ends
     }
-    ASSERT_EQ(kept_lines.size(), 2u) << result;
-    EXPECT_EQ(kept_lines[0], "Wrote out.iso");
-    EXPECT_TRUE(kept_lines[1].starts_with("Seed hash: ")) << kept_lines[1];
+    ASSERT_EQ(kept_lines.size(), 3u) << result;
+    EXPECT_EQ(kept_lines[0], "Wrote out.iso (" + byte_count(sample / "out.iso") + ")");
+    EXPECT_EQ(kept_lines[1], "Wrote out.json (" + byte_count(sample / "out.json") + ")");
+    EXPECT_TRUE(kept_lines[2].starts_with("Seed hash: ")) << kept_lines[2];
     EXPECT_TRUE(std::any_of(command_percents.begin(), command_percents.end(), [](int p) { return p > 0 && p < 100; }))
         << result;
 }
@@ -114,7 +115,10 @@ TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
     const ProgramResult result = sample.cli({"--log", "melee.iso", "out.iso", "abc", commands});
     ASSERT_EQ(result.exit_code, 0) << result;
     const std::string hash = printed_seed_hash(result);
-    EXPECT_NE(result.out.find("Wrote out.iso\nSeed hash: " + hash + "\n"), std::string::npos) << result;
+    EXPECT_NE(result.out.find("Wrote out.iso (" + byte_count(sample / "out.iso") + ")\nWrote out.json (" +
+                              byte_count(sample / "out.json") + ")\nSeed hash: " + hash + "\n"),
+              std::string::npos)
+        << result;
 
     const auto log = nlohmann::ordered_json::parse(sample.read("out.json"));
     ASSERT_GT(log.size(), 1u);

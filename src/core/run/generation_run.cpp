@@ -285,6 +285,20 @@ void GenerationRun::check_paths() const {
     check_run_paths(reads, writes);
 }
 
+std::vector<WrittenOutput> GenerationRun::written_files() const {
+    std::vector<WrittenOutput> files;
+    const auto add = [&](const char* what, const std::filesystem::path& path) {
+        std::error_code missing;  // removed since: not listed
+        const std::uintmax_t size = std::filesystem::file_size(path, missing);
+        if (!missing) files.push_back({what, path, size});
+    };
+    add("the image", output_path());
+    if (request_.log) add("the log", log_path(output_path()));
+    if (request_.report) add("the spoiler page", spoiler_page_path(output_path()));
+    if (!request_.build_code.empty()) add("the patch", patch_path(request_.build_code));
+    return files;
+}
+
 void generate_seed(const GenerationRequest& request, MessageSink messages) {
     GenerationRun(request, std::move(messages)).run();
 }
