@@ -29,9 +29,11 @@
 #include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
 #include "run/make_kit.hpp"
+#include "run/output_name.hpp"
 #include "usage.hpp"
 #include "util/error.hpp"
 #include "util/program_folder.hpp"
+#include "util/random_seed.hpp"
 #include "util/run_memory.hpp"
 #include "util/text.hpp"
 
@@ -74,7 +76,10 @@ std::optional<std::string> arguments_problem(const CLI::App& app, const std::vec
         return std::string(form) + " takes no further arguments, but \"" + pebble::printable(positionals.front()) +
                "\" was given";
     }
-    return positional_problem(from_flagset ? PositionalForm::flagset_run : PositionalForm::run, positionals.size());
+    const PositionalForm form = from_flagset                 ? PositionalForm::flagset_run
+                                : app.count("--random-seed") ? PositionalForm::drawn_seed_run
+                                                             : PositionalForm::run;
+    return positional_problem(form, positionals.size());
 }
 
 // Set when the terminal changes its size (and at the start), so the progress line reads the
@@ -157,19 +162,31 @@ std::string error_text(std::string_view message) {
 }
 
 // The seed and command string the window would build from the flagset text, read through the
-// catalogues in Data/.
-void apply_flagset(const std::string& text, pebble::GenerationRequest& request) {
+// catalogues in Data/. A drawn seed goes into the text as the window writes it, so the text
+// repeats the game.
+void apply_flagset(const std::string& text, const std::optional<std::string>& drawn_seed,
+                   pebble::GenerationRequest& request) {
     const pebble::FlagCatalogues catalogues = pebble::FlagCatalogues::read();
     // The window would drop what it cannot take; a run that silently did the same would not be
     // the game the text describes.
     if (const auto untaken = pebble::untaken_text(text, catalogues.item_names())) throw pebble::Error(*untaken);
     const pebble::FlagsetCommands built = pebble::flagset_commands(text, catalogues);
-    if (!built.seed || built.seed->empty()) {
-        throw pebble::Error("the flagset text names no seed; add one as /seed TEXT/");
+    if (drawn_seed) {
+        if (built.seed) {
+            throw pebble::Error("the flagset text names its seed (/seed " + pebble::printable(*built.seed) +
+                                "/) and --random-seed asks for a new one; leave out one of them");
+        }
+        request.seed = *drawn_seed;
+        request.flagset = "/seed " + *drawn_seed + "/ " + text;
+    } else {
+        if (!built.seed || built.seed->empty()) {
+            throw pebble::Error(
+                "the flagset text names no seed; add one as /seed TEXT/, or draw one with --random-seed");
+        }
+        request.seed = *built.seed;
+        request.flagset = text;
     }
-    request.seed = *built.seed;
     request.commands = built.commands;
-    request.flagset = text;
 }
 
 void print_made_kit(const pebble::MadeKit& made, const std::filesystem::path& shown_folder) {
@@ -214,6 +231,9 @@ int main(int argc, char** argv) {
     std::string kit_source;
     app.add_option("--make-kit", kit_source, "make the game kit's missing files from your own clean image SOURCE")
         ->type_name("SOURCE");
+    bool random_seed = false;
+    app.add_flag("--random-seed", random_seed,
+                 "draw a seed of 10 letters and digits, as the window does, instead of SEED or the flagset's /seed/");
     bool no_wait = false;
     app.add_flag("--no-wait", no_wait, "refuse, instead of waiting, when another run is writing the same OUTPUT");
     app.add_option("-C", folder, "change to DIR first; every path is relative to it")->type_name("DIR");
@@ -271,10 +291,19 @@ int main(int argc, char** argv) {
     request.wait = !no_wait;
     request.quiet = quiet;
     request.typed_from = folder;
+    // Drawn before any run, from the system's entropy; printed first, so a failed run still
+    // says which seed it had.
+    std::optional<std::string> drawn_seed;
+    if (random_seed && !making_kit) {
+        pebble::Random entropy = pebble::entropy_random();
+        drawn_seed = pebble::generate_random_alphanumeric(pebble::kRandomSeedLength, entropy);
+        std::cout << "Random seed: " << *drawn_seed << '\n';
+    }
     if (!from_flagset && !making_kit) {
-        request.seed = positionals[2];
-        request.commands = positionals[3];
-        if (positionals.size() == 5) request.build_code = positionals[4];
+        const std::size_t commands_at = drawn_seed ? 2 : 3;
+        request.seed = drawn_seed.value_or(positionals[2]);
+        request.commands = positionals[commands_at];
+        if (positionals.size() > commands_at + 1) request.build_code = positionals[commands_at + 1];
     }
     // For tests and benchmarks: forces a slower way of copying the unchanged parts of the image.
     if (const char* method = std::getenv("PEBBLE_COPY_METHOD")) {
@@ -312,7 +341,8 @@ int main(int argc, char** argv) {
             flagset = pebble::read_flagset_file(flagset_file);
             request.flagset_file = flagset_file;
         }
-        if (from_flagset) apply_flagset(flagset, request);
+        if (from_flagset) apply_flagset(flagset, drawn_seed, request);
+        if (request.build_code.empty()) request.output = pebble::output_for_seed(request.output, request.seed);
         pebble::GenerationRun run(request, messages, pebble::RunProgress(sink, &interrupted));
         run.run();
         line.clear();

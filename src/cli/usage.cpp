@@ -5,12 +5,15 @@
 
 const char* const kUsage =
     "usage: pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
+    "       pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] --random-seed SOURCE OUTPUT COMMANDS "
+    "[BUILDCODE]\n"
     "       pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
-    "SOURCE OUTPUT\n"
+    "[--random-seed] SOURCE OUTPUT\n"
     "       pebblestorm --explain COMMANDS\n"
     "       pebblestorm [-C DIR] --list-flags\n"
     "       pebblestorm [-C DIR] --make-kit SOURCE\n"
-    "SOURCE and OUTPUT are image FILEs; paths are relative to DIR when -C DIR is given.";
+    "SOURCE is an image FILE; OUTPUT an image FILE or a folder, which gets \"SEED - Pebblestorm v" PEBBLE_VERSION
+    ".iso\"\ninside it. Paths are relative to DIR when -C DIR is given.";
 
 const char* const kHelpFooter =
     "Examples:\n"
@@ -54,6 +57,13 @@ constexpr FormArguments form_arguments(PositionalForm form) {
                 {"SOURCE", "OUTPUT"},
                 2,
                 2};
+    }
+    if (form == PositionalForm::drawn_seed_run) {
+        return {"a run with --random-seed takes SOURCE OUTPUT COMMANDS [BUILDCODE]",
+                "the seed is drawn, so there is no SEED",
+                {"SOURCE", "OUTPUT", "COMMANDS"},
+                3,
+                4};
     }
     return {"a run takes SOURCE OUTPUT SEED COMMANDS [BUILDCODE]",
             "a seed or commands with spaces go in quotes",

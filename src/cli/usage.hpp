@@ -26,7 +26,7 @@ public:
 };
 
 // The positional arguments a form of the command takes.
-enum class PositionalForm { run, flagset_run };
+enum class PositionalForm { run, drawn_seed_run, flagset_run };
 
 // What is wrong with `count` positional arguments for the form, naming what is missing
 // ("missing SEED and COMMANDS") or how many it takes; nothing when the count is right.
