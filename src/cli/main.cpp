@@ -21,6 +21,7 @@
 
 #include "disc/delta_patch.hpp"
 #include "engine/explain.hpp"
+#include "engine/word_listing.hpp"
 #include "flagset/flag_listing.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_file.hpp"
@@ -66,7 +67,7 @@ void catch_stop_signals() {
 }
 
 // The forms that stop before a run, and so take no SOURCE, OUTPUT, SEED or COMMANDS of their own.
-constexpr const char* kFormsWithoutRun[] = {"--explain", "--list-flags", "--make-kit"};
+constexpr const char* kFormsWithoutRun[] = {"--explain", "--list-flags", "--list-words", "--make-kit"};
 
 std::optional<std::string> arguments_problem(const CLI::App& app, const std::vector<std::string>& positionals,
                                              bool from_flagset) {
@@ -115,6 +116,16 @@ int explain(const std::string& commands) {
         if (explanation.runnable) return 0;
         std::cerr << "error: " << explanation.refusal << '\n';
         return 1;
+    } catch (const pebble::Error& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+int list_words(const std::optional<std::string>& kind) {
+    try {
+        std::cout << pebble::list_words(kind);
+        return 0;
     } catch (const pebble::Error& error) {
         std::cerr << "error: " << error.what() << '\n';
         return 1;
@@ -212,6 +223,12 @@ int main(int argc, char** argv) {
         ->type_name("COMMANDS");
     bool list = false;
     app.add_flag("--list-flags", list, "print every flag of the catalogues with its /item/, commands and description");
+    std::optional<std::string> word_kind;
+    app.add_option("--list-words", word_kind,
+                   "print the words commands know: tags, fighters, properties, attributes, keywords, constants, "
+                   "items, elements (or only those of KIND)")
+        ->type_name("[KIND]")
+        ->expected(0, 1);
     app.add_flag("--log", log, "also write the generation log beside the image");
     bool quiet = false;
     bool progress = false;
@@ -280,6 +297,8 @@ int main(int argc, char** argv) {
     }
     if (app.count("--explain")) return explain(explained);
     if (list) return list_flags(shown_folder);
+    // Given alone, the option leaves its value empty: every kind.
+    if (app.count("--list-words")) return list_words(word_kind && !word_kind->empty() ? word_kind : std::nullopt);
 
     pebble::GenerationRequest request;
     if (!making_kit) {

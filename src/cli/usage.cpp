@@ -11,6 +11,7 @@ const char* const kUsage =
     "[--random-seed] SOURCE OUTPUT\n"
     "       pebblestorm --explain COMMANDS\n"
     "       pebblestorm [-C DIR] --list-flags\n"
+    "       pebblestorm --list-words [KIND]\n"
     "       pebblestorm [-C DIR] --make-kit SOURCE\n"
     "SOURCE is an image FILE; OUTPUT an image FILE or a folder, which gets \"SEED - Pebblestorm v" PEBBLE_VERSION
     ".iso\"\ninside it. Paths are relative to DIR when -C DIR is given.";

@@ -20,6 +20,7 @@ const std::string kUsage =
     "[--random-seed] SOURCE OUTPUT\n"
     "       pebblestorm --explain COMMANDS\n"
     "       pebblestorm [-C DIR] --list-flags\n"
+    "       pebblestorm --list-words [KIND]\n"
     "       pebblestorm [-C DIR] --make-kit SOURCE\n"
     "SOURCE is an image FILE; OUTPUT an image FILE or a folder, which gets \"SEED - Pebblestorm v1.0.iso\"\n"
     "inside it. Paths are relative to DIR when -C DIR is given.\n";
