@@ -142,23 +142,6 @@ int list_flags(const std::filesystem::path& shown_folder) {
     }
 }
 
-// Started from elsewhere (a shortcut, another folder, no -C): the program's files are found
-// beside the executable or in the per-user folder, and the paths given keep meaning what they
-// meant where the user typed them.
-// Returns the program's folder as the user reaches it from where they stand, for the paths of its
-// files that are printed: empty when they stand in it.
-std::filesystem::path enter_program_folder(const std::vector<std::string*>& user_paths) {
-    namespace fs = std::filesystem;
-    const fs::path here = fs::current_path();
-    const fs::path home = pebble::find_program_folder({here, pebble::executable_folder(), pebble::user_data_folder()});
-    if (home == here) return {};
-    for (std::string* path : user_paths) {
-        if (!path->empty()) *path = fs::absolute(*path).string();
-    }
-    fs::current_path(home);
-    return home;
-}
-
 // An error may run over lines of its own (the list of missing kit files); anything else that
 // could start a line or move the cursor is escaped.
 std::string error_text(std::string_view message) {
@@ -289,7 +272,7 @@ int main(int argc, char** argv) {
             std::vector<std::string*> typed_paths{&flagset_file, &kit_source};
             for (std::size_t i = 0; i < std::min<std::size_t>(positionals.size(), 2); ++i)
                 typed_paths.push_back(&positionals[i]);
-            shown_folder = enter_program_folder(typed_paths);
+            shown_folder = pebble::enter_program_folder(typed_paths);
         } catch (const std::exception& error) {
             std::cerr << "error: " << error.what() << '\n';
             return 1;
