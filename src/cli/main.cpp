@@ -258,6 +258,9 @@ int main(int argc, char** argv) {
         std::cerr << "error: " << *usage_problem << '\n' << kUsage << '\n';
         return kUsageExit;
     }
+    // The words are the program's own tables: no folder is read. Given alone, the option leaves
+    // its value empty, which asks for every kind.
+    if (app.count("--list-words")) return list_words(word_kind && !word_kind->empty() ? word_kind : std::nullopt);
 
     // Every form reads the program's folder the same way: the game kit there decides what
     // --explain and --list-flags refuse, as it decides what a run refuses.
@@ -280,8 +283,6 @@ int main(int argc, char** argv) {
     }
     if (app.count("--explain")) return explain(explained);
     if (list) return list_flags(shown_folder);
-    // Given alone, the option leaves its value empty: every kind.
-    if (app.count("--list-words")) return list_words(word_kind && !word_kind->empty() ? word_kind : std::nullopt);
 
     pebble::GenerationRequest request;
     if (!making_kit) {
