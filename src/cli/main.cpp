@@ -14,12 +14,14 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "disc/delta_patch.hpp"
 #include "engine/explain.hpp"
+#include "engine/word_listing.hpp"
 #include "flagset/flag_listing.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_file.hpp"
@@ -29,8 +31,11 @@
 #include "run/generation_run.hpp"
 #include "run/installed_copy.hpp"
 #include "run/make_kit.hpp"
+#include "run/output_name.hpp"
+#include "usage.hpp"
 #include "util/error.hpp"
 #include "util/program_folder.hpp"
+#include "util/random_seed.hpp"
 #include "util/run_memory.hpp"
 #include "util/text.hpp"
 
@@ -38,22 +43,6 @@ namespace {
 
 constexpr int kUsageExit = 2;
 constexpr int kSignalExitBase = 128;  // a shell reports a program ended by signal N as 128 + N
-
-const char* const kUsage =
-    "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
-    "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
-    "SOURCE OUTPUT\n"
-    "       pebblestorm --explain COMMANDS\n"
-    "       pebblestorm [-C DIR] --list-flags\n"
-    "       pebblestorm [-C DIR] --make-kit SOURCE\n"
-    "SOURCE and OUTPUT are image FILEs; paths are relative to DIR when -C DIR is given.";
-
-const char* const kExamples =
-    "Examples:\n"
-    "  pebblestorm melee.iso storm.iso pebbles \"/random_hitboxes/ |hitbox_damage [%10] 1:30|\"\n"
-    "  pebblestorm --flagset \"/seed pebbles/ /random_hitboxes/ /random_sounds/\" melee.iso storm.iso\n"
-    "The flags and their /items/ for --flagset are listed by --list-flags (from Data/*.json); the\n"
-    "README says how to write a flagset and the commands. --explain shows how COMMANDS read.";
 
 // Set by Ctrl-C, SIGTERM or SIGHUP; the run reads it at its next step or part of a copy and
 // stops, leaving nothing behind. A signal handler can reach nothing else, so these are the
@@ -78,6 +67,48 @@ void catch_stop_signals() {
     ::signal(SIGPIPE, SIG_IGN);
 }
 
+// The forms that stop before a run, and so take no SOURCE, OUTPUT, SEED or COMMANDS of their own.
+constexpr const char* kFormsWithoutRun[] = {"--explain", "--list-flags", "--list-words", "--make-kit"};
+
+std::optional<std::string> arguments_problem(const CLI::App& app, const std::vector<std::string>& positionals,
+                                             bool from_flagset) {
+    for (const char* form : kFormsWithoutRun) {
+        if (app.count(form) == 0) continue;
+        if (positionals.empty()) return std::nullopt;
+        return std::string(form) + " takes no further arguments, but \"" + pebble::printable(positionals.front()) +
+               "\" was given";
+    }
+    const PositionalForm form = from_flagset                 ? PositionalForm::flagset_run
+                                : app.count("--random-seed") ? PositionalForm::drawn_seed_run
+                                                             : PositionalForm::run;
+    return positional_problem(form, positionals.size());
+}
+
+// Set when the terminal changes its size (and at the start), so the progress line reads the
+// width again before it is next drawn.
+std::atomic<bool> resized{true};
+
+void on_resize(int) { resized.store(true); }
+
+void watch_terminal_size() {
+    struct sigaction action {};
+    action.sa_handler = on_resize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGWINCH, &action, nullptr);
+}
+
+// "1,460,600,832 bytes": sizes in the final lines are read at a glance.
+std::string byte_count(std::uintmax_t size) {
+    const std::string digits = std::to_string(size);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + (size == 1 ? " byte" : " bytes");
+}
+
 // Prints how the commands read; exit status 1 when a run would refuse them.
 int explain(const std::string& commands) {
     try {
@@ -92,9 +123,9 @@ int explain(const std::string& commands) {
     }
 }
 
-int list_flags() {
+int list_words(const std::optional<std::string>& kind) {
     try {
-        std::cout << pebble::list_flags(pebble::FlagCatalogues::read());
+        std::cout << pebble::list_words(kind);
         return 0;
     } catch (const pebble::Error& error) {
         std::cerr << "error: " << error.what() << '\n';
@@ -102,23 +133,14 @@ int list_flags() {
     }
 }
 
-// Started from elsewhere (a shortcut, another folder, no -C): the program's files are found
-// beside the executable or in the per-user folder, and the paths given keep meaning what they
-// meant where the user typed them.
-void enter_program_folder(const std::vector<std::string*>& user_paths) {
-    namespace fs = std::filesystem;
-    const fs::path here = fs::current_path();
-    const fs::path user = pebble::user_data_folder();
-    if (const auto made = pebble::prepare_installed_copy(pebble::executable_folder(), user)) {
-        std::cerr << "Made your Pebblestorm folder " << made->string()
-                  << " with the shipped options: your game kit, music folders and custom flags go there\n";
+int list_flags(const std::filesystem::path& shown_folder) {
+    try {
+        std::cout << pebble::list_flags(pebble::FlagCatalogues::read(), pebble::read_game_kit(), shown_folder);
+        return 0;
+    } catch (const pebble::Error& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
     }
-    const fs::path home = pebble::find_program_folder({here, pebble::executable_folder(), user});
-    if (home == here) return;
-    for (std::string* path : user_paths) {
-        if (!path->empty()) *path = fs::absolute(*path).string();
-    }
-    fs::current_path(home);
 }
 
 // An error may run over lines of its own (the list of missing kit files); anything else that
@@ -135,54 +157,70 @@ std::string error_text(std::string_view message) {
 }
 
 // The seed and command string the window would build from the flagset text, read through the
-// catalogues in Data/.
-void apply_flagset(const std::string& text, pebble::GenerationRequest& request) {
+// catalogues in Data/. A drawn seed goes into the text as the window writes it, so the text
+// repeats the game.
+void apply_flagset(const std::string& text, const std::optional<std::string>& drawn_seed,
+                   pebble::GenerationRequest& request) {
     const pebble::FlagCatalogues catalogues = pebble::FlagCatalogues::read();
     // The window would drop what it cannot take; a run that silently did the same would not be
     // the game the text describes.
     if (const auto untaken = pebble::untaken_text(text, catalogues.item_names())) throw pebble::Error(*untaken);
     const pebble::FlagsetCommands built = pebble::flagset_commands(text, catalogues);
-    if (!built.seed || built.seed->empty()) {
-        throw pebble::Error("the flagset text names no seed; add one as /seed TEXT/");
+    if (drawn_seed) {
+        if (built.seed) {
+            throw pebble::Error("the flagset text names its seed (/seed " + pebble::printable(*built.seed) +
+                                "/) and --random-seed asks for a new one; leave out one of them");
+        }
+        request.seed = *drawn_seed;
+        request.flagset = "/seed " + *drawn_seed + "/ " + text;
+    } else {
+        if (!built.seed || built.seed->empty()) {
+            throw pebble::Error(
+                "the flagset text names no seed; add one as /seed TEXT/, or draw one with --random-seed");
+        }
+        request.seed = *built.seed;
+        request.flagset = text;
     }
-    request.seed = *built.seed;
     request.commands = built.commands;
-    request.flagset = text;
 }
 
-void print_made_kit(const pebble::MadeKit& made) {
-    for (const std::string& line : pebble::made_kit_lines(made)) std::cout << line << '\n';
+void print_made_kit(const pebble::MadeKit& made, const std::filesystem::path& shown_folder) {
+    for (const std::string& line : pebble::made_kit_lines(made, shown_folder)) std::cout << line << '\n';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     pebble::prepare_run_memory();
-    CLI::App app{"Makes a randomized copy of a clean disc image.\n" + std::string(kUsage), "pebblestorm"};
-    app.footer(kExamples +
-               std::string("\nAn installed copy keeps your files (options, custom flags, game kit, music) in ") +
+    CLI::App app{"Makes a randomized copy of a clean disc image.", "pebblestorm"};
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.footer(std::string(kHelpFooter) +
+               "\nAn installed copy keeps your files (options, custom flags, game kit, music) in " +
                pebble::user_data_folder().string() + ".");
+    app.set_help_flag("-h,--help", "print this help and stop");
     std::vector<std::string> positionals;
     bool log = false;
     std::string folder;
     std::string explained;
-    CLI::Option* arguments =
-        app.add_option("arguments", positionals,
-                       "SOURCE image, OUTPUT image, SEED text, COMMANDS string and an optional BUILDCODE")
-            ->expected(0, 5);
+    // Counted after parsing, so a missing one is named in our words.
+    app.add_option("arguments", positionals)->expected(0, CLI::detail::expected_max_vector_size);
     app.add_option("--explain", explained,
                    "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
-        ->type_name("COMMANDS")
-        ->excludes(arguments);
+        ->type_name("COMMANDS");
     bool list = false;
     app.add_flag("--list-flags", list, "print every flag of the catalogues with its /item/, commands and description");
+    std::optional<std::string> word_kind;
+    app.add_option("--list-words", word_kind,
+                   "print the words commands know: tags, fighters, properties, attributes, keywords, constants, "
+                   "items, elements (or only those of KIND)")
+        ->type_name("[KIND]")
+        ->expected(0, 1);
     app.add_flag("--log", log, "also write the generation log beside the image");
     bool quiet = false;
     bool progress = false;
-    CLI::Option* quiet_option = app.add_flag(
-        "--quiet", quiet, "print only errors, warnings and the final lines (no progress line, no song names)");
-    app.add_flag("--progress", progress, "show the progress line on standard error even when it is not a terminal")
-        ->excludes(quiet_option);
+    app.add_flag("--quiet", quiet, "print only errors, warnings and the final lines (no song names)");
+    app.add_flag("--progress", progress,
+                 "show the progress line on standard error even when it is not a terminal or with --quiet");
     bool report = false;
     app.add_flag("--report", report, "also write the spoiler page (HTML) beside the image");
     std::string flagset;
@@ -195,12 +233,14 @@ int main(int argc, char** argv) {
         ->excludes(flagset_option);
     std::string kit_source;
     app.add_option("--make-kit", kit_source, "make the game kit's missing files from your own clean image SOURCE")
-        ->type_name("SOURCE")
-        ->excludes(arguments);
+        ->type_name("SOURCE");
+    bool random_seed = false;
+    app.add_flag("--random-seed", random_seed,
+                 "draw a seed of 10 letters and digits, as the window does, instead of SEED or the flagset's /seed/");
     bool no_wait = false;
     app.add_flag("--no-wait", no_wait, "refuse, instead of waiting, when another run is writing the same OUTPUT");
     app.add_option("-C", folder, "change to DIR first; every path is relative to it")->type_name("DIR");
-    app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION);
+    app.set_version_flag("--version", "pebblestorm " PEBBLE_VERSION, "print the version and stop");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {  // --help, --version
@@ -210,33 +250,47 @@ int main(int argc, char** argv) {
         return kUsageExit;
     }
 
-    // The game kit in the folder decides what --explain refuses.
+    const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
+    const bool making_kit = app.count("--make-kit") > 0;
+    const std::optional<std::string> usage_problem = arguments_problem(app, positionals, from_flagset);
+    if (argc == 1) {
+        std::cout << kFirstContact;
+        return 0;
+    }
+    if (usage_problem) {
+        std::cerr << "error: " << *usage_problem << '\n' << kUsage << '\n';
+        return kUsageExit;
+    }
+    // The words are the program's own tables: no folder is read. Given alone, the option leaves
+    // its value empty, which asks for every kind.
+    if (app.count("--list-words")) return list_words(word_kind && !word_kind->empty() ? word_kind : std::nullopt);
+
+    // Every form reads the program's folder the same way: the game kit there decides what
+    // --explain and --list-flags refuse, as it decides what a run refuses.
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
         return 1;
     }
-    if (app.count("--explain")) return explain(explained);
-    if (list) return list_flags();
-    const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
-    const bool making_kit = app.count("--make-kit") > 0;
-    if (positionals.empty() && !from_flagset && !making_kit) return 0;
-    if (!making_kit && (from_flagset ? positionals.size() != 2 : positionals.size() < 4)) {
-        std::cerr << kUsage << '\n';
-        return kUsageExit;
-    }
-
+    std::filesystem::path shown_folder;
     if (folder.empty()) {
         try {
             // Only the paths given: a kit-making run has no OUTPUT.
             std::vector<std::string*> typed_paths{&flagset_file, &kit_source};
             for (std::size_t i = 0; i < std::min<std::size_t>(positionals.size(), 2); ++i)
                 typed_paths.push_back(&positionals[i]);
-            enter_program_folder(typed_paths);
+            if (const auto made =
+                    pebble::prepare_installed_copy(pebble::executable_folder(), pebble::user_data_folder())) {
+                std::cerr << "Made your Pebblestorm folder " << made->string()
+                          << " with the shipped options: your game kit, music folders and custom flags go there\n";
+            }
+            shown_folder = pebble::enter_program_folder(typed_paths);
         } catch (const std::exception& error) {
             std::cerr << "error: " << error.what() << '\n';
             return 1;
         }
     }
+    if (app.count("--explain")) return explain(explained);
+    if (list) return list_flags(shown_folder);
 
     pebble::GenerationRequest request;
     if (!making_kit) {
@@ -248,10 +302,19 @@ int main(int argc, char** argv) {
     request.wait = !no_wait;
     request.quiet = quiet;
     request.typed_from = folder;
+    // Drawn before any run, from the system's entropy; printed first, so a failed run still
+    // says which seed it had.
+    std::optional<std::string> drawn_seed;
+    if (random_seed && !making_kit) {
+        pebble::Random entropy = pebble::entropy_random();
+        drawn_seed = pebble::generate_random_alphanumeric(pebble::kRandomSeedLength, entropy);
+        std::cout << "Random seed: " << *drawn_seed << '\n';
+    }
     if (!from_flagset && !making_kit) {
-        request.seed = positionals[2];
-        request.commands = positionals[3];
-        if (positionals.size() == 5) request.build_code = positionals[4];
+        const std::size_t commands_at = drawn_seed ? 2 : 3;
+        request.seed = drawn_seed.value_or(positionals[2]);
+        request.commands = positionals[commands_at];
+        if (positionals.size() > commands_at + 1) request.build_code = positionals[commands_at + 1];
     }
     // For tests and benchmarks: forces a slower way of copying the unchanged parts of the image.
     if (const char* method = std::getenv("PEBBLE_COPY_METHOD")) {
@@ -266,7 +329,13 @@ int main(int argc, char** argv) {
     const bool show_progress = progress || (!quiet && ::isatty(STDERR_FILENO));
     ProgressLine line(std::cerr);
     pebble::ProgressSink sink;
-    if (show_progress) sink = [&line](const pebble::ProgressReport& stage) { line.show(stage); };
+    if (show_progress) {
+        watch_terminal_size();
+        sink = [&line](const pebble::ProgressReport& stage) {
+            if (resized.exchange(false)) line.set_columns(terminal_columns(STDERR_FILENO));
+            line.show(stage);
+        };
+    }
     catch_stop_signals();
     const pebble::MessageSink messages = [&line](const std::string& text) {
         line.clear();
@@ -275,14 +344,16 @@ int main(int argc, char** argv) {
     };
     try {
         if (making_kit) {
-            print_made_kit(pebble::make_game_kit(kit_source, messages, pebble::RunProgress(sink, &interrupted)));
+            print_made_kit(pebble::make_game_kit(kit_source, messages, pebble::RunProgress(sink, &interrupted)),
+                           shown_folder);
             return 0;
         }
         if (app.count("--flagset-file")) {
             flagset = pebble::read_flagset_file(flagset_file);
             request.flagset_file = flagset_file;
         }
-        if (from_flagset) apply_flagset(flagset, request);
+        if (from_flagset) apply_flagset(flagset, drawn_seed, request);
+        if (request.build_code.empty()) request.output = pebble::output_for_seed(request.output, request.seed);
         pebble::GenerationRun run(request, messages, pebble::RunProgress(sink, &interrupted));
         run.run();
         line.clear();
@@ -290,7 +361,8 @@ int main(int argc, char** argv) {
             std::cout << "warning: with a build code the image goes to " << run.output_path().string() << ", not "
                       << request.output.string() << '\n';
         }
-        std::cout << "Wrote " << run.output_path().string() << '\n';
+        for (const pebble::WrittenOutput& file : run.written_files())
+            std::cout << "Wrote " << file.path.string() << " (" << byte_count(file.size) << ")\n";
         std::cout << "Seed hash: " << run.seed_hash() << '\n';
     } catch (const std::exception& error) {
         line.clear();

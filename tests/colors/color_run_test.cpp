@@ -1,6 +1,8 @@
 // The colour step of whole runs on the sample: what changes, where, and from which draws.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -190,7 +192,39 @@ TEST(ColorRun, PicturesShowEachFormatBeforeAndAfter) {
         EXPECT_EQ(after.substr(0, 8), signature);
         EXPECT_NE(before, after);
     }
-    EXPECT_EQ(sample.run({kTexturePreviewPath, "melee.iso", "missing.iso", "pictures"}).exit_code, 1);
+    const ProgramResult missing = sample.run({kTexturePreviewPath, "melee.iso", "missing.iso", "pictures"});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.err, "error: cannot open the output image missing.iso: No such file or directory\n");
+}
+
+// Started elsewhere, the preview finds the program's folder as a run does; with a kit made from
+// the player's disc it says why there is nothing to show, and writes nothing.
+TEST(ColorRun, PicturesFromElsewhereAndOfAMadeKitSayWhatTheyDo) {
+    const TempFolder root;
+    const std::filesystem::path home = root / "xdg/Pebblestorm";
+    sample::write_working_folder(home, sample::SampleOptions{});
+    std::filesystem::create_directory(root / "elsewhere");
+    const auto in_elsewhere = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> command{"env", "XDG_DATA_HOME=" + (root / "xdg").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return run_program(command, root / "elsewhere");
+    };
+    ASSERT_EQ(in_elsewhere({kCliPath, "../xdg/Pebblestorm/melee.iso", "out.iso", "s", ""}).exit_code, 0);
+    const ProgramResult shown =
+        in_elsewhere({kTexturePreviewPath, "../xdg/Pebblestorm/melee.iso", "out.iso", "pictures"});
+    ASSERT_EQ(shown.exit_code, 0) << shown;
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "elsewhere/pictures/GrNLa-64-CMPR-output.png"));
+
+    // What a kit made from the player's disc holds: a catalogue without groups.
+    std::filesystem::remove_all(root / "elsewhere/pictures");
+    std::ofstream(home / "Data/colors.json") << R"({"groups": []})";
+    const ProgramResult none =
+        in_elsewhere({kTexturePreviewPath, "../xdg/Pebblestorm/melee.iso", "out.iso", "pictures"});
+    EXPECT_EQ(none.exit_code, 1);
+    EXPECT_EQ(none.err,
+              "error: the colour catalogue Data/colors.json names no CMPR, RGB5A3 or RGBA8 texture, so there is no "
+              "picture to write (a game kit made from your disc has no colour targets: its runs recolour nothing)\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "elsewhere/pictures"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_paths.hpp"
 #include "support/temp_folder.hpp"
 #include "support/thrown_message.hpp"
 #include "util/file_io.hpp"
@@ -34,6 +35,16 @@ TEST(SongCandidates, RegularHpsFilesInAnyCaseSortedByTheirBytes) {
     EXPECT_TRUE(song_candidates(folder / "x.hps").size() == 1);
     EXPECT_EQ(test::thrown_message([&] { song_candidates(folder / "missing"); }),
               "cannot list the music folder " + (folder / "missing").string() + ": No such file or directory");
+}
+
+// Players name the folders from the README: it lists every category the table draws from.
+TEST(SongFolder, TheReadmeListsEveryCategoryFolder) {
+    const Bytes bytes = read_whole_file(fs::path(test::kTestsDir) / "../README.md");
+    const std::string readme(bytes.begin(), bytes.end());
+    for (const std::string& folder : category_folders()) {
+        const std::string name = "`" + fs::path(folder).filename().string() + "`";
+        EXPECT_NE(readme.find(name), std::string::npos) << name;
+    }
 }
 
 }  // namespace

@@ -453,22 +453,45 @@ TEST(BadInput, OutputFolderNotWritable) {
     fs::permissions(sample / "locked", fs::perms::owner_all);
 }
 
-TEST(BadInput, NoArgumentsDoNothingAndTooFewOrTooManyGetTheUsage) {
+// No arguments is how a new player starts: the main form and the first two commands, on standard
+// output. Any other wrong count names what is missing or how many a form takes.
+TEST(BadInput, NoArgumentsShowHowToStartAndAWrongCountNamesWhatIsMissing) {
     const SampleRun sample;
     const auto before = snapshot(sample.folder());
 
     const ProgramResult none = sample.cli({});
     EXPECT_EQ(none.exit_code, 0) << none;
-    EXPECT_EQ(none.out + none.err, "");
+    EXPECT_TRUE(none.out.starts_with("usage: pebblestorm SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n")) << none;
+    for (const char* command : {"\n  pebblestorm --make-kit melee.iso\n", "\n  pebblestorm melee.iso \"my seed.iso\""})
+        EXPECT_NE(none.out.find(command), std::string::npos) << command << "\n" << none;
+    EXPECT_EQ(none.err, "");
 
-    const ProgramResult two = sample.cli({"melee.iso", "out.iso"});
-    EXPECT_EQ(two.exit_code, 2) << two;
-    EXPECT_EQ(two.err, kUsage);
-    EXPECT_EQ(two.out, "");
-
-    const ProgramResult six = sample.cli({"melee.iso", "out.iso", "s", "", "code", "extra"});
-    EXPECT_EQ(six.exit_code, 2) << six;
-    EXPECT_EQ(six.err, "error: arguments: At Most 5 required but received 6\n" + kUsage);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* problem;
+    } wrong[] = {
+        {{"melee.iso"}, "missing OUTPUT, SEED and COMMANDS; a run takes SOURCE OUTPUT SEED COMMANDS [BUILDCODE]"},
+        {{"melee.iso", "out.iso"}, "missing SEED and COMMANDS; a run takes SOURCE OUTPUT SEED COMMANDS [BUILDCODE]"},
+        {{"--log", "melee.iso", "out.iso", "s"},
+         "missing COMMANDS; a run takes SOURCE OUTPUT SEED COMMANDS [BUILDCODE]"},
+        {{"--log"}, "missing SOURCE, OUTPUT, SEED and COMMANDS; a run takes SOURCE OUTPUT SEED COMMANDS [BUILDCODE]"},
+        {{"melee.iso", "out.iso", "s", "", "code", "extra"},
+         "too many arguments: 6 given; a run takes SOURCE OUTPUT SEED COMMANDS [BUILDCODE] (a seed or commands with "
+         "spaces go in quotes)"},
+        {{"--flagset", "/seed s/", "melee.iso"}, "missing OUTPUT; a run from a flagset takes SOURCE OUTPUT"},
+        {{"--flagset", "/seed s/", "melee.iso", "out.iso", "s"},
+         "too many arguments: 3 given; a run from a flagset takes SOURCE OUTPUT (the seed and commands come from the "
+         "flagset)"},
+        {{"--make-kit", "melee.iso", "out.iso"}, "--make-kit takes no further arguments, but \"out.iso\" was given"},
+        {{"--list-flags", "x"}, "--list-flags takes no further arguments, but \"x\" was given"},
+    };
+    for (const auto& [arguments, problem] : wrong) {
+        SCOPED_TRACE(problem);
+        const ProgramResult result = sample.cli(arguments);
+        EXPECT_EQ(result.exit_code, 2) << result;
+        EXPECT_EQ(result.err, "error: " + std::string(problem) + "\n" + kUsage);
+        EXPECT_EQ(result.out, "");
+    }
     expect_same_files(before, snapshot(sample.folder()));
 }
 

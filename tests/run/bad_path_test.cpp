@@ -116,13 +116,15 @@ std::vector<BadInput> written_paths() {
              return std::string("the output image out.fifo is a FIFO, not a regular file");
          },
          run_on("melee.iso", "out.fifo")},
-        {"output is a folder",
+        // A folder as OUTPUT gets the image named after the seed inside it.
+        {"output in a folder is a folder",
          [](const SampleRun& sample) {
-             fs::create_directory(sample / "folder");
-             return std::string("the output image folder is a folder, not a regular file");
+             fs::create_directories(sample / "folder/s - Pebblestorm v1.0.iso");
+             return std::string("the output image folder/s - Pebblestorm v1.0.iso is a folder, not a regular file");
          },
          run_on("melee.iso", "folder")},
-        {"output is the working folder", says("the output image . does not name a file"), run_on("melee.iso", ".")},
+        {"output names no file", says("the output image missing/ does not name a file"),
+         run_on("melee.iso", "missing/")},
         {"output is a link to another file",
          [](const SampleRun& sample) {
              write_text(sample, "elsewhere.bin", kEarlierOutput);

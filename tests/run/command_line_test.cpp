@@ -40,7 +40,8 @@ TEST(CommandLine, QuietPrintsOnlyWarningsAndTheFinalLines) {
     const std::string warning = "warning: text outside bars is not a command and was ignored: \"stray\"\n";
     const ProgramResult quiet = sample.cli({"--quiet", "melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(quiet.exit_code, 0) << quiet;
-    const std::string final_lines = "Wrote out.iso\nSeed hash: " + printed_seed_hash(quiet) + "\n";
+    const std::string final_lines =
+        "Wrote out.iso (" + byte_count(sample / "out.iso") + ")\nSeed hash: " + printed_seed_hash(quiet) + "\n";
     const ProgramResult chatty = sample.cli({"melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(chatty.exit_code, 0) << chatty;
     EXPECT_TRUE(chatty.out.starts_with(warning) && chatty.out.ends_with(final_lines)) << chatty;
@@ -73,11 +74,14 @@ TEST(CommandLine, HelpAndFlagListSayHowToWriteAFlagset) {
     const SampleRun sample;
     const ProgramResult help = sample.cli({"--help"});
     ASSERT_EQ(help.exit_code, 0) << help;
-    for (const char* part :
-         {"--explain COMMANDS", "--make-kit SOURCE", "--list-flags", "-C DIR", "--flagset-file FILE",
-          "Examples:\n  pebblestorm melee.iso", "  pebblestorm --flagset \"/seed pebbles/", "listed by --list-flags"}) {
+    for (const char* part : {"--explain COMMANDS", "--make-kit SOURCE", "--list-flags", "-C DIR", "--flagset-file FILE",
+                             "Examples:\n  pebblestorm melee.iso", "docs/commands.md", "--list-words [KIND]",
+                             "  pebblestorm --flagset \"/seed pebbles/", "listed by --list-flags"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help;
     }
+    // The option parser's own markers say nothing to a player.
+    for (const char* leaked : {"Excludes", "arguments", "(0x)", "REQUIRED", "Usage:", "Print this help"})
+        EXPECT_EQ(help.out.find(leaked), std::string::npos) << leaked << "\n" << help;
     const ProgramResult list = sample.cli({"--list-flags"});
     ASSERT_EQ(list.exit_code, 0) << list;
     EXPECT_TRUE(

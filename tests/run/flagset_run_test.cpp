@@ -71,10 +71,10 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
               "mean /random_sounds/?)"),
          {"--flagset", "/seed a/ /random_sound/", "melee.iso", "out.iso"}},
         {"no seed",
-         says("the flagset text names no seed; add one as /seed TEXT/"),
+         says("the flagset text names no seed; add one as /seed TEXT/, or draw one with --random-seed"),
          {"--flagset", "/random_attributes/", "melee.iso", "out.iso"}},
         {"empty seed",
-         says("the flagset text names no seed; add one as /seed TEXT/"),
+         says("the flagset text names no seed; add one as /seed TEXT/, or draw one with --random-seed"),
          {"--flagset", "/seed / /random_attributes/", "melee.iso", "out.iso"}},
     });
     const SampleRun sample;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -56,7 +57,10 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
             EXPECT_EQ(extracted(target.game_file), source_track(target.game_file));
             continue;
         }
-        const std::string song = next_line();
+        const std::string line = next_line();
+        const std::string placed = std::string(target.game_file) + ": " + folder.string() + "/";
+        ASSERT_TRUE(line.starts_with(placed)) << line;
+        const std::string song = line.substr(placed.size());
         if (target.folder == "music/battlefield") {
             EXPECT_EQ(song, "arena.hps") << "its only song serves every track";
         }
@@ -67,7 +71,7 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
             replaced.insert(track(target.partner).string());
         }
     }
-    EXPECT_EQ(next_line(), "Wrote out.iso");
+    EXPECT_EQ(next_line(), "Wrote out.iso (" + byte_count(sample / "out.iso") + ")");
     EXPECT_EQ(next_line(), "Seed hash: " + printed_seed_hash(run));
     EXPECT_EQ(next_line(), "");
 
@@ -117,6 +121,28 @@ TEST(MusicRun, SameSeedSameSongsAndBytes) {
     const std::string one = sample.read("one.iso");
     const std::string two = sample.read("two.iso");
     EXPECT_TRUE(one == two) << first_difference(one, two);
+}
+
+// A folder no track draws from is named, with the category it most likely meant; the run goes on
+// and draws as without it.
+TEST(MusicRun, AnUnknownCategoryFolderIsNamedWithTheNearestCategory) {
+    const SampleRun sample(0, true);
+    const ProgramResult plain = sample.cli({"melee.iso", "plain.iso", "abc", ""});
+    ASSERT_EQ(plain.exit_code, 0) << plain;
+    for (const char* folder : {"music/battlefeild", "music/Menu", "music/chiptune_intense"})
+        fs::create_directory(sample / folder);
+    std::ofstream(sample / "music/notes.txt") << "not a folder, not a warning";
+    const ProgramResult run = sample.cli({"--quiet", "melee.iso", "out.iso", "abc", ""});
+    ASSERT_EQ(run.exit_code, 0) << run;
+    EXPECT_TRUE(run.out.starts_with(
+        "warning: music/Menu is no category folder, so its songs are not used; did you mean music/menu?\n"
+        "warning: music/battlefeild is no category folder, so its songs are not used; did you mean "
+        "music/battlefield?\n"
+        "warning: music/chiptune_intense is no category folder, so its songs are not used; did you mean "
+        "music/chiptuneintense?\n"
+        "Path not found! music/depths\n"))
+        << run;
+    EXPECT_TRUE(sample.read("out.iso") == sample.read("plain.iso"));
 }
 
 // A song's name is printed with its control characters escaped: one named to look like the end

@@ -33,19 +33,19 @@ TEST(ProgressLine, ShownOnATerminalOrWhenAskedAndNowhereElse) {
     struct Case {
         const char* name;
         bool terminal;
-        const char* flag;  // nullptr: none
+        std::vector<std::string> flags;
         bool shown;
     };
     const Case cases[] = {
-        {"terminal", true, nullptr, true},
-        {"terminal, --quiet", true, "--quiet", false},
-        {"file", false, nullptr, false},
-        {"file, --progress", false, "--progress", true},
+        {"terminal", true, {}, true},
+        {"terminal, --quiet", true, {"--quiet"}, false},
+        {"file", false, {}, false},
+        {"file, --progress", false, {"--progress"}, true},
+        {"file, --quiet --progress", false, {"--quiet", "--progress"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> arguments;
-        if (c.flag) arguments.push_back(c.flag);
+        std::vector<std::string> arguments = c.flags;
         for (const char* argument : {"melee.iso", "out.iso", "abc", ""}) arguments.push_back(argument);
         const ProgramResult result = c.terminal ? cli_on_terminal(sample, arguments) : sample.cli(arguments);
         ASSERT_EQ(result.exit_code, 0) << result;
@@ -68,13 +68,57 @@ TEST(ProgressLine, ShownOnATerminalOrWhenAskedAndNowhereElse) {
     }
 }
 
+// On a narrow terminal every drawing of the line fits inside its width, so none wraps, and each
+// is erased before a printed line: what scrolls up is only what the run printed. The commands
+// stage moves command by command.
+TEST(ProgressLine, FitsANarrowTerminalOnOneLineAndTheCommandsStageMoves) {
+    const SampleRun sample;
+    constexpr std::size_t kColumns = 60;
+    std::string command = "stty cols " + std::to_string(kColumns) + " && '" + std::string(kCliPath) + "'";
+    for (const char* argument : {"--log", "melee.iso", "out.iso", "abc", "/random_hitboxes/ /random_throws/"})
+        command += " '" + std::string(argument) + "'";
+    const ProgramResult result = sample.run({"script", "-q", "-e", "-c", command, "/dev/null"});
+    ASSERT_EQ(result.exit_code, 0) << result;
+
+    std::string shown = result.out;  // the terminal turns each line end into "\r\n"
+    for (const std::string_view drop : {std::string_view("\x1b[K"), std::string_view("\r\n")}) {
+        for (std::size_t at; (at = shown.find(drop)) != std::string::npos;)
+            shown.replace(at, drop.size(), drop == "\r\n" ? "\n" : "");
+    }
+    std::vector<std::string> kept_lines;
+    std::vector<int> command_percents;
+    for (std::size_t start = 0, end; start < shown.size(); start = end + 1) {
+        end = std::min(shown.find('\n', start), shown.size());
+        const std::string line = shown.substr(start, end - start);
+        std::string drawing;
+        for (std::size_t at = 0, next; at <= line.size(); at = next + 1) {
+            next = std::min(line.find('\r', at), line.size());
+            drawing = line.substr(at, next - at);
+            EXPECT_LT(drawing.size(), kColumns) << '"' << drawing << '"';
+            const std::string stage = "running the commands";
+            if (drawing.starts_with(stage))
+                command_percents.push_back(std::stoi(drawing.substr(drawing.rfind(']') + 2)));
+        }
+        kept_lines.push_back(drawing);  // what stays on the line once it ends
+    }
+    ASSERT_EQ(kept_lines.size(), 3u) << result;
+    EXPECT_EQ(kept_lines[0], "Wrote out.iso (" + byte_count(sample / "out.iso") + ")");
+    EXPECT_EQ(kept_lines[1], "Wrote out.json (" + byte_count(sample / "out.json") + ")");
+    EXPECT_TRUE(kept_lines[2].starts_with("Seed hash: ")) << kept_lines[2];
+    EXPECT_TRUE(std::any_of(command_percents.begin(), command_percents.end(), [](int p) { return p > 0 && p < 100; }))
+        << result;
+}
+
 TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
     const SampleRun sample;
     const std::string commands = "|hitbox_damage 5|";
     const ProgramResult result = sample.cli({"--log", "melee.iso", "out.iso", "abc", commands});
     ASSERT_EQ(result.exit_code, 0) << result;
     const std::string hash = printed_seed_hash(result);
-    EXPECT_NE(result.out.find("Wrote out.iso\nSeed hash: " + hash + "\n"), std::string::npos) << result;
+    EXPECT_NE(result.out.find("Wrote out.iso (" + byte_count(sample / "out.iso") + ")\nWrote out.json (" +
+                              byte_count(sample / "out.json") + ")\nSeed hash: " + hash + "\n"),
+              std::string::npos)
+        << result;
 
     const auto log = nlohmann::ordered_json::parse(sample.read("out.json"));
     ASSERT_GT(log.size(), 1u);

@@ -103,7 +103,7 @@ def random_music(files, used, folder, game_file, attempts=0):
     name = entries[random.randint(0, len(entries) - 1)]
     if name in used and attempts < 10:
         return random_music(files, used, folder, game_file, attempts + 1)
-    print(name)
+    print(game_file + ": " + folder + "/" + name)
     replace(files, game_file.encode(), read(folder + "/" + name))
     used.append(name)
     return name

@@ -67,7 +67,11 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         const ProgramResult oracle = sample.run(reference);
         ASSERT_EQ(oracle.exit_code, 0) << oracle;
         // The same songs in the same order, and every file it replaces was found.
-        EXPECT_EQ(run.out, oracle.out + "Wrote " + output + "\nSeed hash: " + printed_seed_hash(run) + "\n");
+        const std::string patch = build_mode ? "Wrote seeds/" + test.build_code + ".xdelta (" +
+                                                   byte_count(sample / ("seeds/" + test.build_code + ".xdelta")) + ")\n"
+                                             : "";
+        EXPECT_EQ(run.out, oracle.out + "Wrote " + output + " (" + byte_count(sample / output) + ")\n" + patch +
+                               "Seed hash: " + printed_seed_hash(run) + "\n");
         EXPECT_EQ(oracle.out.empty(), !test.music);
         EXPECT_EQ(oracle.out.find("No file found"), std::string::npos);
         if (test.music_error.empty()) {

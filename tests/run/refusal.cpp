@@ -13,13 +13,17 @@ namespace fs = std::filesystem;
 
 const std::string kEarlierOutput = "an earlier output";
 const std::string kUsage =
-    "usage: pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
-    "       pebblestorm [--log] [--report] [--quiet|--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
-    "SOURCE OUTPUT\n"
+    "usage: pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
+    "       pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] --random-seed SOURCE OUTPUT COMMANDS "
+    "[BUILDCODE]\n"
+    "       pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
+    "[--random-seed] SOURCE OUTPUT\n"
     "       pebblestorm --explain COMMANDS\n"
     "       pebblestorm [-C DIR] --list-flags\n"
+    "       pebblestorm --list-words [KIND]\n"
     "       pebblestorm [-C DIR] --make-kit SOURCE\n"
-    "SOURCE and OUTPUT are image FILEs; paths are relative to DIR when -C DIR is given.\n";
+    "SOURCE is an image FILE; OUTPUT an image FILE or a folder, which gets \"SEED - Pebblestorm v1.0.iso\"\n"
+    "inside it. Paths are relative to DIR when -C DIR is given.\n";
 
 void expect_same_files(FolderSnapshot before, FolderSnapshot after) {
     // The run writes the seed's banner beside the program before the steps that may fail after

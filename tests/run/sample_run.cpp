@@ -28,6 +28,16 @@ std::string printed_seed_hash(const ProgramResult& result) {
     return std::regex_search(result.out, found, line) ? found[1].str() : "(no seed hash)";
 }
 
+std::string byte_count(const std::filesystem::path& file) {
+    const std::string digits = std::to_string(std::filesystem::file_size(file));
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + " bytes";
+}
+
 std::string first_difference(const std::string& a, const std::string& b) {
     const auto [at_a, at_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     if (at_a == a.end() && at_b == b.end()) return "identical";

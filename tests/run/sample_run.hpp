@@ -39,6 +39,9 @@ std::ostream& operator<<(std::ostream& out, const ProgramResult& result);
 // of A-Z and 2-9 without I and O), else "(no seed hash)": output checks then stand for its line.
 std::string printed_seed_hash(const ProgramResult& result);
 
+// The size of the file as the final lines of a run print it: "10,878,976 bytes".
+std::string byte_count(const std::filesystem::path& file);
+
 // Where two images first differ, for failure messages ("identical" when they do not).
 std::string first_difference(const std::string& a, const std::string& b);
 

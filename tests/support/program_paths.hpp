@@ -6,6 +6,7 @@ namespace pebble::test {
 // source file the build generates, so that no other test object holds a path of one checkout
 // and a compiler cache serves them to every checkout alike.
 extern const char* const kCliPath;
+extern const char* const kSampleBuilderPath;
 extern const char* const kTexturePreviewPath;
 extern const char* const kTestsDir;
 

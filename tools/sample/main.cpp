@@ -2,9 +2,21 @@
 // --no-kit, without the kit, as a player starts).
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
 
 #include "sample_disc.hpp"
 #include "util/error.hpp"
+
+namespace {
+
+constexpr int kUsageExit = 2;
+
+const char* const kUsage =
+    "usage: pebblestorm-sample [--variant N] [--pad-to BYTES] [--music] [--no-kit] DIR\n"
+    "Writes a working folder with a synthetic sample disc (melee.iso), the game kit and the shipped\n"
+    "data into DIR; pebblestorm-sample --help says what each option does.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes a working folder with a synthetic sample disc made from nothing of the game.",
@@ -17,7 +29,15 @@ int main(int argc, char** argv) {
     app.add_flag("--music", options.music, "also write music folders of synthetic songs");
     bool no_kit = false;
     app.add_flag("--no-kit", no_kit, "leave out the game kit, as a player's folder starts (make it with --make-kit)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {  // --help
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        // Without arguments too: the usage says what it needs.
+        std::cerr << (argc == 1 ? "" : "error: " + std::string(error.what()) + "\n") << kUsage;
+        return kUsageExit;
+    }
     options.kit = !no_kit;
     try {
         pebble::sample::write_working_folder(folder, options);

@@ -3,11 +3,13 @@
 #include <iostream>
 
 #include "texture_preview.hpp"
+#include "util/program_folder.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{
         "Writes PNG pictures of the largest CMPR, RGB5A3 and RGBA8 texture of the colour catalogue, "
-        "as the source has it and as the output image has it. Run it in the working folder.",
+        "as the source has it and as the output image has it. Started outside the program's folder, it finds "
+        "the folder as a run does.",
         "pebblestorm-texture-preview"};
     std::string source, output, folder;
     app.add_option("SOURCE", source, "the source image")->required();
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     app.add_option("DIR", folder, "where the pictures go (created when missing)")->required();
     CLI11_PARSE(app, argc, argv);
     try {
+        // As a run finds its files: the catalogue and the kit stand in the program's folder.
+        pebble::enter_program_folder({&source, &output, &folder});
         for (const auto& path : pebble::preview::write_texture_previews(source, output, folder)) {
             std::cout << "Wrote " << path.string() << '\n';
         }

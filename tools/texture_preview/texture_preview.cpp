@@ -7,6 +7,7 @@
 #include "colors/color_catalogue.hpp"
 #include "colors/texture_picture.hpp"
 #include "disc/disc_image.hpp"
+#include "disc/opened_file.hpp"
 #include "run/data_files.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
@@ -67,19 +68,30 @@ std::filesystem::path write_picture(const Bytes& file, const TextureTarget& text
 std::vector<std::filesystem::path> write_texture_previews(const std::filesystem::path& source_path,
                                                           const std::filesystem::path& output_path,
                                                           const std::filesystem::path& folder) {
-    const ColorCatalogue catalogue = read_color_catalogue(require(kColorCatalogue));
+    const std::filesystem::path catalogue_path = require(kColorCatalogue);
+    const ColorCatalogue catalogue = read_color_catalogue(catalogue_path);
+    std::vector<TextureTarget> shown;
+    for (const TextureFormat format : kShownFormats) {
+        if (const std::optional<TextureTarget> texture = largest(catalogue, format)) shown.push_back(*texture);
+    }
+    if (shown.empty()) {
+        throw Error("the colour catalogue " + catalogue_path.string() +
+                    " names no CMPR, RGB5A3 or RGBA8 texture, so there is no picture to write (a game kit made from "
+                    "your disc has no colour targets: its runs recolour nothing)");
+    }
+    // Tried first under its own name: the image reader calls every image it opens the source.
+    { const OpenedFile readable(output_path, "the output image"); }
     DiscImage source(source_path, [](const std::string&) {});
     DiscImage output(output_path, [](const std::string&) {});
     std::filesystem::create_directories(folder);
     std::vector<std::filesystem::path> written;
-    for (const TextureFormat format : kShownFormats) {
-        const std::optional<TextureTarget> texture = largest(catalogue, format);
-        if (!texture) continue;
-        const std::string stem = std::filesystem::path(texture->file).stem().string() + "-" +
-                                 std::to_string(texture->offset) + "-" + std::string(texture_format_name(format));
-        written.push_back(write_picture(source_file(source, texture->file), *texture, folder / (stem + "-source.png")));
+    for (const TextureTarget& texture : shown) {
+        const std::string stem = std::filesystem::path(texture.file).stem().string() + "-" +
+                                 std::to_string(texture.offset) + "-" +
+                                 std::string(texture_format_name(texture.format));
+        written.push_back(write_picture(source_file(source, texture.file), texture, folder / (stem + "-source.png")));
         written.push_back(
-            write_picture(*output.required_file_data(texture->file), *texture, folder / (stem + "-output.png")));
+            write_picture(*output.required_file_data(texture.file), texture, folder / (stem + "-output.png")));
     }
     return written;
 }

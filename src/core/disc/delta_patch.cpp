@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "util/error.hpp"
@@ -25,6 +28,41 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 bool is_code_character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
+
+// How far a running tool has read a file, from the system's view of its open files; nothing
+// when the system does not say (no /proc, the file not open yet).
+class ReadPosition {
+public:
+    ReadPosition(pid_t tool, std::filesystem::path file) : tool_(tool), file_(std::move(file)) {}
+
+    std::optional<std::uint64_t> get() {
+        if (!descriptor_) descriptor_ = find_descriptor();
+        if (!descriptor_) return std::nullopt;
+        std::ifstream info(process_folder() / "fdinfo" / *descriptor_);
+        std::string key;
+        std::uint64_t value = 0;
+        while (info >> key >> value) {
+            if (key == "pos:") return value;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::filesystem::path process_folder() const { return std::filesystem::path("/proc") / std::to_string(tool_); }
+
+    std::optional<std::string> find_descriptor() const {
+        std::error_code unknown;
+        for (const auto& entry : std::filesystem::directory_iterator(process_folder() / "fd", unknown)) {
+            std::error_code gone;
+            if (std::filesystem::read_symlink(entry.path(), gone) == file_) return entry.path().filename().string();
+        }
+        return std::nullopt;
+    }
+
+    pid_t tool_;
+    std::filesystem::path file_;
+    std::optional<std::string> descriptor_;
+};
 
 // Waits for the tool, polling between short sleeps so that a stop is seen at once; a stop ends
 // the tool before it is passed on.
@@ -87,7 +125,7 @@ void check_delta_ready(std::string_view build_code) {
 }
 
 PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image,
-                        const std::function<void()>& poll) {
+                        const std::function<void(double read)>& poll) {
     const std::filesystem::path path = patch_path(build_code);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
@@ -117,7 +155,15 @@ PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path
     const int spawned = ::posix_spawn(&child, tool.c_str(), nullptr, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
     if (spawned != 0) throw Error("cannot start the delta tool " + tool + ": " + std::strerror(spawned));
-    const int status = wait_for_tool(child, poll);
+    // The tool reads the new image once from start to end, and that is its progress: the patch
+    // it writes is a small and unforeseeable part of the image's size.
+    std::error_code unknown;
+    const std::uint64_t image_size = std::filesystem::file_size(image, unknown);
+    ReadPosition read(child, std::filesystem::absolute(image, unknown).lexically_normal());
+    const int status = wait_for_tool(child, [&] {
+        const std::optional<std::uint64_t> position = read.get();
+        if (poll) poll(position && image_size > 0 ? std::min(1.0, double(*position) / double(image_size)) : 0.0);
+    });
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw Error("the delta tool " + std::string(kSystemTool) + " failed to make " + path.string() +
                     (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")" : ""));

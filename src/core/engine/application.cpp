@@ -58,10 +58,12 @@ void check_commands(const Flagset& flagset) {
     }
 }
 
-void activate_flags(const Flagset& flagset, CommandTargets& targets) {
+void activate_flags(const Flagset& flagset, CommandTargets& targets,
+                    const std::function<void(std::size_t done)>& after_each) {
     // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
     determine_power_ratings(targets.events.all_hitboxes);
     SelectionCache selections;
+    std::size_t done = 0;
     for (const Flag& flag : flagset.flags) {
         with_context(flag.quoted(), [&] {
             check_command(flag);
@@ -94,6 +96,7 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
                 }
             }
         });
+        if (after_each) after_each(++done);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 #include "engine/command_targets.hpp"
 #include "engine/flag.hpp"
 
@@ -13,7 +16,9 @@ void check_command(const Flag& flag);
 // check_words (word_check.hpp) and check_command for every command; the Error quotes the command.
 void check_commands(const Flagset& flagset);
 
-// Runs the commands in order. An Error quotes the failing command.
-void activate_flags(const Flagset& flagset, CommandTargets& targets);
+// Runs the commands in order. An Error quotes the failing command. `after_each`, when given, is
+// told how many commands are done after each one; it may throw to stop the run.
+void activate_flags(const Flagset& flagset, CommandTargets& targets,
+                    const std::function<void(std::size_t done)>& after_each = {});
 
 }  // namespace pebble

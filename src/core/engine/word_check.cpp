@@ -179,4 +179,10 @@ void check_items(std::string_view commands) {
     }
 }
 
+const std::vector<std::string>& known_tags() { return tag_list(); }
+
+std::vector<std::string> numbered_tag_prefixes() {
+    return {std::begin(model_tags::NUMBERED_TAGS), std::end(model_tags::NUMBERED_TAGS)};
+}
+
 }  // namespace pebble

@@ -27,6 +27,12 @@ void check_words(const Flag& flag);
 // The common constant's name nearest to `name`.
 std::string nearest_common_constant(std::string_view name);
 
+// Every tag the word check knows, attribute names included, in the order the model gives them
+// (the numbered tags aside: known_phrase takes them by their prefixes).
+const std::vector<std::string>& known_tags();
+// The prefixes of the numbered tags ("hitbox", "hit"): a record carries the prefix and its number.
+std::vector<std::string> numbered_tag_prefixes();
+
 // Error naming the first `/name/` item of the command string that is not a built-in expansion,
 // with the nearest one. Blank items (a stray slash) name nothing and pass.
 void check_items(std::string_view commands);

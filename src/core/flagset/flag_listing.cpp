@@ -1,26 +1,35 @@
 #include "flagset/flag_listing.hpp"
 
 #include "flagset/flagset_text.hpp"
+#include "util/error.hpp"
 
 namespace pebble {
+namespace {
 
-std::string list_flags(const FlagCatalogues& catalogues) {
-    struct Section {
-        const char* title;
-        const Catalogue* catalogue;
-    };
-    const Section sections[] = {{"Standard Flags (Data/standard.json)", &catalogues.standard},
-                                {"Special Flags (Data/special.json)", &catalogues.special},
-                                {"Gecko Codes (Data/gecko.json)", &catalogues.gecko},
-                                {"Custom Flags (Data/custom.json)", &catalogues.custom}};
+// Why a run refuses the flag's commands, as the line under it says; a custom flag may hold
+// commands no run can read, and the listing still shows the rest.
+std::optional<std::string> refusal_line(const GameKit& kit, const std::string& commands) {
+    try {
+        if (const auto why = kit_refusal(kit, commands)) return "this game kit cannot run it: " + *why;
+        return std::nullopt;
+    } catch (const Error& unreadable) {
+        return "a run refuses it: " + std::string(unreadable.what());
+    }
+}
+
+}  // namespace
+
+std::string list_flags(const FlagCatalogues& catalogues, const GameKit& kit, const std::filesystem::path& folder) {
     std::string text;
-    for (const Section& section : sections) {
-        text += std::string(section.title) + "\n";
-        if (section.catalogue->flags().empty()) text += "  (none)\n";
-        for (const CatalogueFlag& flag : section.catalogue->flags()) {
+    for (const CatalogueFile& file : kCatalogueFiles) {
+        const Catalogue& catalogue = catalogues.*file.catalogue;
+        text += std::string(file.tab) + " (" + (folder / file.path).string() + ")\n";
+        if (catalogue.flags().empty()) text += "  (none)\n";
+        for (const CatalogueFlag& flag : catalogue.flags()) {
             text += "  /" + item_name(flag.name) + "/  " + flag.name + "\n";
             text += "    commands: " + flag.commands + "\n";
             text += "    " + flag.description + "\n";
+            if (const auto refused = refusal_line(kit, flag.commands)) text += "    " + *refused + "\n";
         }
     }
     text +=

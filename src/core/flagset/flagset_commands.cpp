@@ -8,14 +8,15 @@
 namespace pebble {
 
 FlagCatalogues FlagCatalogues::read() {
-    return {Catalogue::read("Data/standard.json"), Catalogue::read("Data/special.json"),
-            Catalogue::read("Data/gecko.json"), Catalogue::read(kCustomCatalogueFile)};
+    FlagCatalogues catalogues;
+    for (const CatalogueFile& file : kCatalogueFiles) catalogues.*file.catalogue = Catalogue::read(file.path);
+    return catalogues;
 }
 
 std::vector<std::string> FlagCatalogues::item_names() const {
     std::vector<std::string> names;
-    for (const Catalogue* catalogue : {&standard, &special, &gecko, &custom}) {
-        for (const CatalogueFlag& flag : catalogue->flags()) names.push_back(item_name(flag.name));
+    for (const CatalogueFile& file : kCatalogueFiles) {
+        for (const CatalogueFlag& flag : (this->*file.catalogue).flags()) names.push_back(item_name(flag.name));
     }
     return names;
 }
@@ -23,9 +24,8 @@ std::vector<std::string> FlagCatalogues::item_names() const {
 FlagsetCommands flagset_commands(std::string_view text, const FlagCatalogues& catalogues) {
     const FlagsetReading reading = read_flagset(text);
     std::vector<std::string> ticked;
-    for (const Catalogue* catalogue :
-         {&catalogues.standard, &catalogues.special, &catalogues.gecko, &catalogues.custom}) {
-        for (const CatalogueFlag& flag : catalogue->flags()) {
+    for (const CatalogueFile& file : kCatalogueFiles) {
+        for (const CatalogueFlag& flag : (catalogues.*file.catalogue).flags()) {
             if (reading.names(item_name(flag.name))) ticked.push_back(flag.commands);
         }
     }

@@ -10,8 +10,6 @@
 
 namespace pebble {
 
-inline const std::filesystem::path kCustomCatalogueFile = "Data/custom.json";
-
 // The four catalogues the window lays out as flag rows, in row order.
 struct FlagCatalogues {
     Catalogue standard;
@@ -25,6 +23,23 @@ struct FlagCatalogues {
     // The item name of every row, in row order.
     std::vector<std::string> item_names() const;
 };
+
+// Each catalogue's file and the tab it fills, in row order.
+struct CatalogueFile {
+    const char* tab;
+    const char* path;  // relative to the program's folder
+    Catalogue FlagCatalogues::*catalogue;
+};
+
+inline constexpr CatalogueFile kCatalogueFiles[] = {
+    {"Standard Flags", "Data/standard.json", &FlagCatalogues::standard},
+    {"Special Flags", "Data/special.json", &FlagCatalogues::special},
+    {"Gecko Codes", "Data/gecko.json", &FlagCatalogues::gecko},
+    {"Custom Flags", "Data/custom.json", &FlagCatalogues::custom},
+};
+
+// The one catalogue the window writes.
+inline const std::filesystem::path kCustomCatalogueFile = kCatalogueFiles[3].path;
 
 // What a run made from a flagset text gets: the command string of the rows the text ticks and
 // the shuffle it sets, and the seed it names (if any).

@@ -16,6 +16,7 @@ MusicReplacer::MusicReplacer(DiscImage& disc, Random& random, MessageSink messag
 void MusicReplacer::custom_music() {
     std::error_code ignored;
     if (!std::filesystem::is_directory(MUSIC_FOLDER, ignored)) return;
+    for (const std::string& warning : unknown_category_warnings()) messages_(warning);
     used_songs_.clear();
     for (const MusicTarget& target : MUSIC_TARGETS) {
         const std::string song = random_music(std::string(target.folder), target.game_file);
@@ -41,7 +42,8 @@ std::string MusicReplacer::random_music(const std::string& folder, std::string_v
     for (;; ++attempts) {
         const std::string& song = songs[static_cast<std::size_t>(random_.integer_inclusive(0, last))];
         if (is_used(song) && attempts < kMaxRerolls) continue;
-        if (name_songs_) messages_(printable(song));
+        // The track with its song: a folder's one song may serve several tracks.
+        if (name_songs_) messages_(std::string(game_file) + ": " + printable(folder + "/" + song));
         disc_.replace_file(game_file, std::filesystem::path(folder) / song);
         used_songs_.push_back(song);
         placements_.push_back({std::string(game_file), std::filesystem::path(folder) / song});

@@ -24,7 +24,8 @@ class MusicReplacer {
 public:
     static constexpr int kMaxRerolls = 10;
 
-    // `name_songs`: each placed song's name is a line of `messages`, besides what went wrong.
+    // `name_songs`: each placed song is a line of `messages`, "hyaku.hps: music/battlefield/x.hps",
+    // besides what went wrong.
     MusicReplacer(DiscImage& disc, Random& random, MessageSink messages, std::vector<std::string>& used_songs,
                   bool name_songs = true);
 

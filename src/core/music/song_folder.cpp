@@ -7,6 +7,7 @@
 #include "disc/opened_file.hpp"
 #include "music/music_targets.hpp"
 #include "util/error.hpp"
+#include "util/nearest_word.hpp"
 #include "util/text.hpp"
 
 namespace pebble {
@@ -54,6 +55,40 @@ void check_music_folder() {
                          [&] { OpenedFile(std::filesystem::path(INTENSE_FOLDER) / song, "the song"); });
         }
     }
+}
+
+std::vector<std::string> category_folders() {
+    std::vector<std::string> folders;
+    for (const MusicTarget& target : MUSIC_TARGETS) {
+        if (std::find(folders.begin(), folders.end(), target.folder) == folders.end())
+            folders.emplace_back(target.folder);
+    }
+    folders.emplace_back(INTENSE_FOLDER);
+    return folders;
+}
+
+std::vector<std::string> unknown_category_warnings() {
+    if (!is_folder(MUSIC_FOLDER)) return {};
+    std::vector<std::string> known;
+    for (const std::string& folder : category_folders()) known.push_back(std::filesystem::path(folder).filename());
+    std::vector<std::string> unknown;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(MUSIC_FOLDER, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::error_code ignored;
+        const std::string name = entries->path().filename().string();
+        if (entries->is_directory(ignored) && std::find(known.begin(), known.end(), name) == known.end())
+            unknown.push_back(name);
+    }
+    std::sort(unknown.begin(), unknown.end());
+    std::vector<std::string> warnings;
+    for (const std::string& name : unknown) {
+        const std::string folder = std::string(MUSIC_FOLDER) + "/";
+        warnings.push_back("warning: " + printable(folder + name) +
+                           " is no category folder, so its songs are not used; did you mean " + folder +
+                           nearest_word(name, known) + "?");
+    }
+    return warnings;
 }
 
 }  // namespace pebble

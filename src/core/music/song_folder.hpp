@@ -16,4 +16,13 @@ std::vector<std::string> song_candidates(const std::filesystem::path& folder);
 // seed, before anything is written. Without a music folder there is nothing to check.
 void check_music_folder();
 
+// The category folders a run draws from, in table order, each once, with the folder of intense
+// versions last: "music/battlefield", …, "music/chiptuneintense".
+std::vector<std::string> category_folders();
+
+// A warning for each folder inside "music" that is none of the category folders (a misspelled
+// one would be ignored without a word), naming the nearest category, in the byte order of the
+// names. Nothing without a music folder.
+std::vector<std::string> unknown_category_warnings();
+
 }  // namespace pebble

@@ -174,7 +174,8 @@ void GenerationRun::replace_music() {
 
 void GenerationRun::apply_commands() {
     CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_, &gecko_codes_};
-    activate_flags(flags_, targets);
+    activate_flags(flags_, targets,
+                   [&](std::size_t done) { progress_.step(RunStage::commands, done, flags_.flags.size()); });
 }
 
 void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
@@ -232,7 +233,8 @@ void GenerationRun::build_image() {
     std::optional<PartialFile> patch;
     if (!request_.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch.emplace(make_xdelta(request_.build_code, output_->partial(), [&] { progress_.stop_if_asked(); }));
+        patch.emplace(make_xdelta(request_.build_code, output_->partial(),
+                                  [&](double read) { progress_.step(RunStage::patch, read); }));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
     }
@@ -281,6 +283,20 @@ void GenerationRun::check_paths() const {
         writes.push_back({patch_path(request_.build_code), "the patch", false, true});
     }
     check_run_paths(reads, writes);
+}
+
+std::vector<WrittenOutput> GenerationRun::written_files() const {
+    std::vector<WrittenOutput> files;
+    const auto add = [&](const char* what, const std::filesystem::path& path) {
+        std::error_code missing;  // removed since: not listed
+        const std::uintmax_t size = std::filesystem::file_size(path, missing);
+        if (!missing) files.push_back({what, path, size});
+    };
+    add("the image", output_path());
+    if (request_.log) add("the log", log_path(output_path()));
+    if (request_.report) add("the spoiler page", spoiler_page_path(output_path()));
+    if (!request_.build_code.empty()) add("the patch", patch_path(request_.build_code));
+    return files;
 }
 
 void generate_seed(const GenerationRequest& request, MessageSink messages) {

@@ -47,6 +47,13 @@ struct GenerationRequest {
     std::filesystem::path typed_from;
 };
 
+// A file a finished run wrote.
+struct WrittenOutput {
+    std::string what;  // "the image", "the log", "the spoiler page", "the patch"
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
+};
+
 // One generation run: owns everything it reads or changes, from the random generator to the
 // opened image, and drops it all at its end. A second run builds everything afresh, so the same
 // request always gives the same bytes. Paths are relative to the working directory.
@@ -60,6 +67,9 @@ public:
 
     // Where the image goes ("output.iso" in build-code mode).
     std::filesystem::path output_path() const;
+    // After run(): the image, then the log, the spoiler page and the patch when the run made
+    // them, each with its size as it now stands.
+    std::vector<WrittenOutput> written_files() const;
     // The code players compare to know they made the same image; set once the run has read
     // every file that decides it (before the log is written).
     const std::string& seed_hash() const { return seed_hash_; }

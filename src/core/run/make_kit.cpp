@@ -114,9 +114,9 @@ MadeKit make_game_kit(const std::filesystem::path& source, MessageSink messages,
     return made;
 }
 
-std::vector<std::string> made_kit_lines(const MadeKit& made) {
+std::vector<std::string> made_kit_lines(const MadeKit& made, const std::filesystem::path& folder) {
     std::vector<std::string> lines;
-    for (const std::filesystem::path& path : made.written) lines.push_back("Wrote " + path.string());
+    for (const std::filesystem::path& path : made.written) lines.push_back("Wrote " + (folder / path).string());
     if (made.written.empty()) lines.emplace_back("The game kit is complete; nothing was written");
     for (const KitAbility ability : made.kit.lacking) {
         const KitAbilityRow& row = kit_ability_row(ability);

@@ -26,7 +26,8 @@ struct MadeKit {
 MadeKit make_game_kit(const std::filesystem::path& source, MessageSink messages, const RunProgress& progress = {});
 
 // What making the kit did, a line each, as the front ends tell the player: the files written
-// (or that none was needed) and what the kit lacks.
-std::vector<std::string> made_kit_lines(const MadeKit& made);
+// (or that none was needed) and what the kit lacks. The files are shown inside `folder`, the
+// program's folder as the player reaches it (empty: as the run wrote them).
+std::vector<std::string> made_kit_lines(const MadeKit& made, const std::filesystem::path& folder = {});
 
 }  // namespace pebble

@@ -23,6 +23,18 @@ std::filesystem::path find_program_folder(const std::vector<std::filesystem::pat
                 "your game kit and any music folders, in one of them, or start Pebblestorm from its own folder.");
 }
 
+std::filesystem::path enter_program_folder(const std::vector<std::string*>& user_paths) {
+    namespace fs = std::filesystem;
+    const fs::path here = fs::current_path();
+    const fs::path home = find_program_folder({here, executable_folder(), user_data_folder()});
+    if (home == here) return {};
+    for (std::string* path : user_paths) {
+        if (!path->empty()) *path = fs::absolute(*path).string();
+    }
+    fs::current_path(home);
+    return home;
+}
+
 std::filesystem::path executable_folder() {
     std::error_code unknown;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", unknown);
