@@ -27,6 +27,7 @@
 #include "progress_line.hpp"
 #include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
+#include "run/image_explanation.hpp"
 #include "run/make_kit.hpp"
 #include "util/error.hpp"
 #include "util/program_folder.hpp"
@@ -77,10 +78,16 @@ void catch_stop_signals() {
     ::signal(SIGPIPE, SIG_IGN);
 }
 
-// Prints how the commands read; exit status 1 when a run would refuse them.
-int explain(const std::string& commands) {
+// Prints how the commands read, and with an image what each selects there; exit status 1 when a
+// run would refuse them.
+int explain(const std::vector<std::string>& values, const std::string& folder) {
     try {
-        const pebble::Explanation explanation = pebble::explain_commands(commands, pebble::read_game_kit());
+        const std::string& commands = values.back();
+        const pebble::Explanation explanation =
+            values.size() == 2 ? pebble::explain_commands_in_image(
+                                     values.front(), commands, pebble::read_game_kit(),
+                                     [](const std::string& line) { std::cout << line << '\n'; }, folder)
+                               : pebble::explain_commands(commands, pebble::read_game_kit());
         std::cout << explanation.text;
         if (explanation.runnable) return 0;
         std::cerr << "error: " << explanation.refusal << '\n';
@@ -157,14 +164,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> positionals;
     bool log = false;
     std::string folder;
-    std::string explained;
+    std::vector<std::string> explained;
     CLI::Option* arguments =
         app.add_option("arguments", positionals,
                        "SOURCE image, OUTPUT image, SEED text, COMMANDS string and an optional BUILDCODE")
             ->expected(0, 5);
     app.add_option("--explain", explained,
-                   "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
-        ->type_name("COMMANDS")
+                   "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop; "
+                   "after a SOURCE image, also what each selects there")
+        ->type_name("[SOURCE] COMMANDS")
+        ->expected(1, 2)
         ->excludes(arguments);
     bool list = false;
     app.add_flag("--list-flags", list, "print every flag of the catalogues with its /item/, commands and description");
@@ -189,6 +198,10 @@ int main(int argc, char** argv) {
     app.add_option("--make-kit", kit_source, "make the game kit's missing files from your own clean image SOURCE")
         ->type_name("SOURCE")
         ->excludes(arguments);
+    bool strict = false;
+    app.add_flag("--strict", strict,
+                 "refuse the run (exit 1, nothing written) where COMMANDS would get a warning: text outside "
+                 "bars, a command that changes nothing in the image");
     bool no_wait = false;
     app.add_flag("--no-wait", no_wait, "refuse, instead of waiting, when another run is writing the same OUTPUT");
     app.add_option("-C", folder, "change to DIR first; every path is relative to it")->type_name("DIR");
@@ -207,7 +220,7 @@ int main(int argc, char** argv) {
         std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
         return 1;
     }
-    if (app.count("--explain")) return explain(explained);
+    if (app.count("--explain")) return explain(explained, folder);
     if (list) return list_flags();
     const bool from_flagset = app.count("--flagset") > 0 || app.count("--flagset-file") > 0;
     const bool making_kit = app.count("--make-kit") > 0;
@@ -239,6 +252,7 @@ int main(int argc, char** argv) {
     request.report = report;
     request.wait = !no_wait;
     request.quiet = quiet;
+    request.strict = strict;
     request.typed_from = folder;
     if (!from_flagset && !making_kit) {
         request.seed = positionals[2];

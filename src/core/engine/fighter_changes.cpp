@@ -69,17 +69,25 @@ void apply_changes(Fighter& fighter, FighterCommand& command, const std::vector<
 
 }  // namespace
 
-void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
+CommandReach apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
     FighterCommand command(flag);
-    apply_changes(fighter, command, select_records(fighter, command.tags, TagVocabulary(fighter)), targets);
+    const std::vector<SelectedRecord> selected = select_records(fighter, command.tags, TagVocabulary(fighter));
+    apply_changes(fighter, command, selected, targets);
+    CommandReach reach;
+    reach.add(selected);
+    return reach;
 }
 
-void apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections) {
+CommandReach apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections) {
     FighterCommand command(flag);
+    CommandReach reach;
     for (std::size_t i = 0; i < targets.fighters.size(); ++i) {
         Fighter& fighter = targets.fighters[i];
-        apply_changes(fighter, command, selections.selected(i, fighter, command.tags), targets);
+        const std::vector<SelectedRecord>& selected = selections.selected(i, fighter, command.tags);
+        apply_changes(fighter, command, selected, targets);
+        reach.add(selected);
     }
+    return reach;
 }
 
 }  // namespace pebble

@@ -22,6 +22,7 @@
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
+#include "util/input_warning.hpp"
 
 namespace pebble {
 
@@ -132,7 +133,7 @@ void GenerationRun::open_common_constants() {
 
 void GenerationRun::parse_commands() {
     check_items(request_.commands);
-    flags_ = parse_flags(request_.commands, messages_);
+    flags_ = parse_flags(request_.commands, input_warning_lines(messages_, request_.strict));
     check_commands(flags_);
     check_kit_abilities(read_game_kit(), flags_);
 }
@@ -173,7 +174,8 @@ void GenerationRun::replace_music() {
 }
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_, &gecko_codes_};
+    CommandTargets targets{fighters_,   *common_,     random_,       messages_,      events_,
+                           disc_.get(), &free_space_, &gecko_codes_, request_.strict};
     activate_flags(flags_, targets);
 }
 
