@@ -2,7 +2,7 @@
 // and why, --strict refuses it, and --explain with the image counts what each command selects.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -64,6 +64,80 @@ TEST(CommandWarnings, ACommandThatSelectsNothingIsNamedAndStrictRefusesIt) {
     const ProgramResult item = sample.cli({"--strict", "melee.iso", "out.iso", "seed", "/random_attributes/"});
     EXPECT_EQ(item.exit_code, 0) << item;
     EXPECT_FALSE(contains(item.out, "warning:")) << item;
+}
+
+// Numbers a command does not take as written are named, and the game is what the numbers taken
+// make of it: the same image as the command written with only those numbers.
+TEST(CommandWarnings, NumbersNotTakenAsWrittenAreNamed) {
+    const SampleRun sample;
+    const struct {
+        const char* commands;
+        const char* taken;  // the same command with the numbers taken
+        const char* warning;
+    } cases[] = {
+        {"|hitbox_damage 1:2:3|", "|hitbox_damage 1:2|",
+         "command |hitbox_damage 1:2:3| takes only the range 1:2; the 3 after it is ignored"},
+        {"|common_shield_hp 50:60:70:80|", "|common_shield_hp 50:60|",
+         "command |common_shield_hp 50:60:70:80| takes only the range 50:60; the 70:80 after it is ignored"},
+        {"|random_sfx 10:20|", "|random_sfx 10|",
+         "command |random_sfx 10:20| takes only its first number, 10; the 20 after it is ignored"},
+        {"|hitbox_damage 100%|", "|hitbox_damage 100|",
+         "command |hitbox_damage 100%| takes 100 as a plain number: a '%' on a single number has no effect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        const ProgramResult run = sample.cli({"melee.iso", "out.iso", "seed", c.commands});
+        ASSERT_EQ(run.exit_code, 0) << run;
+        EXPECT_EQ(run.out, "warning: " + std::string(c.warning) +
+                               "\nWrote out.iso\nSeed hash: " + printed_seed_hash(run) + "\n");
+        ASSERT_EQ(sample.cli({"melee.iso", "taken.iso", "seed", c.taken}).exit_code, 0);
+        EXPECT_EQ(first_difference(sample.read("out.iso"), sample.read("taken.iso")), "identical");
+        const ProgramResult explained = sample.cli({"--explain", c.commands});
+        EXPECT_TRUE(contains(explained.out, "   warning: " + std::string(c.warning) + "\n")) << explained;
+        expect_refused(sample, {"--strict", "melee.iso", "out.iso", "seed", c.commands}, c.warning);
+    }
+}
+
+// A percentage range that computes values a field cannot hold says how many; they keep their low
+// bits as before. Counted here from the log of the sample as loaded: every record whose value is
+// not 0 leaves the field's range under these factors.
+TEST(CommandWarnings, APercentageRangeThatWrapsAFieldSaysHowManyValues) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli({"--log", "melee.iso", "empty.iso", "seed", ""}).exit_code, 0);
+    const nlohmann::json log = nlohmann::json::parse(sample.read("empty.json"));
+    const auto count_nonzero = [&](const char* kind, const char* tag, const char* label) {
+        std::size_t count = 0;
+        for (const auto& [fighter, data] : log.items()) {
+            if (!data.is_object() || !data.contains("Subactions")) continue;
+            for (const auto& [name, subaction] : data["Subactions"].items()) {
+                if (!subaction.contains(kind)) continue;
+                for (const auto& [id, record] : subaction[kind].items()) {
+                    const auto& tags = record["Tags"];
+                    if (std::find(tags.begin(), tags.end(), tag) != tags.end() && record[label] != 0) ++count;
+                }
+            }
+        }
+        return count;
+    };
+    const struct {
+        const char* commands;
+        std::size_t wrapped;
+        const char* field;
+    } cases[] = {
+        {"|hitbox_fsmash_damage 52000%:52000%|", count_nonzero("Hitboxes", "fsmash", "Damage"), "damage"},
+        {"|throw_angle -100%:-100%|", count_nonzero("Throws", "throw", "Angle"), "angle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        ASSERT_GT(c.wrapped, 0u);
+        const std::string warning = "command " + std::string(c.commands) + " computes " + std::to_string(c.wrapped) +
+                                    " values that the field " + c.field +
+                                    " cannot hold (0 to 511); each keeps its low 9 bits";
+        const ProgramResult run = sample.cli({"melee.iso", "out.iso", "seed", c.commands});
+        ASSERT_EQ(run.exit_code, 0) << run;
+        EXPECT_TRUE(run.out.starts_with("warning: " + warning + "\nWrote out.iso\n")) << run;
+        expect_refused(sample, {"--strict", "melee.iso", "out.iso", "seed", c.commands}, warning);
+    }
 }
 
 TEST(CommandWarnings, CommandsThatSelectSomethingGetNoWarning) {

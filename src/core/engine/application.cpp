@@ -104,6 +104,9 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
         if (const std::optional<std::string> why = why_nothing_selected(flag, *reach)) {
             warn_input(targets.messages, targets.strict, changes_nothing(flag, *why));
         }
+        if (const std::optional<std::string> wrapped = wrapped_values(flag, *reach)) {
+            warn_input(targets.messages, targets.strict, *wrapped);
+        }
     }
 }
 

@@ -48,13 +48,8 @@ void CommandReach::add(const std::vector<SelectedRecord>& selected) {
     }
 }
 
-CommandReach& CommandReach::operator+=(const CommandReach& other) {
-    fighters += other.fighters;
-    subactions += other.subactions;
-    hitboxes += other.hitboxes;
-    throws += other.throws;
-    attributes += other.attributes;
-    return *this;
+void CommandReach::note_wrapped(const bits::Field& field) {
+    if (wrapped++ == 0) wrapped_field = field;
 }
 
 bool animates(const Subaction& subaction, const std::vector<std::string>& tags) {
@@ -136,6 +131,14 @@ std::optional<std::string> why_nothing_selected(const Flag& flag, const CommandR
 
 std::string changes_nothing(const Flag& flag, const std::string& why) {
     return flag.quoted() + " changes nothing in this image: " + why;
+}
+
+std::optional<std::string> wrapped_values(const Flag& flag, const CommandReach& reach) {
+    if (reach.wrapped == 0) return std::nullopt;
+    const bits::Field& field = *reach.wrapped_field;
+    return flag.quoted() + " computes " + counted(reach.wrapped, "value", "values") + " that the field " +
+           std::string(field.name) + " cannot hold (0 to " + std::to_string((std::uint64_t{1} << field.width()) - 1) +
+           "); each keeps its low " + std::to_string(field.width()) + " bits";
 }
 
 }  // namespace pebble

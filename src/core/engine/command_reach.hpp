@@ -7,6 +7,7 @@
 
 #include "engine/flag.hpp"
 #include "engine/record_selection.hpp"
+#include "util/bitfield.hpp"
 
 namespace pebble {
 
@@ -20,11 +21,15 @@ struct CommandReach {
     std::size_t hitboxes = 0;
     std::size_t throws = 0;
     std::size_t attributes = 0;
+    // Values a percentage range computed that their field cannot hold: they keep their low bits,
+    // as every computed value does, and the player is told. The first such field.
+    std::size_t wrapped = 0;
+    std::optional<bits::Field> wrapped_field;
 
     // Counts the records a fighter command selected in one fighter.
     void add(const std::vector<SelectedRecord>& selected);
+    void note_wrapped(const bits::Field& field);
     bool empty() const { return subactions + hitboxes + throws + attributes == 0; }
-    CommandReach& operator+=(const CommandReach& other);
 };
 
 // The subactions an animation command speeds up: those whose tags hold all of `tags` and that
@@ -46,5 +51,8 @@ std::optional<std::string> why_nothing_selected(const Flag& flag, const CommandR
 
 // The warning a command that selected nothing gets, without the "warning: " in front.
 std::string changes_nothing(const Flag& flag, const std::string& why);
+
+// The warning of a command whose percentage range wrapped values (CommandReach::wrapped), or nothing.
+std::optional<std::string> wrapped_values(const Flag& flag, const CommandReach& reach);
 
 }  // namespace pebble

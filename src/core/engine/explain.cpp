@@ -6,6 +6,7 @@
 #include "engine/effects.hpp"
 #include "engine/key_phrases.hpp"
 #include "engine/parser.hpp"
+#include "engine/value_check.hpp"
 #include "engine/word_check.hpp"
 #include "events/hitbox.hpp"
 #include "events/throw_event.hpp"
@@ -117,6 +118,7 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit, cons
         text += "   parameters: " + parameters_line(flag) + "\n";
         text += "   conditions: " + conditions_line(flag) + "\n";
         text += "   acts on: " + target_line(flag) + "\n";
+        for (const std::string& warning : number_warnings(flag)) text += "   warning: " + warning + "\n";
         try {
             check_words(flag);
             check_command(flag);

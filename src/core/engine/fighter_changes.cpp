@@ -31,6 +31,7 @@ struct FighterCommand {
     const std::vector<std::string> tags;
     std::optional<bits::Field> hitbox_field;
     std::optional<bits::Field> throw_field;
+    CommandReach reach;
 };
 
 template <typename Record>
@@ -44,6 +45,9 @@ void change_record(Record& record, FighterCommand& command, CommandTargets& targ
                     " takes whole numbers, not " + value->text());
     }
     record.set(field, value->as_whole());
+    if (command.flag.percents && static_cast<std::int64_t>(record.get(field)) != value->as_whole()) {
+        command.reach.note_wrapped(field);
+    }
 }
 
 void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets) {
@@ -73,21 +77,19 @@ CommandReach apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& t
     FighterCommand command(flag);
     const std::vector<SelectedRecord> selected = select_records(fighter, command.tags, TagVocabulary(fighter));
     apply_changes(fighter, command, selected, targets);
-    CommandReach reach;
-    reach.add(selected);
-    return reach;
+    command.reach.add(selected);
+    return command.reach;
 }
 
 CommandReach apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections) {
     FighterCommand command(flag);
-    CommandReach reach;
     for (std::size_t i = 0; i < targets.fighters.size(); ++i) {
         Fighter& fighter = targets.fighters[i];
         const std::vector<SelectedRecord>& selected = selections.selected(i, fighter, command.tags);
         apply_changes(fighter, command, selected, targets);
-        reach.add(selected);
+        command.reach.add(selected);
     }
-    return reach;
+    return command.reach;
 }
 
 }  // namespace pebble

@@ -8,6 +8,7 @@
 #include "engine/application.hpp"
 #include "engine/gecko_commands.hpp"
 #include "engine/parser.hpp"
+#include "engine/value_check.hpp"
 #include "engine/word_check.hpp"
 #include "fighters/frame_speed_injection.hpp"
 #include "gecko/gecko_patcher.hpp"
@@ -136,6 +137,10 @@ void GenerationRun::parse_commands() {
     flags_ = parse_flags(request_.commands, input_warning_lines(messages_, request_.strict));
     check_commands(flags_);
     check_kit_abilities(read_game_kit(), flags_);
+    for (const Flag& flag : flags_.flags) {
+        if (flag.from_item) continue;
+        for (const std::string& warning : number_warnings(flag)) warn_input(messages_, request_.strict, warning);
+    }
 }
 
 void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
