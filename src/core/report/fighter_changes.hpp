@@ -22,6 +22,8 @@ namespace pebble {
 nlohmann::ordered_json fighter_changes(const std::vector<FighterValues>& source,
                                        const std::vector<FighterValues>& result);
 
+// How many values of one fighter of fighter_changes differ from the source's.
+std::size_t fighter_changed_values(const nlohmann::ordered_json& fighter);
 // How many values of fighter_changes differ from the source's.
 std::size_t changed_value_count(const nlohmann::ordered_json& changes);
 

@@ -91,19 +91,88 @@ void run_header(HtmlWriter& page, const RunSnapshot& run) {
     page.close("table");
 }
 
-void global_rules(HtmlWriter& page, const std::vector<ConstantValues>& constants) {
-    page.open("section", {{"id", "global"}});
-    page.element("h2", "Global rules");
-    page.open("table");
-    head_row(page, {"Rule", "New (source)"});
-    for (const ConstantValues& constant : constants) {
-        page.open("tr");
-        page.element("td", "common_" + std::string(constant.name));
-        value_cell(page, constant_text(constant.after, constant.integer),
-                   constant_text(constant.before, constant.integer));
+std::size_t changed_constants(const std::vector<ConstantValues>& constants) {
+    std::size_t count = 0;
+    for (const ConstantValues& constant : constants)
+        if (constant_text(constant.after, constant.integer) != constant_text(constant.before, constant.integer))
+            ++count;
+    return count;
+}
+
+std::size_t placed_songs(const RunSnapshot& run) {
+    std::size_t count = 0;
+    for (const TrackMusic& track : run.music)
+        if (!track.song.empty()) ++count;
+    return count;
+}
+
+// How much changed, by section and by fighter, each linked to its place below; the counts are
+// those of the values the sections mark as changed.
+void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_json& changes) {
+    page.open("section", {{"id", "summary"}});
+    page.element("h2", "Summary");
+    page.open("table", {{"id", "summary-sections"}});
+    head_row(page, {"Section", "Changes"});
+    const auto row = [&](std::string_view name, std::string_view target, std::size_t count, std::string_view what) {
+        if (count == 0) {
+            page.open("tr", {{"class", "same"}});
+        } else {
+            page.open("tr");
+        }
+        page.open("td");
+        page.element("a", name, {{"href", target}});
+        page.close("td");
+        page.element("td", std::to_string(count) + " " + std::string(what), {{"class", "n"}});
+        page.close("tr");
+    };
+    row("Global rules", "#global", changed_constants(run.constants), "rules changed");
+    row("Gecko codes", "#gecko", run.gecko_codes.size(), "codes written");
+    row("Music", "#music", placed_songs(run), "songs placed");
+    if (!run.textures_after.empty()) row("Textures", "#textures", run.textures_after.size(), "recoloured");
+    row("Fighters", "#fighters", changed_value_count(changes), "values changed");
+    page.close("table");
+    page.open("table", {{"id", "summary-fighters"}});
+    head_row(page, {"Fighter", "Values changed"});
+    for (const auto& fighter : changes["fighters"]) {
+        const std::string name = fighter["name"].get<std::string>();
+        const std::size_t count = fighter_changed_values(fighter);
+        if (count == 0) {
+            page.open("tr", {{"class", "same"}});
+        } else {
+            page.open("tr");
+        }
+        page.open("td");
+        page.element("a", name, {{"href", "#f-" + name}, {"data-name", name}});
+        page.close("td");
+        page.element("td", std::to_string(count), {{"class", "n"}});
         page.close("tr");
     }
     page.close("table");
+    page.close("section");
+}
+
+void global_rules(HtmlWriter& page, const std::vector<ConstantValues>& constants) {
+    page.open("section", {{"id", "global"}});
+    page.element("h2", "Global rules");
+    // "Changes only" hides the rows a run left as they were, as it does for the fighters.
+    bool any_changed = false;
+    page.open("table");
+    head_row(page, {"Rule", "New (source)"});
+    for (const ConstantValues& constant : constants) {
+        const std::string now = constant_text(constant.after, constant.integer);
+        const std::string old = constant_text(constant.before, constant.integer);
+        any_changed = any_changed || now != old;
+        if (now == old) {
+            page.open("tr", {{"class", "same"}});
+        } else {
+            page.open("tr");
+        }
+        page.element("td", "common_" + std::string(constant.name));
+        value_cell(page, now, old);
+        page.close("tr");
+    }
+    page.close("table");
+    if (!any_changed) page.element("p", "No rule differs from the source.", {{"class", "none when-only"}});
     page.close("section");
 }
 
@@ -245,6 +314,8 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image) {
 std::string spoiler_page(const RunSnapshot& run) {
     HtmlWriter page;
     page.trusted("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">");
+    // A phone lays the page out at its own width instead of a shrunken desktop one.
+    page.trusted("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     // Nothing may be fetched when the page is opened: not even a favicon.
     page.trusted(
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -257,13 +328,15 @@ std::string spoiler_page(const RunSnapshot& run) {
     page.open("header", {{"id", "top"}});
     run_header(page, run);
     page.close("header");
+    const nlohmann::ordered_json changes = fighter_changes(run.source, run.result);
+    summary(page, run, changes);
     global_rules(page, run.constants);
     gecko_codes(page, run.gecko_codes);
     music(page, run);
     textures(page, run.textures_before, run.textures_after);
     page.element("h2", "Fighters");
     page.element("div", "", {{"id", "fighters"}});
-    page.trusted(data_block(fighter_changes(run.source, run.result)));
+    page.trusted(data_block(changes));
     page.trusted(kSpoilerScript);
     page.trusted("</body></html>\n");
     return page.html();

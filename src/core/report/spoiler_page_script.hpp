@@ -29,6 +29,19 @@ td.t{color:#667;font-size:12px}
 .none{color:#777}
 summary{font-size:1.2em;font-weight:bold;margin:.6em 0;cursor:pointer}
 img.texture{image-rendering:pixelated;min-width:96px;border:1px solid #ccc}
+p.when-only{display:none}
+body.only p.when-only{display:block}
+body.only tr.same{display:none}
+#summary td.n{text-align:right;font-family:monospace}
+@media (max-width:700px){
+body{margin:0 .5em 1em}
+#bar label{display:inline-block;margin:.1em .8em .1em 0}
+#jump{max-height:2.9em;overflow-y:auto}
+section.fighter{scroll-margin-top:9em}
+table{display:block;overflow-x:auto;max-width:100%}
+.move{display:block;margin-right:0}
+pre{max-width:100%}
+}
 </style>)css";
 
 // Renders the fighters from the page's data (see fighter_changes) and runs the bar: the fighter
@@ -71,11 +84,14 @@ return '<section class="fighter" id="f-'+esc(f.name)+'" data-name="'+esc(f.name)
 // The first fighters are drawn at once and the rest a few at a time after, so the top of the page
 // shows and answers while a large run's tables are still being built; a new render drops the old.
 var drawing=0;
-function render(){var who=menu.value,o=only.checked,q=search.value.trim().toLowerCase(),mine=++drawing;
-var list=D.fighters.filter(function(f){return !who||f.name===who;});out.innerHTML='';
+// `upto`: a fighter drawn at once with all before it, so a jump to it finds its section.
+function render(upto){var who=menu.value,o=only.checked,q=search.value.trim().toLowerCase(),mine=++drawing;
+document.body.classList.toggle('only',o);
+var list=D.fighters.filter(function(f){return !who||f.name===who;}),first=2;out.innerHTML='';
+list.forEach(function(f,i){if(f.name===upto)first=Math.max(first,i+1);});
 (function draw(from,count){if(mine!==drawing)return;
 out.insertAdjacentHTML('beforeend',list.slice(from,from+count).map(function(f){return fighter(f,o,q);}).join(''));
-if(from+count<list.length)setTimeout(function(){draw(from+count,3);},0);else if(window.performance&&performance.mark)performance.mark('fighters-drawn');})(0,2);}
+if(from+count<list.length)setTimeout(function(){draw(from+count,3);},0);else if(window.performance&&performance.mark)performance.mark('fighters-drawn');})(0,first);}
 var preset=new URLSearchParams(location.hash.slice(1)),note_text='';
 if(preset.has('fighter')){var want=preset.get('fighter').toLowerCase(),found=D.fighters.filter(function(f){return f.name.toLowerCase()===want;});
 if(found.length)menu.value=found[0].name;else note_text='No fighter is named \u201c'+preset.get('fighter')+'\u201d: showing every fighter.';}
@@ -83,9 +99,12 @@ if(preset.has('search'))search.value=preset.get('search');
 if(preset.has('view'))only.checked=preset.get('view').toLowerCase()!=='all';
 note.textContent=note_text;
 var timer=0;search.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(render,120);});
-menu.addEventListener('change',render);only.addEventListener('change',render);
-document.getElementById('jump').addEventListener('click',function(e){var name=e.target.getAttribute('data-name');if(name===null)return;
-e.preventDefault();if(menu.value&&menu.value!==name){menu.value='';render();}
+menu.addEventListener('change',function(){render();});only.addEventListener('change',function(){render();});
+// A fighter's link shows that fighter even while another is chosen or the page is still drawing.
+document.addEventListener('click',function(e){var a=e.target.closest&&e.target.closest('a[data-name]');if(!a)return;
+var name=a.getAttribute('data-name');e.preventDefault();
+if(menu.value&&menu.value!==name)menu.value='';
+if(!document.getElementById('f-'+name))render(name);
 var s=document.getElementById('f-'+name);if(s)s.scrollIntoView();});
 [].forEach.call(document.querySelectorAll('button[data-copy]'),function(b){b.addEventListener('click',function(){
 var text=document.getElementById(b.getAttribute('data-copy')).textContent;
