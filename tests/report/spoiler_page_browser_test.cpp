@@ -135,11 +135,11 @@ TEST(SpoilerPageBrowser, TheSummaryCountsTheChangesListedBelowIt) {
 
     std::smatch match;
     ASSERT_TRUE(std::regex_search(
-        summary, match, std::regex(R"re(href="#global">Global rules</a></td><td class="n">(\d+) rules changed)re")));
+        summary, match, std::regex(R"re(href="#global">Global rules</a></td><td class="n">(\d+) rules? changed)re")));
     EXPECT_EQ(std::stoul(match[1]), count(global, kChanged));
     EXPECT_GT(count(global, kChanged), 0u);
     ASSERT_TRUE(std::regex_search(
-        summary, match, std::regex(R"re(href="#fighters">Fighters</a></td><td class="n">(\d+) values changed)re")));
+        summary, match, std::regex(R"re(href="#fighters">Fighters</a></td><td class="n">(\d+) values? changed)re")));
     EXPECT_EQ(std::stoul(match[1]), count(fighters, kChanged));
 
     // Each fighter's count against its own section.
@@ -163,6 +163,11 @@ TEST(SpoilerPageBrowser, TheSummaryCountsTheChangesListedBelowIt) {
     }
     EXPECT_EQ(rows, 32u);
     EXPECT_GT(listed["Dr. Mario"], listed["Mario"]) << "the damage command is Dr. Mario's";
+
+    // Reals read alike in every section: four places at most.
+    const std::regex long_real(R"re(<td class="v[ c]*">-?\d+\.\d{5,})re");
+    EXPECT_EQ(count(global, long_real), 0u);
+    EXPECT_EQ(count(fighters, long_real), 0u);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ Json fighter_entry(const FighterValues& after, const FighterValues* before, TagL
         const Json old_value = old ? attribute_value_json(*old) : Json();
         attributes.push_back(
             Json::array({attribute.name, compared(attribute_value_json(attribute), old ? &old_value : nullptr),
-                         tags.index(attribute.tags)}));
+                         tags.index(attribute.tags), attribute.integer ? 0 : 1}));
     }
     Json moves = Json::array();
     for (std::size_t i = 0; i < after.moves.size(); ++i) {

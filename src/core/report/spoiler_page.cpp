@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,16 +14,17 @@ namespace pebble {
 
 namespace {
 
-// A constant as it reads: a whole number, or the shortest decimal that gives the same
-// single-precision value back (0.1, not 0.100000001490116).
+// A constant as it reads: a whole number, or a real as every real of the page reads (the
+// script's real()): rounded to four places as the log rounds, without trailing zeros, and always
+// with its point, so that 2.0 is not taken for a whole number.
 std::string constant_text(double value, bool integer) {
-    char text[64];
-    if (integer) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-        return text;
-    }
-    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<float>(value));
-    return error == std::errc() ? std::string(text, end) : std::string("?");
+    char text[400];
+    std::snprintf(text, sizeof text, integer ? "%.0f" : "%.4f", value);
+    std::string shown = text;
+    if (integer) return shown;
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == '.') shown += '0';
+    return shown;
 }
 
 std::string hex(std::uint64_t value, int digits) {
@@ -113,7 +113,8 @@ void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_j
     page.element("h2", "Summary");
     page.open("table", {{"id", "summary-sections"}});
     head_row(page, {"Section", "Changes"});
-    const auto row = [&](std::string_view name, std::string_view target, std::size_t count, std::string_view what) {
+    const auto row = [&](std::string_view name, std::string_view target, std::size_t count, std::string_view one,
+                         std::string_view many) {
         if (count == 0) {
             page.open("tr", {{"class", "same"}});
         } else {
@@ -122,14 +123,16 @@ void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_j
         page.open("td");
         page.element("a", name, {{"href", target}});
         page.close("td");
-        page.element("td", std::to_string(count) + " " + std::string(what), {{"class", "n"}});
+        page.element("td", std::to_string(count) + " " + std::string(count == 1 ? one : many), {{"class", "n"}});
         page.close("tr");
     };
-    row("Global rules", "#global", changed_constants(run.constants), "rules changed");
-    row("Gecko codes", "#gecko", run.gecko_codes.size(), "codes written");
-    row("Music", "#music", placed_songs(run), "songs placed");
-    if (!run.textures_after.empty()) row("Textures", "#textures", run.textures_after.size(), "recoloured");
-    row("Fighters", "#fighters", changed_value_count(changes), "values changed");
+    row("Global rules", "#global", changed_constants(run.constants), "rule changed", "rules changed");
+    row("Gecko codes", "#gecko", run.gecko_codes.size(), "code written", "codes written");
+    row("Music", "#music", placed_songs(run), "song placed", "songs placed");
+    if (!run.textures_after.empty()) {
+        row("Textures", "#textures", run.textures_after.size(), "recoloured", "recoloured");
+    }
+    row("Fighters", "#fighters", changed_value_count(changes), "value changed", "values changed");
     page.close("table");
     page.open("table", {{"id", "summary-fighters"}});
     head_row(page, {"Fighter", "Values changed"});

@@ -55,7 +55,10 @@ var out=document.getElementById('fighters'),menu=document.getElementById('fighte
 search=document.getElementById('search'),only=document.getElementById('changes'),note=document.getElementById('note');
 function esc(s){return String(s).replace(/[&<>"']/g,function(c){return '&#'+c.charCodeAt(0)+';';});}
 function changed(v){return Array.isArray(v);}
-function cell(v){return changed(v)?'<td class="v c">'+esc(v[0])+'<i>'+esc(v[1])+'</i></td>':'<td class="v">'+esc(v)+'</td>';}
+// Reals read alike everywhere: four places at most, always with a point (the global rules too).
+function real(x){if(typeof x!=='number')return x;var t=x.toFixed(4).replace(/0+$/,'');return /\.$/.test(t)?t+'0':t;}
+function cell(v,r){var f=r?real:function(x){return x;};
+return changed(v)?'<td class="v c">'+esc(f(v[0]))+'<i>'+esc(f(v[1]))+'</i></td>':'<td class="v">'+esc(f(v))+'</td>';}
 function tags(t){return D.tags[t].join(' ');}
 // Whether any of the texts (values: both the new and the source's) holds the query.
 function holds(q,texts){if(!q)return true;for(var i=0;i<texts.length;i++){var t=texts[i];
@@ -65,18 +68,18 @@ function table(head,rows){return rows.length?'<table><tr class="h">'+head+'</tr>
 function heads(names){return names.map(function(n){return '<th>'+esc(n)+'</th>';}).join('');}
 function records(kind,list,labels,o,q){var rows=[];list.forEach(function(r,i){
 var label=kind+i;if(o&&!anyChanged(r[1]))return;if(!holds(q,[label,tags(r[0])].concat(r[1])))return;
-rows.push('<tr><td>'+label+'</td>'+r[1].map(cell).join('')+'<td class="t">'+esc(tags(r[0]))+'</td></tr>');});
+rows.push('<tr><td>'+label+'</td>'+r[1].map(function(v){return cell(v);}).join('')+'<td class="t">'+esc(tags(r[0]))+'</td></tr>');});
 return table(heads([kind==='hitbox'?'Hitbox':'Throw'].concat(labels,['Tags'])),rows);}
 function effects(name,list,o,q){if(!list.length||(o&&!anyChanged(list))||!holds(q,[name].concat(list)))return '';
-return '<table><tr><td>'+name+'</td>'+list.map(cell).join('')+'</tr></table>';}
+return '<table><tr><td>'+name+'</td>'+list.map(function(v){return cell(v);}).join('')+'</tr></table>';}
 function move(m,o,q){if(holds(q,[m[0],m[1],tags(m[2])]))q='';var html='';
-if((!o||changed(m[3]))&&holds(q,['Frame Speed Multiplier',m[3]]))html+='<table><tr><td>Frame Speed Multiplier</td>'+cell(m[3])+'</tr></table>';
+if((!o||changed(m[3]))&&holds(q,['Frame Speed Multiplier',m[3]]))html+='<table><tr><td>Frame Speed Multiplier</td>'+cell(m[3],true)+'</tr></table>';
 html+=records('hitbox',m[4],D.hitbox,o,q)+records('throw',m[5],D.throw,o,q)+
 effects('GFX',m[6],o,q)+effects('SFX',m[7],o,q)+effects('Auras',m[8],o,q);
 return html&&'<div class="move"><h4>'+esc(m[0])+' \u2014 '+esc(m[1])+'</h4><div class="t">'+esc(tags(m[2]))+'</div>'+html+'</div>';}
 function fighter(f,o,q){if(holds(q,[f.name]))q='';var rows=[];f.attributes.forEach(function(a){
 if(o&&!changed(a[1]))return;if(!holds(q,[a[0],tags(a[2]),a[1]]))return;
-rows.push('<tr><td>'+esc(a[0])+'</td>'+cell(a[1])+'<td class="t">'+esc(tags(a[2]))+'</td></tr>');});
+rows.push('<tr><td>'+esc(a[0])+'</td>'+cell(a[1],a[3])+'<td class="t">'+esc(tags(a[2]))+'</td></tr>');});
 var moves=f.moves.map(function(m){return move(m,o,q);}).join('');
 var body=table('<th>Attribute</th><th>New (source)</th><th>Tags</th>',rows)+moves;
 return '<section class="fighter" id="f-'+esc(f.name)+'" data-name="'+esc(f.name)+'"><h2>'+esc(f.name)+'</h2>'+
