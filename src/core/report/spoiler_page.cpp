@@ -106,6 +106,16 @@ std::size_t placed_songs(const RunSnapshot& run) {
     return count;
 }
 
+// A kit made from the player's disc leaves things unchanged that the page would otherwise seem
+// to have forgotten (colours, animation speeds): it says so at the top.
+void kit_notes(HtmlWriter& page, const RunSnapshot& run) {
+    for (std::string line : run.kit_lacking) {
+        if (!line.empty() && line.front() >= 'a' && line.front() <= 'z')
+            line.front() = static_cast<char>(line.front() - 'a' + 'A');
+        page.element("p", line + ".", {{"class", "kit"}});
+    }
+}
+
 // How much changed, by section and by fighter, each linked to its place below; the counts are
 // those of the values the sections mark as changed.
 void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_json& changes) {
@@ -330,6 +340,7 @@ std::string spoiler_page(const RunSnapshot& run) {
     bar(page, run.result);
     page.open("header", {{"id", "top"}});
     run_header(page, run);
+    kit_notes(page, run);
     page.close("header");
     const nlohmann::ordered_json changes = fighter_changes(run.source, run.result);
     summary(page, run, changes);

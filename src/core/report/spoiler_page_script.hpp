@@ -15,6 +15,7 @@ pre{white-space:pre-wrap;word-break:break-all;background:#eee;padding:.3em;margi
 #jump a{white-space:nowrap}
 #topline{font-size:1.1em;margin:.6em 0}
 #note{color:#a40;margin-left:1em}
+p.kit{color:#a40;font-weight:bold}
 section.fighter{margin:1em 0;border-top:2px solid #889;scroll-margin-top:6em;content-visibility:auto;contain-intrinsic-size:auto 2000px}
 table{border-collapse:collapse;margin:.3em 0}
 td,th{border:1px solid #ccc;padding:1px 6px;text-align:left;vertical-align:top}

@@ -136,7 +136,11 @@ void GenerationRun::parse_commands() {
     check_items(request_.commands);
     flags_ = parse_flags(request_.commands, input_warning_lines(messages_, request_.strict));
     check_commands(flags_);
-    check_kit_abilities(read_game_kit(), flags_);
+    const GameKit kit = read_game_kit();
+    check_kit_abilities(kit, flags_);
+    if (request_.report) {
+        for (const KitAbility ability : kit.lacking) snapshot_.kit_lacking.push_back(kit.lacking_text(ability));
+    }
     for (const Flag& flag : flags_.flags) {
         if (flag.from_item) continue;
         for (const std::string& warning : number_warnings(flag)) warn_input(messages_, request_.strict, warning);
