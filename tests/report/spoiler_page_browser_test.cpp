@@ -152,7 +152,7 @@ TEST(SpoilerPageBrowser, TheSummaryCountsTheChangesListedBelowIt) {
             i + 1 < names.size() ? fighters.find("data-name=\"" + names[i + 1] + "\"><h2>") : fighters.size();
         listed[names[i]] = count(fighters.substr(start, end - start), kChanged);
     }
-    const std::regex row(R"re(<a href="#f-([^"]*)" data-name="[^"]*">[^<]*</a></td><td class="n">(\d+)</td>)re");
+    const std::regex row(R"re(<a href="#f-([^"]*)" data-name="[^"]*">[^<]*</a> <span class="n">(\d+)</span>)re");
     std::size_t rows = 0;
     for (auto at = std::sregex_iterator(summary.begin(), summary.end(), row); at != std::sregex_iterator(); ++at) {
         ++rows;

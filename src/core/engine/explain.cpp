@@ -118,7 +118,10 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit, cons
         text += "   parameters: " + parameters_line(flag) + "\n";
         text += "   conditions: " + conditions_line(flag) + "\n";
         text += "   acts on: " + target_line(flag) + "\n";
-        for (const std::string& warning : number_warnings(flag)) text += "   warning: " + warning + "\n";
+        // As in a run, only the player's own commands are warned of.
+        if (!flag.from_item) {
+            for (const std::string& warning : number_warnings(flag)) text += "   warning: " + warning + "\n";
+        }
         try {
             check_words(flag);
             check_command(flag);

@@ -144,23 +144,22 @@ void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_j
     }
     row("Fighters", "#fighters", changed_value_count(changes), "value changed", "values changed");
     page.close("table");
-    page.open("table", {{"id", "summary-fighters"}});
-    head_row(page, {"Fighter", "Values changed"});
+    // Fighters in columns, each with its count of changed values: the page's first screen stays short.
+    page.open("ul", {{"id", "summary-fighters"}});
     for (const auto& fighter : changes["fighters"]) {
         const std::string name = fighter["name"].get<std::string>();
         const std::size_t count = fighter_changed_values(fighter);
         if (count == 0) {
-            page.open("tr", {{"class", "same"}});
+            page.open("li", {{"class", "same"}});
         } else {
-            page.open("tr");
+            page.open("li");
         }
-        page.open("td");
         page.element("a", name, {{"href", "#f-" + name}, {"data-name", name}});
-        page.close("td");
-        page.element("td", std::to_string(count), {{"class", "n"}});
-        page.close("tr");
+        page.text(" ");
+        page.element("span", std::to_string(count), {{"class", "n"}});
+        page.close("li");
     }
-    page.close("table");
+    page.close("ul");
     page.close("section");
 }
 

@@ -32,8 +32,11 @@ summary{font-size:1.2em;font-weight:bold;margin:.6em 0;cursor:pointer}
 img.texture{image-rendering:pixelated;min-width:96px;border:1px solid #ccc}
 p.when-only{display:none}
 body.only p.when-only{display:block}
-body.only tr.same{display:none}
+body.only tr.same,body.only li.same{display:none}
 #summary td.n{text-align:right;font-family:monospace}
+#summary-fighters{columns:12em;list-style:none;padding:0;margin:.3em 0;max-width:80em}
+#summary-fighters li{break-inside:avoid}
+#summary-fighters .n{font-family:monospace;color:#555}
 @media (max-width:700px){
 body{margin:0 .5em 1em}
 #bar label{display:inline-block;margin:.1em .8em .1em 0}
