@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -168,6 +169,41 @@ TEST(SpoilerPageBrowser, TheSummaryCountsTheChangesListedBelowIt) {
     const std::regex long_real(R"re(<td class="v[ c]*">-?\d+\.\d{5,})re");
     EXPECT_EQ(count(global, long_real), 0u);
     EXPECT_EQ(count(fighters, long_real), 0u);
+}
+
+// A fighter's link scrolls to that fighter even right after another was chosen in the menu (the
+// page then draws every fighter again, in steps). The page's own script runs; a few lines added
+// at its end choose a fighter, click a link at once and note where the page stands.
+TEST(SpoilerPageBrowser, AFightersLinkScrollsToItEvenRightAfterAnotherWasChosen) {
+    if (!have_chromium()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it)";
+    const test::SampleRun sample;
+    ASSERT_EQ(sample.cli({"--report", "melee.iso", "a.iso", "seed", "/random_attributes/"}).exit_code, 0);
+    const std::string clicks = R"js(<script>
+setTimeout(function(){var menu=document.getElementById('fighter');menu.value='Bowser';
+menu.dispatchEvent(new Event('change'));
+document.querySelector(LINK).click();
+var s=document.getElementById('f-Zelda');
+document.body.setAttribute('data-jump',(s?'found ':'missing ')+Math.round(s?s.getBoundingClientRect().top:-1)+' '+
+Math.round(window.scrollY));},500);
+</script></body>)js";
+    for (const std::string link : {"#jump a[data-name=\"Zelda\"]", "#summary a[data-name=\"Zelda\"]"}) {
+        SCOPED_TRACE(link);
+        std::string page = sample.read("a.html");
+        std::string script = clicks;
+        script.replace(script.find("LINK"), 4, "'" + link + "'");
+        page.replace(page.rfind("</body>"), 7, script);
+        std::ofstream(sample / "click.html") << page;
+        const test::ProgramResult result =
+            sample.run(chromium(sample, {"--window-size=1280,1000", "--dump-dom", address(sample, "click.html", "")}));
+        std::smatch jump;
+        ASSERT_TRUE(std::regex_search(result.out, jump, std::regex(R"re(data-jump="(\w+) (-?\d+) (\d+)")re")))
+            << result.err;
+        EXPECT_EQ(jump[1].str(), "found");
+        EXPECT_GT(std::stol(jump[3].str()), 1000) << "the page scrolled down to the last fighter";
+        // Just below the bar that stays at the top.
+        EXPECT_GE(std::stol(jump[2].str()), 0);
+        EXPECT_LT(std::stol(jump[2].str()), 200);
+    }
 }
 
 }  // namespace
