@@ -91,6 +91,15 @@ void run_header(HtmlWriter& page, const RunSnapshot& run) {
     page.close("table");
 }
 
+// A row that "Changes only" hides, as it hides the fighters' unchanged values.
+void open_row(HtmlWriter& page, std::string_view tag, bool unchanged) {
+    if (unchanged) {
+        page.open(tag, {{"class", "same"}});
+    } else {
+        page.open(tag);
+    }
+}
+
 std::size_t changed_constants(const std::vector<ConstantValues>& constants) {
     std::size_t count = 0;
     for (const ConstantValues& constant : constants)
@@ -125,11 +134,7 @@ void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_j
     head_row(page, {"Section", "Changes"});
     const auto row = [&](std::string_view name, std::string_view target, std::size_t count, std::string_view one,
                          std::string_view many) {
-        if (count == 0) {
-            page.open("tr", {{"class", "same"}});
-        } else {
-            page.open("tr");
-        }
+        open_row(page, "tr", count == 0);
         page.open("td");
         page.element("a", name, {{"href", target}});
         page.close("td");
@@ -149,11 +154,7 @@ void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_j
     for (const auto& fighter : changes["fighters"]) {
         const std::string name = fighter["name"].get<std::string>();
         const std::size_t count = fighter_changed_values(fighter);
-        if (count == 0) {
-            page.open("li", {{"class", "same"}});
-        } else {
-            page.open("li");
-        }
+        open_row(page, "li", count == 0);
         page.element("a", name, {{"href", "#f-" + name}, {"data-name", name}});
         page.text(" ");
         page.element("span", std::to_string(count), {{"class", "n"}});
@@ -166,25 +167,19 @@ void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_j
 void global_rules(HtmlWriter& page, const std::vector<ConstantValues>& constants) {
     page.open("section", {{"id", "global"}});
     page.element("h2", "Global rules");
-    // "Changes only" hides the rows a run left as they were, as it does for the fighters.
-    bool any_changed = false;
     page.open("table");
     head_row(page, {"Rule", "New (source)"});
     for (const ConstantValues& constant : constants) {
         const std::string now = constant_text(constant.after, constant.integer);
         const std::string old = constant_text(constant.before, constant.integer);
-        any_changed = any_changed || now != old;
-        if (now == old) {
-            page.open("tr", {{"class", "same"}});
-        } else {
-            page.open("tr");
-        }
+        open_row(page, "tr", now == old);
         page.element("td", "common_" + std::string(constant.name));
         value_cell(page, now, old);
         page.close("tr");
     }
     page.close("table");
-    if (!any_changed) page.element("p", "No rule differs from the source.", {{"class", "none when-only"}});
+    if (changed_constants(constants) == 0)
+        page.element("p", "No rule differs from the source.", {{"class", "none when-only"}});
     page.close("section");
 }
 
