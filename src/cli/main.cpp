@@ -29,6 +29,7 @@
 #include "progress_line.hpp"
 #include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
+#include "run/image_explanation.hpp"
 #include "run/installed_copy.hpp"
 #include "run/make_kit.hpp"
 #include "run/output_name.hpp"
@@ -109,10 +110,16 @@ std::string byte_count(std::uintmax_t size) {
     return grouped + (size == 1 ? " byte" : " bytes");
 }
 
-// Prints how the commands read; exit status 1 when a run would refuse them.
-int explain(const std::string& commands) {
+// Prints how the commands read, and with an image what each selects there; exit status 1 when a
+// run would refuse them.
+int explain(const std::vector<std::string>& values, const std::string& folder) {
     try {
-        const pebble::Explanation explanation = pebble::explain_commands(commands, pebble::read_game_kit());
+        const std::string& commands = values.back();
+        const pebble::Explanation explanation =
+            values.size() == 2 ? pebble::explain_commands_in_image(
+                                     values.front(), commands, pebble::read_game_kit(),
+                                     [](const std::string& line) { std::cout << line << '\n'; }, folder)
+                               : pebble::explain_commands(commands, pebble::read_game_kit());
         std::cout << explanation.text;
         if (explanation.runnable) return 0;
         std::cerr << "error: " << explanation.refusal << '\n';
@@ -201,12 +208,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> positionals;
     bool log = false;
     std::string folder;
-    std::string explained;
+    std::vector<std::string> explained;
     // Counted after parsing, so a missing one is named in our words.
     app.add_option("arguments", positionals)->expected(0, CLI::detail::expected_max_vector_size);
     app.add_option("--explain", explained,
-                   "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop")
-        ->type_name("COMMANDS");
+                   "print how COMMANDS read (key phrases, parameters, conditions, what each acts on) and stop; "
+                   "after a SOURCE image, also what each selects there")
+        ->type_name("[SOURCE] COMMANDS")
+        ->expected(1, 2);
     bool list = false;
     app.add_flag("--list-flags", list, "print every flag of the catalogues with its /item/, commands and description");
     std::optional<std::string> word_kind;
@@ -237,6 +246,10 @@ int main(int argc, char** argv) {
     bool random_seed = false;
     app.add_flag("--random-seed", random_seed,
                  "draw a seed of 10 letters and digits, as the window does, instead of SEED or the flagset's /seed/");
+    bool strict = false;
+    app.add_flag("--strict", strict,
+                 "refuse the run (exit 1, nothing written) where COMMANDS would get a warning: text outside "
+                 "bars, a command that changes nothing in the image");
     bool no_wait = false;
     app.add_flag("--no-wait", no_wait, "refuse, instead of waiting, when another run is writing the same OUTPUT");
     app.add_option("-C", folder, "change to DIR first; every path is relative to it")->type_name("DIR");
@@ -276,6 +289,7 @@ int main(int argc, char** argv) {
         try {
             // Only the paths given: a kit-making run has no OUTPUT.
             std::vector<std::string*> typed_paths{&flagset_file, &kit_source};
+            if (explained.size() == 2) typed_paths.push_back(&explained.front());
             for (std::size_t i = 0; i < std::min<std::size_t>(positionals.size(), 2); ++i)
                 typed_paths.push_back(&positionals[i]);
             if (const auto made =
@@ -289,7 +303,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (app.count("--explain")) return explain(explained);
+    if (app.count("--explain")) return explain(explained, folder);
     if (list) return list_flags(shown_folder);
 
     pebble::GenerationRequest request;
@@ -301,6 +315,7 @@ int main(int argc, char** argv) {
     request.report = report;
     request.wait = !no_wait;
     request.quiet = quiet;
+    request.strict = strict;
     request.typed_from = folder;
     // Drawn before any run, from the system's entropy; printed first, so a failed run still
     // says which seed it had.

@@ -17,6 +17,7 @@
 #include "support/temp_folder.hpp"
 #include "support/thrown_message.hpp"
 #include "util/nearest_word.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 namespace {
@@ -129,6 +130,44 @@ TEST(WordCheck, NothingShippedOrDocumentedIsRefused) {
         accepted.emplace_back(example);
     }
     for (const std::string& commands : accepted) EXPECT_EQ(refusal(commands), "no error") << commands;
+}
+
+// The loader numbers a move's hitboxes from hitbox0 and its hits from hit1; every form of command
+// that selects by tags knows those words, and a number the loader never writes is refused.
+TEST(WordCheck, NumberedTagsAreKnownInEveryFormAndNumbersNoRecordCarriesAreRefused) {
+    for (const char* commands : {
+             "|exclude_hit1| |shuffle_hitboxes 50|",
+             "|exclude_hitbox0|",
+             "|exclude_Hit12|",  // an exclusion matches tags without regard to case
+             "|hit2_damage 5|",
+             "|hitbox_hitbox10_damage 5|",
+             "|mario_hit1_damage 5|",
+             "|animation_hit3 1.2|",
+         }) {
+        EXPECT_EQ(refusal(commands), "no error") << commands;
+    }
+    const auto uncarried = [](std::string command, std::string word) {
+        return std::array<std::string, 2>{command, "command " + command + ": \"" + word +
+                                                       "\" matches nothing; numbered tags run hitbox0, hitbox1, "
+                                                       "... and hit1, hit2, ..., without leading zeros"};
+    };
+    const std::array<std::string, 2> cases[] = {
+        uncarried("|hit0_damage 5|", "hit0"),
+        uncarried("|hitbox_hit01_damage 5|", "hit01"),
+        uncarried("|hitbox00_damage 5|", "hitbox00"),
+        uncarried("|animation_hit0 1.2|", "hit0"),
+        uncarried("|exclude_hit0|", "hit0"),
+        uncarried("|exclude_hitbox00|", "hitbox00"),  // though "hitbox" lies inside it
+        uncarried("|exclude_Hit01|", "hit01"),
+        uncarried("|hitbox_hit1234567890_damage 5|", "hit1234567890"),
+    };
+    for (const auto& [commands, message] : cases) {
+        SCOPED_TRACE(commands);
+        EXPECT_EQ(refusal(commands), message);
+    }
+    // No word of the vocabulary reads as a number no record carries.
+    for (const std::string& word : command_vocabulary())
+        EXPECT_FALSE(contains(refusal("|exclude_" + word + "|"), "numbered tags")) << word;
 }
 
 // The vocabulary is taken from the model's tables: every tag a loaded fighter's records carry

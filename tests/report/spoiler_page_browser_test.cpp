@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 
 #include "run/sample_run.hpp"
@@ -109,6 +111,98 @@ TEST(SpoilerPageBrowser, ChangesOnlyPresetsAndSearchInTheRenderedPage) {
                                          address(sample, "a.html", fragment)}));
         EXPECT_EQ(shot.exit_code, 0) << shot.err;
         EXPECT_TRUE(std::filesystem::exists(screenshot)) << name;
+    }
+}
+
+// The summary at the top counts, by section and by fighter, exactly the values the page marks as
+// changed below it; its fighters link to their sections.
+TEST(SpoilerPageBrowser, TheSummaryCountsTheChangesListedBelowIt) {
+    if (!have_chromium()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it)";
+    const test::SampleRun sample;
+    const test::ProgramResult run =
+        sample.cli({"--report", "melee.iso", "a.iso", "seed", "/random_attributes/ /random_global/ |mario_damage 5|"});
+    ASSERT_EQ(run.exit_code, 0) << run;
+    const test::ProgramResult page = sample.run(chromium(sample, {"--dump-dom", address(sample, "a.html", "")}));
+    ASSERT_EQ(page.exit_code, 0) << page.err;
+    const std::string& dom = page.out;
+    const auto part = [&](const std::string& from, const std::string& to) {
+        const auto start = dom.find(from);
+        return start == std::string::npos ? std::string() : dom.substr(start, dom.find(to, start) - start);
+    };
+    const std::string summary = part("<section id=\"summary\">", "</section>");
+    const std::string fighters = part("<div id=\"fighters\">", "<script");
+    const std::string global = part("<section id=\"global\">", "</section>");
+    ASSERT_FALSE(summary.empty());
+
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(
+        summary, match, std::regex(R"re(href="#global">Global rules</a></td><td class="n">(\d+) rules? changed)re")));
+    EXPECT_EQ(std::stoul(match[1]), count(global, kChanged));
+    EXPECT_GT(count(global, kChanged), 0u);
+    ASSERT_TRUE(std::regex_search(
+        summary, match, std::regex(R"re(href="#fighters">Fighters</a></td><td class="n">(\d+) values? changed)re")));
+    EXPECT_EQ(std::stoul(match[1]), count(fighters, kChanged));
+
+    // Each fighter's count against its own section.
+    std::map<std::string, std::size_t> listed;
+    const std::vector<std::string> names = section_names(fighters);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string opening = "data-name=\"" + names[i] + "\"><h2>";
+        const auto start = fighters.find(opening);
+        const auto end =
+            i + 1 < names.size() ? fighters.find("data-name=\"" + names[i + 1] + "\"><h2>") : fighters.size();
+        listed[names[i]] = count(fighters.substr(start, end - start), kChanged);
+    }
+    const std::regex row(R"re(<a href="#f-([^"]*)" data-name="[^"]*">[^<]*</a> <span class="n">(\d+)</span>)re");
+    std::size_t rows = 0;
+    for (auto at = std::sregex_iterator(summary.begin(), summary.end(), row); at != std::sregex_iterator(); ++at) {
+        ++rows;
+        const std::string name = (*at)[1].str();
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(listed.contains(name));
+        EXPECT_EQ(std::stoul((*at)[2].str()), listed[name]);
+    }
+    EXPECT_EQ(rows, 32u);
+    EXPECT_GT(listed["Dr. Mario"], listed["Mario"]) << "the damage command is Dr. Mario's";
+
+    // Reals read alike in every section: four places at most.
+    const std::regex long_real(R"re(<td class="v[ c]*">-?\d+\.\d{5,})re");
+    EXPECT_EQ(count(global, long_real), 0u);
+    EXPECT_EQ(count(fighters, long_real), 0u);
+}
+
+// A fighter's link scrolls to that fighter even right after another was chosen in the menu (the
+// page then draws every fighter again, in steps). The page's own script runs; a few lines added
+// at its end choose a fighter, click a link at once and note where the page stands.
+TEST(SpoilerPageBrowser, AFightersLinkScrollsToItEvenRightAfterAnotherWasChosen) {
+    if (!have_chromium()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it)";
+    const test::SampleRun sample;
+    ASSERT_EQ(sample.cli({"--report", "melee.iso", "a.iso", "seed", "/random_attributes/"}).exit_code, 0);
+    const std::string clicks = R"js(<script>
+setTimeout(function(){var menu=document.getElementById('fighter');menu.value='Bowser';
+menu.dispatchEvent(new Event('change'));
+document.querySelector(LINK).click();
+var s=document.getElementById('f-Zelda');
+document.body.setAttribute('data-jump',(s?'found ':'missing ')+Math.round(s?s.getBoundingClientRect().top:-1)+' '+
+Math.round(window.scrollY));},500);
+</script></body>)js";
+    for (const std::string link : {"#jump a[data-name=\"Zelda\"]", "#summary a[data-name=\"Zelda\"]"}) {
+        SCOPED_TRACE(link);
+        std::string page = sample.read("a.html");
+        std::string script = clicks;
+        script.replace(script.find("LINK"), 4, "'" + link + "'");
+        page.replace(page.rfind("</body>"), 7, script);
+        std::ofstream(sample / "click.html") << page;
+        const test::ProgramResult result =
+            sample.run(chromium(sample, {"--window-size=1280,1000", "--dump-dom", address(sample, "click.html", "")}));
+        std::smatch jump;
+        ASSERT_TRUE(std::regex_search(result.out, jump, std::regex(R"re(data-jump="(\w+) (-?\d+) (\d+)")re")))
+            << result.err;
+        EXPECT_EQ(jump[1].str(), "found");
+        EXPECT_GT(std::stol(jump[3].str()), 1000) << "the page scrolled down to the last fighter";
+        // Just below the bar that stays at the top.
+        EXPECT_GE(std::stol(jump[2].str()), 0);
+        EXPECT_LT(std::stol(jump[2].str()), 200);
     }
 }
 

@@ -74,9 +74,10 @@ TEST(CommandLine, HelpAndFlagListSayHowToWriteAFlagset) {
     const SampleRun sample;
     const ProgramResult help = sample.cli({"--help"});
     ASSERT_EQ(help.exit_code, 0) << help;
-    for (const char* part : {"--explain COMMANDS", "--make-kit SOURCE", "--list-flags", "-C DIR", "--flagset-file FILE",
-                             "Examples:\n  pebblestorm melee.iso", "docs/commands.md", "--list-words [KIND]",
-                             "  pebblestorm --flagset \"/seed pebbles/", "listed by --list-flags"}) {
+    for (const char* part :
+         {"--explain [SOURCE] COMMANDS", "--make-kit SOURCE", "--list-flags", "-C DIR", "--flagset-file FILE",
+          "Examples:\n  pebblestorm melee.iso", "docs/commands.md", "--list-words [KIND]",
+          "  pebblestorm --flagset \"/seed pebbles/", "listed by --list-flags"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help;
     }
     // The option parser's own markers say nothing to a player.

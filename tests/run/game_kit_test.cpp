@@ -208,6 +208,24 @@ TEST(GameKit, MadeKitRefusesAnimationSpeedsAndAFullKitRunsThem) {
     EXPECT_TRUE(without == with) << first_difference(without, with);
 }
 
+// The spoiler page of a run with a made kit says what that kit left as it was; a full kit's says
+// nothing of the kind.
+TEST(GameKit, TheSpoilerPageStatesWhatAMadeKitCannotDo) {
+    const SampleRun made(without_kit());
+    ASSERT_EQ(make_kit(made).exit_code, 0);
+    ASSERT_EQ(made.cli({"--report", "melee.iso", "out.iso", "s", "|hitbox_damage 5|"}).exit_code, 0);
+    const std::string page = made.read("out.html");
+    for (const char* line : {"<p class=\"kit\">This game kit was made from your disc; its executable does not play "
+                             "animation speed changes.</p>",
+                             "<p class=\"kit\">This game kit was made from your disc; it has no colour targets, so no "
+                             "colours change.</p>"}) {
+        EXPECT_NE(page.find(line), std::string::npos) << line;
+    }
+    const SampleRun full;
+    ASSERT_EQ(full.cli({"--report", "melee.iso", "out.iso", "s", "|hitbox_damage 5|"}).exit_code, 0);
+    EXPECT_EQ(full.read("out.html").find("<p class=\"kit\">"), std::string::npos);
+}
+
 // What the window calls: the same making with progress reports and a way to stop it.
 TEST(GameKit, MakingReportsProgressAndStopsWhenAskedLeavingNothing) {
     const SampleRun sample(without_kit());

@@ -13,12 +13,13 @@ namespace fs = std::filesystem;
 
 const std::string kEarlierOutput = "an earlier output";
 const std::string kUsage =
-    "usage: pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS [BUILDCODE]\n"
+    "usage: pebblestorm [--log] [--report] [--quiet] [--progress] [--strict] [-C DIR] SOURCE OUTPUT SEED COMMANDS "
+    "[BUILDCODE]\n"
     "       pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] --random-seed SOURCE OUTPUT COMMANDS "
     "[BUILDCODE]\n"
     "       pebblestorm [--log] [--report] [--quiet] [--progress] [-C DIR] (--flagset TEXT | --flagset-file FILE) "
     "[--random-seed] SOURCE OUTPUT\n"
-    "       pebblestorm --explain COMMANDS\n"
+    "       pebblestorm [-C DIR] --explain [SOURCE] COMMANDS\n"
     "       pebblestorm [-C DIR] --list-flags\n"
     "       pebblestorm --list-words [KIND]\n"
     "       pebblestorm [-C DIR] --make-kit SOURCE\n"

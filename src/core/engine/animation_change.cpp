@@ -24,21 +24,23 @@ void check_animation_numbers(const Flag& flag) {
     }
 }
 
-void animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& random) {
+CommandReach animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& random) {
     check_animation_numbers(flag);
     const std::vector<std::string> tags = animation_tags(flag);
+    CommandReach reach;
     for (Fighter& fighter : fighters) {
+        const std::size_t before = reach.subactions;
         for (Subaction& subaction : fighter.subactions) {
-            if (!compare_tags(subaction.tags, tags) || !subaction.subroutine_events.empty() ||
-                !subaction.goto_events.empty()) {
-                continue;
-            }
+            if (!animates(subaction, tags)) continue;
+            ++reach.subactions;
             subaction.custom = true;
             subaction.fsm_multiplier = flag.parameters.size() >= 2
                                            ? drawn_between(flag.parameters[0], flag.parameters[1], false, random)
                                            : flag.parameters[0];
         }
+        if (reach.subactions > before) ++reach.fighters;
     }
+    return reach;
 }
 
 }  // namespace pebble

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/command_reach.hpp"
 #include "engine/flag.hpp"
 #include "util/random.hpp"
 
@@ -14,7 +15,7 @@ class Fighter;
 void check_animation_numbers(const Flag& flag);
 
 // Marks the matching subactions (those without subroutine or goto events) for a new animation
-// speed and sets their multiplier.
-void animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& random);
+// speed and sets their multiplier. Returns the subactions it marked.
+CommandReach animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& random);
 
 }  // namespace pebble

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/animation_change.hpp"
+#include "engine/command_reach.hpp"
 #include "engine/common_change.hpp"
 #include "engine/dispatch.hpp"
 #include "engine/effects.hpp"
@@ -18,6 +19,7 @@
 #include "events/power_rating.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "util/error.hpp"
+#include "util/input_warning.hpp"
 
 namespace pebble {
 
@@ -65,14 +67,18 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets,
     SelectionCache selections;
     std::size_t done = 0;
     for (const Flag& flag : flagset.flags) {
-        with_context(flag.quoted(), [&] {
+        const std::optional<CommandReach> reach = with_context(flag.quoted(), [&]() -> std::optional<CommandReach> {
             check_command(flag);
             const Action action = dispatch_row(flag).action;
             if (action != Action::every_fighter) selections.forget();
             switch (action) {
                 case Action::normalize: normalize_hitboxes(targets.fighters); break;
-                case Action::exclude: exclude_hitboxes(targets.events.all_hitboxes, flag.key_phrases[1]); break;
-                case Action::animation: animation_change(flag, targets.fighters, targets.random); break;
+                case Action::exclude: {
+                    CommandReach excluded;
+                    excluded.hitboxes = exclude_hitboxes(targets.events.all_hitboxes, flag.key_phrases[1]);
+                    return excluded;
+                }
+                case Action::animation: return animation_change(flag, targets.fighters, targets.random);
                 case Action::common: common_change(flag, targets.common, targets.random); break;
                 case Action::shuffle:
                 case Action::random:
@@ -87,16 +93,23 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets,
                         if (targets.gecko_codes) targets.gecko_codes->push_back(std::move(written));
                         break;
                     }
-                case Action::every_fighter: apply_changes_to_every_fighter(flag, targets, selections); break;
+                case Action::every_fighter: return apply_changes_to_every_fighter(flag, targets, selections);
                 case Action::one_fighter: {
                     Fighter* fighter = get_fighter(flag.key_phrases.front(), targets.fighters);
                     if (!fighter) throw Error("no loaded fighter matches \"" + flag.key_phrases.front() + "\"");
-                    apply_changes(*fighter, flag, targets);
-                    break;
+                    return apply_changes(*fighter, flag, targets);
                 }
             }
+            return std::nullopt;
         });
         if (after_each) after_each(++done);
+        if (!reach || flag.from_item) continue;
+        if (const std::optional<std::string> why = why_nothing_selected(flag, *reach)) {
+            warn_input(targets.messages, targets.strict, changes_nothing(flag, *why));
+        }
+        if (const std::optional<std::string> wrapped = wrapped_values(flag, *reach)) {
+            warn_input(targets.messages, targets.strict, *wrapped);
+        }
     }
 }
 

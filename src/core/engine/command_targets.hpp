@@ -27,6 +27,8 @@ struct CommandTargets {
     FreeSpace* free_space = nullptr;
     // When set, every Gecko code applied is added here, in command order.
     std::vector<WrittenGeckoCode>* gecko_codes = nullptr;
+    // A command that changes nothing in this image ends the run instead of being warned of.
+    bool strict = false;
 };
 
 }  // namespace pebble

@@ -1,11 +1,15 @@
 #include "engine/explain.hpp"
 
 #include "engine/application.hpp"
+#include "engine/command_reach.hpp"
 #include "engine/dispatch.hpp"
 #include "engine/effects.hpp"
 #include "engine/key_phrases.hpp"
 #include "engine/parser.hpp"
+#include "engine/value_check.hpp"
 #include "engine/word_check.hpp"
+#include "events/hitbox.hpp"
+#include "events/throw_event.hpp"
 #include "gecko/gecko_explain.hpp"
 #include "util/error.hpp"
 
@@ -72,8 +76,14 @@ std::string target_line(const Flag& flag) {
                                         ? "every fighter"
                                         : std::string(roster_fighter(flag.key_phrases.front()).value_or("no fighter")) +
                                               " (first key phrase " + quoted(flag.key_phrases.front()) + ")";
-            return who + ": hitboxes, throws and attributes with " + tags_text(get_tag_keys(flag)) +
-                   "; hitboxes and throws change their field " + quoted(flag.key_phrases[flag.property_index]);
+            const std::string& property = flag.key_phrases[flag.property_index];
+            const std::string tags = tags_text(get_tag_keys(flag));
+            if (bits::find_field(HITBOX_FIELDS, property) || bits::find_field(THROW_FIELDS, property)) {
+                return who + ": hitboxes and throws with " + tags + " change their field " + quoted(property) +
+                       "; attributes with those tags change their value";
+            }
+            return who + ": attributes with " + tags + " change their value; " + quoted(property) +
+                   " is no field of a hitbox or throw, so a hitbox or throw with those tags is refused";
         }
         case Action::normalize:
         case Action::gecko:
@@ -82,9 +92,16 @@ std::string target_line(const Flag& flag) {
     return std::string(row.target);
 }
 
+std::string selection_lines(const Flag& flag, const LoadedRecords& image) {
+    const std::optional<CommandReach> reach = command_reach(flag, image.fighters, image.events);
+    if (!reach) return "";
+    const std::optional<std::string> why = why_nothing_selected(flag, *reach);
+    return "   selects in this image: " + (why ? "nothing (" + *why + ")" : reach_text(*reach)) + "\n";
+}
+
 }  // namespace
 
-Explanation explain_commands(std::string_view commands, const GameKit& kit) {
+Explanation explain_commands(std::string_view commands, const GameKit& kit, const LoadedRecords* image) {
     check_items(commands);
     std::string warnings;
     const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
@@ -101,12 +118,17 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit) {
         text += "   parameters: " + parameters_line(flag) + "\n";
         text += "   conditions: " + conditions_line(flag) + "\n";
         text += "   acts on: " + target_line(flag) + "\n";
+        // As in a run, only the player's own commands are warned of.
+        if (!flag.from_item) {
+            for (const std::string& warning : number_warnings(flag)) text += "   warning: " + warning + "\n";
+        }
         try {
             check_words(flag);
             check_command(flag);
             if (dispatch_row(flag).action == Action::gecko) {
                 text += explain_gecko_code(flag.key_phrases[1], flag.quoted(), gecko_layout);
             }
+            if (image) text += selection_lines(flag, *image);
         } catch (const Error& error) {
             text += "   refused: " + std::string(error.what()) + "\n";
             if (explanation.runnable) explanation.refusal = error.within(flag.quoted()).what();

@@ -31,6 +31,7 @@ struct FighterCommand {
     const std::vector<std::string> tags;
     std::optional<bits::Field> hitbox_field;
     std::optional<bits::Field> throw_field;
+    CommandReach reach;
 };
 
 template <typename Record>
@@ -44,6 +45,9 @@ void change_record(Record& record, FighterCommand& command, CommandTargets& targ
                     " takes whole numbers, not " + value->text());
     }
     record.set(field, value->as_whole());
+    if (command.flag.percents && static_cast<std::int64_t>(record.get(field)) != value->as_whole()) {
+        command.reach.note_wrapped(field);
+    }
 }
 
 void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets) {
@@ -69,17 +73,23 @@ void apply_changes(Fighter& fighter, FighterCommand& command, const std::vector<
 
 }  // namespace
 
-void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
+CommandReach apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
     FighterCommand command(flag);
-    apply_changes(fighter, command, select_records(fighter, command.tags, TagVocabulary(fighter)), targets);
+    const std::vector<SelectedRecord> selected = select_records(fighter, command.tags, TagVocabulary(fighter));
+    apply_changes(fighter, command, selected, targets);
+    command.reach.add(selected);
+    return command.reach;
 }
 
-void apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections) {
+CommandReach apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections) {
     FighterCommand command(flag);
     for (std::size_t i = 0; i < targets.fighters.size(); ++i) {
         Fighter& fighter = targets.fighters[i];
-        apply_changes(fighter, command, selections.selected(i, fighter, command.tags), targets);
+        const std::vector<SelectedRecord>& selected = selections.selected(i, fighter, command.tags);
+        apply_changes(fighter, command, selected, targets);
+        command.reach.add(selected);
     }
+    return command.reach;
 }
 
 }  // namespace pebble

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/command_reach.hpp"
 #include "engine/flag.hpp"
 
 namespace pebble {
 
 class Fighter;
-class SelectionCache;
 struct CommandTargets;
 
 // The command on one fighter: projectile hitboxes, then each subaction's hitboxes and throws,
-// then attributes, each when its tags hold all of the command's tags.
-void apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets);
+// then attributes, each when its tags hold all of the command's tags. Returns what it selected.
+CommandReach apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets);
 // The same on every fighter, in list order, taking the selected records from `selections`.
-void apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections);
+CommandReach apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections);
 
 }  // namespace pebble

@@ -24,6 +24,9 @@ struct Flag {
     std::vector<std::int64_t> equals;
     std::optional<std::int64_t> chance;  // never 0: a chance of 0 counts as absent
     std::vector<std::int64_t> excepts;   // values an integer range must not produce
+    // One of the commands a `/name/` item stands for, not written by the player: a built-in
+    // command that selects nothing in some image is not the player's to fix, so it is not warned of.
+    bool from_item = false;
 
     // `|hitbox_damage [<5] 1:4|`: how messages name the command.
     std::string quoted() const { return "command |" + written + "|"; }

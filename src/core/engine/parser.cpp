@@ -189,12 +189,25 @@ std::vector<std::string> get_succeeding_num(std::string_view text, char symbol) 
 // Only the items themselves, slashes included, are taken out: a command that merely holds an
 // item's text keeps it (taking every occurrence out broke commands such as |random_sfx 60| next
 // to /random_sfx/).
-std::string get_custom_flags(std::string_view commands) {
+namespace {
+
+struct ExpandedCommands {
+    std::string written;   // the player's own text, items and slashes taken out
+    std::string expanded;  // the commands the items stand for
+};
+
+ExpandedCommands expand_items(std::string_view commands) {
     const DelimitedItems scan = scan_items(std::string(commands) + " /", '/', '/');
     std::string text;
     for (const std::string& piece : scan.skipped) text += piece;
-    text = replace_all(std::move(text), "/", "");
-    return text + standard(scan.items) + custom(scan.items);
+    return {replace_all(std::move(text), "/", ""), standard(scan.items) + custom(scan.items)};
+}
+
+}  // namespace
+
+std::string get_custom_flags(std::string_view commands) {
+    ExpandedCommands parts = expand_items(commands);
+    return parts.written + parts.expanded;
 }
 
 Flag parse_flag(std::string_view command) {
@@ -234,11 +247,15 @@ Flag parse_flag(std::string_view command) {
 }
 
 Flagset parse_flags(std::string_view commands, const MessageSink& warnings) {
-    std::string text = get_custom_flags(commands);
+    const ExpandedCommands parts = expand_items(commands);
+    std::string text = parts.written + parts.expanded;
     if (warnings) warn_text_outside_bars(text, warnings);
     for (const ElementName& element : ELEMENT_NAMES) text = replace_all(std::move(text), element.name, element.number);
     Flagset flagset;
     for (const std::string& command : get_all_substrings(text, '|', '|')) flagset.flags.push_back(parse_flag(command));
+    // The player's commands come first; the rest are the items'.
+    const std::size_t written = get_all_substrings(parts.written, '|', '|').size();
+    for (std::size_t i = written; i < flagset.flags.size(); ++i) flagset.flags[i].from_item = true;
     return flagset;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dispatch.hpp"
 #include "engine/key_phrases.hpp"
 #include "events/hitbox.hpp"
 #include "events/throw_event.hpp"
@@ -71,6 +72,29 @@ void check_field_numbers(const Flag& flag, std::string_view field, unsigned widt
     }
 }
 
+// How many of its numbers a command's change reads: the bounds of a range, or a chance. Other
+// commands read none, and say so elsewhere.
+std::size_t numbers_read(const Flag& flag) {
+    switch (dispatch_row(flag).action) {
+        case Action::every_fighter:
+        case Action::one_fighter:
+        case Action::common:
+        case Action::animation: return 2;
+        case Action::shuffle:
+        case Action::random: return 1;
+        case Action::normalize:
+        case Action::gecko:
+        case Action::exclude: return 0;
+    }
+    return 0;
+}
+
+std::string numbers_text(const Flag& flag, std::size_t from, std::size_t to) {
+    std::string text;
+    for (std::size_t i = from; i < to; ++i) text += (i == from ? "" : ":") + flag.parameters[i].text();
+    return text;
+}
+
 bool only(const std::vector<std::string>& tags, std::string_view tag) {
     return std::all_of(tags.begin(), tags.end(), [&](const std::string& t) { return t == tag; });
 }
@@ -90,6 +114,22 @@ void check_fighter_values(const Flag& flag) {
         throw Error("Throw has no field \"" + property + "\"");
     }
     if (const std::optional<unsigned> width = field_width(property)) check_field_numbers(flag, property, *width);
+}
+
+std::vector<std::string> number_warnings(const Flag& flag) {
+    std::vector<std::string> warnings;
+    const std::size_t read = numbers_read(flag);
+    const std::size_t given = flag.parameters.size();
+    if (read > 0 && given > read) {
+        warnings.push_back(flag.quoted() + " takes only " + (read == 1 ? "its first number, " : "the range ") +
+                           numbers_text(flag, 0, read) + "; the " + numbers_text(flag, read, given) +
+                           " after it is ignored");
+    }
+    if (read > 0 && given == 1 && flag.percents) {
+        warnings.push_back(flag.quoted() + " takes " + flag.parameters[0].text() +
+                           " as a plain number: a '%' on a single number has no effect");
+    }
+    return warnings;
 }
 
 void check_common_values(const Flag& flag, const CommonConstant& constant) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "archive/pl_common.hpp"
 #include "engine/flag.hpp"
 
@@ -18,5 +21,10 @@ void check_fighter_values(const Flag& flag);
 // A command on a common constant: the numbers it stores as written, and the bounds of a plain
 // range, must fit the constant.
 void check_common_values(const Flag& flag, const CommonConstant& constant);
+
+// What a command's numbers do that its text does not say, one line each, naming the command and
+// what is taken (without "warning: "): numbers past those its change reads, and a '%' on a single
+// number, which is read as the plain number.
+std::vector<std::string> number_warnings(const Flag& flag);
 
 }  // namespace pebble

@@ -72,13 +72,65 @@ const std::vector<std::string>& tag_list() {
     return tags;
 }
 
+constexpr std::size_t kMostNumberDigits = 9;  // more than any script holds events
+
+// The number the loader would write after a numbered tag's prefix: decimal, without a leading
+// zero, not below the first number it gives.
+bool carried_number(std::string_view digits, int first) {
+    if (digits.empty() || digits.size() > kMostNumberDigits) return false;
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    if (digits.size() > 1 && digits.front() == '0') return false;
+    return std::stoi(std::string(digits)) >= first;
+}
+
+// A numbered tag of the model, exactly ("hit2", "hitbox0").
 bool numbered_tag(std::string_view phrase) {
     return std::any_of(std::begin(model_tags::NUMBERED_TAGS), std::end(model_tags::NUMBERED_TAGS),
-                       [&](std::string_view prefix) {
-                           if (!phrase.starts_with(prefix) || phrase.size() == prefix.size()) return false;
-                           const std::string_view number = phrase.substr(prefix.size());
-                           return number.find_first_not_of("0123456789") == std::string_view::npos;
+                       [&](const model_tags::NumberedTag& tag) {
+                           return phrase.starts_with(tag.prefix) &&
+                                  carried_number(phrase.substr(tag.prefix.size()), tag.first);
                        });
+}
+
+Error numbered_matches_nothing(std::string_view word) {
+    std::string runs;
+    for (const model_tags::NumberedTag& tag : model_tags::NUMBERED_TAGS) {
+        if (!runs.empty()) runs += " and ";
+        const std::string prefix(tag.prefix);
+        runs += prefix + std::to_string(tag.first) + ", " + prefix + std::to_string(tag.first + 1) + ", ...";
+    }
+    return Error("\"" + std::string(word) + "\" matches nothing; numbered tags run " + runs +
+                 ", without leading zeros");
+}
+
+struct NumberedWord {
+    std::string word;
+    bool carried;
+};
+
+// Every word inside the phrase (lower-cased) that is a numbered tag's prefix followed by digits,
+// the digits taken as far as they go.
+std::vector<NumberedWord> numbered_words(std::string_view phrase) {
+    const std::string lower = lower_case(phrase);
+    std::vector<NumberedWord> words;
+    for (const model_tags::NumberedTag& tag : model_tags::NUMBERED_TAGS) {
+        for (std::size_t at = lower.find(tag.prefix); at != std::string::npos; at = lower.find(tag.prefix, at + 1)) {
+            const std::size_t digits_at = at + tag.prefix.size();
+            const std::size_t digits_end = std::min(lower.find_first_not_of("0123456789", digits_at), lower.size());
+            if (digits_end == digits_at) continue;
+            words.push_back(
+                {lower.substr(at, digits_end - at),
+                 carried_number(std::string_view(lower).substr(digits_at, digits_end - digits_at), tag.first)});
+        }
+    }
+    return words;
+}
+
+// A word that reads as a numbered tag but carries a number no record has ("hit0", "hit01",
+// "hitbox00") is refused, rather than left to match whatever shorter tag lies inside it.
+void require_carried_numbers(std::string_view phrase) {
+    for (const NumberedWord& word : numbered_words(phrase))
+        if (!word.carried) throw numbered_matches_nothing(word.word);
 }
 
 Error matches_nothing(std::string_view phrase, std::span<const std::string> candidates) {
@@ -90,15 +142,18 @@ Error matches_nothing(std::string_view phrase, std::span<const std::string> cand
 }
 
 void require_known(std::string_view phrase) {
-    if (!known_phrase(phrase)) throw matches_nothing(phrase, command_vocabulary());
+    if (known_phrase(phrase)) return;
+    require_carried_numbers(phrase);
+    throw matches_nothing(phrase, command_vocabulary());
 }
 
 // Hitboxes are excluded when some tag of theirs lies inside the phrase ("fsmash" takes "smash").
 void require_exclusion_tag(std::string_view phrase) {
+    require_carried_numbers(phrase);
     const std::string lower = lower_case(phrase);
     const bool some = std::any_of(tag_list().begin(), tag_list().end(),
                                   [&](const std::string& tag) { return contains(lower, lower_case(tag)); });
-    if (!some) throw matches_nothing(phrase, tag_list());
+    if (!some && numbered_words(lower).empty()) throw matches_nothing(phrase, tag_list());
 }
 
 void require_effect(const Flag& flag, Action action) {
@@ -181,8 +236,13 @@ void check_items(std::string_view commands) {
 
 const std::vector<std::string>& known_tags() { return tag_list(); }
 
-std::vector<std::string> numbered_tag_prefixes() {
-    return {std::begin(model_tags::NUMBERED_TAGS), std::end(model_tags::NUMBERED_TAGS)};
+std::vector<std::string> numbered_tag_examples() {
+    std::vector<std::string> examples;
+    for (const model_tags::NumberedTag& tag : model_tags::NUMBERED_TAGS) {
+        const std::string prefix(tag.prefix);
+        examples.push_back(prefix + std::to_string(tag.first) + ", " + prefix + std::to_string(tag.first + 1) + ", …");
+    }
+    return examples;
 }
 
 }  // namespace pebble

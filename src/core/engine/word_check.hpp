@@ -30,8 +30,9 @@ std::string nearest_common_constant(std::string_view name);
 // Every tag the word check knows, attribute names included, in the order the model gives them
 // (the numbered tags aside: known_phrase takes them by their prefixes).
 const std::vector<std::string>& known_tags();
-// The prefixes of the numbered tags ("hitbox", "hit"): a record carries the prefix and its number.
-std::vector<std::string> numbered_tag_prefixes();
+// The numbered tags as a player may write them ("hitbox0, hitbox1, …", "hit1, hit2, …"): a
+// record carries the prefix and its number, counted from where the loader starts.
+std::vector<std::string> numbered_tag_examples();
 
 // Error naming the first `/name/` item of the command string that is not a built-in expansion,
 // with the nearest one. Blank items (a stray slash) name nothing and pass.

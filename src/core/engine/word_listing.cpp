@@ -45,7 +45,7 @@ std::vector<std::string> record_tags(const std::vector<std::string>& attributes)
     std::vector<std::string> tags;
     for (const std::string& tag : known_tags())
         if (std::find(attributes.begin(), attributes.end(), tag) == attributes.end()) tags.push_back(tag);
-    for (const std::string& prefix : numbered_tag_prefixes()) tags.push_back(prefix + "1, " + prefix + "2, …");
+    for (std::string& example : numbered_tag_examples()) tags.push_back(std::move(example));
     return tags;
 }
 

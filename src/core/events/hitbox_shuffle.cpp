@@ -44,9 +44,14 @@ void shuffle_hitboxes(Hitbox& a, Hitbox& b) {
 
 bool excluded_from_shuffles(const Hitbox& hitbox) { return hitbox.check_tags(model_tags::kExcluded); }
 
-void exclude_hitboxes(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, std::string_view text) {
-    for (const auto& hitbox : all_hitboxes)
-        if (hitbox->check_tags(text)) hitbox->add_tags({std::string(model_tags::kExcluded)});
+std::size_t exclude_hitboxes(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, std::string_view text) {
+    std::size_t excluded = 0;
+    for (const auto& hitbox : all_hitboxes) {
+        if (!hitbox->check_tags(text)) continue;
+        hitbox->add_tags({std::string(model_tags::kExcluded)});
+        ++excluded;
+    }
+    return excluded;
 }
 
 void unbalanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, double chance, Random& random) {

@@ -23,8 +23,8 @@ void shuffle_hitboxes(Hitbox& a, Hitbox& b);
 bool excluded_from_shuffles(const Hitbox& hitbox);
 
 // Tags "exclude" every hitbox with a tag inside `text` (so "fsmash" also takes hitboxes tagged
-// "smash"), again when it has the tag already.
-void exclude_hitboxes(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, std::string_view text);
+// "smash"), again when it has the tag already. Returns how many it tagged.
+std::size_t exclude_hitboxes(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, std::string_view text);
 
 // One pool of every hitbox not excluded now, in list order. Each member, in order, makes one
 // percent_chance(chance) draw; on success an index into the pool is drawn and the two exchange.

@@ -34,15 +34,20 @@ inline constexpr std::string_view kEarlyHit = "earlyhit";
 inline constexpr std::string_view kStrongHit = "stronghit";
 inline constexpr std::string_view kFirstHit = "firsthit";
 
-// Followed by a number: a hitbox's place in its hit ("hitbox0") and its hit's place ("hit1").
-inline constexpr std::string_view kHitboxNumber = "hitbox";
-inline constexpr std::string_view kHitNumber = "hit";
+// A word followed by a number in decimal, without leading zeros, counting from `first`.
+struct NumberedTag {
+    std::string_view prefix;
+    int first;
+};
+// A hitbox's place in its hit ("hitbox0") and its hit's place in the move ("hit1").
+inline constexpr NumberedTag kHitboxNumber = {"hitbox", 0};
+inline constexpr NumberedTag kHitNumber = {"hit", 1};
 
 inline constexpr std::string_view FIXED_TAGS[] = {
     kHitbox,          kThrow,    kSubaction, kAttribute, kBlockTags[0], kBlockTags[1], kBlockTags[2], kProjectile,
     kExcludedElement, kExcluded, kMeteor,    kSpike,     kSakurai,      kSetKnockback, kSweetspot,    kSourspot,
     kLateHit,         kWeakHit,  kSecondHit, kEarlyHit,  kStrongHit,    kFirstHit,
 };
-inline constexpr std::string_view NUMBERED_TAGS[] = {kHitboxNumber, kHitNumber};
+inline constexpr NumberedTag NUMBERED_TAGS[] = {kHitboxNumber, kHitNumber};
 
 }  // namespace pebble::model_tags

@@ -35,18 +35,18 @@ std::vector<std::string> tag_list(std::span<const std::string_view> tags) {
 std::int64_t offset_of(const Hitbox& hitbox) { return hitbox.offset; }
 
 void number_hits_and_tag_angles(Subaction& subaction) {
-    int counter = 0;
-    int hit = 1;
+    int counter = kHitboxNumber.first;
+    int hit = kHitNumber.first;
     std::int64_t previous = 0;
     for (const auto& hitbox : subaction.hitboxes) {
         if (offset_of(*hitbox) - previous > kSameHitDistance && previous > 0) {
-            counter = 0;
+            counter = kHitboxNumber.first;
             ++hit;
             subaction.multiple_hits = true;
         }
         previous = offset_of(*hitbox);
-        hitbox->add_tags(
-            {std::string(kHitboxNumber) + std::to_string(counter), std::string(kHitNumber) + std::to_string(hit)});
+        hitbox->add_tags({std::string(kHitboxNumber.prefix) + std::to_string(counter),
+                          std::string(kHitNumber.prefix) + std::to_string(hit)});
         ++counter;
     }
     for (const auto& hitbox : subaction.hitboxes) {

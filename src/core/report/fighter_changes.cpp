@@ -89,7 +89,7 @@ Json fighter_entry(const FighterValues& after, const FighterValues* before, TagL
         const Json old_value = old ? attribute_value_json(*old) : Json();
         attributes.push_back(
             Json::array({attribute.name, compared(attribute_value_json(attribute), old ? &old_value : nullptr),
-                         tags.index(attribute.tags)}));
+                         tags.index(attribute.tags), attribute.integer ? 0 : 1}));
     }
     Json moves = Json::array();
     for (std::size_t i = 0; i < after.moves.size(); ++i) {
@@ -126,22 +126,26 @@ Json fighter_changes(const std::vector<FighterValues>& source, const std::vector
                 {"fighters", std::move(fighters)}};
 }
 
-std::size_t changed_value_count(const Json& changes) {
+std::size_t fighter_changed_values(const Json& fighter) {
     std::size_t count = 0;
-    for (const Json& fighter : changes["fighters"]) {
-        for (const Json& attribute : fighter["attributes"]) count += count_changed(attribute[1]);
-        for (const Json& move : fighter["moves"]) {
-            count += count_changed(move[3]);
-            for (const std::size_t group : {4u, 5u}) {
-                for (const Json& record : move[group]) {
-                    for (const Json& value : record[1]) count += count_changed(value);
-                }
-            }
-            for (const std::size_t group : {6u, 7u, 8u}) {
-                for (const Json& value : move[group]) count += count_changed(value);
+    for (const Json& attribute : fighter["attributes"]) count += count_changed(attribute[1]);
+    for (const Json& move : fighter["moves"]) {
+        count += count_changed(move[3]);
+        for (const std::size_t group : {4u, 5u}) {
+            for (const Json& record : move[group]) {
+                for (const Json& value : record[1]) count += count_changed(value);
             }
         }
+        for (const std::size_t group : {6u, 7u, 8u}) {
+            for (const Json& value : move[group]) count += count_changed(value);
+        }
     }
+    return count;
+}
+
+std::size_t changed_value_count(const Json& changes) {
+    std::size_t count = 0;
+    for (const Json& fighter : changes["fighters"]) count += fighter_changed_values(fighter);
     return count;
 }
 

@@ -16,12 +16,14 @@ namespace pebble {
 // an unchanged speed are left out: there is nothing to show for them.
 //
 // {"hitbox": [labels], "throw": [labels], "tags": [[...], ...],
-//  "fighters": [{"name": ..., "attributes": [[name, value, tags], ...],
+//  "fighters": [{"name": ..., "attributes": [[name, value, tags, 1 for a real], ...],
 //                "moves": [[name, friendly name, tags, speed, hitboxes, throws, gfx, sfx, auras], ...]}]}
 // where hitboxes and throws are [[tags, [value, ...]], ...] and gfx, sfx, auras [value, ...].
 nlohmann::ordered_json fighter_changes(const std::vector<FighterValues>& source,
                                        const std::vector<FighterValues>& result);
 
+// How many values of one fighter of fighter_changes differ from the source's.
+std::size_t fighter_changed_values(const nlohmann::ordered_json& fighter);
 // How many values of fighter_changes differ from the source's.
 std::size_t changed_value_count(const nlohmann::ordered_json& changes);
 

@@ -45,6 +45,9 @@ struct RunSnapshot {
     std::vector<TrackMusic> music;             // every track, in the order the music step visits them
     std::vector<TextureShot> textures_before;  // the same textures before and after recolouring
     std::vector<TextureShot> textures_after;
+    // What the game kit could not do in this run ("this game kit was made from your disc; it has
+    // no colour targets, so no colours change"), one line for each ability it lacks.
+    std::vector<std::string> kit_lacking;
 };
 
 // Every track the music step visits (partners right behind their tracks) with the song placed

@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,16 +14,17 @@ namespace pebble {
 
 namespace {
 
-// A constant as it reads: a whole number, or the shortest decimal that gives the same
-// single-precision value back (0.1, not 0.100000001490116).
+// A constant as it reads: a whole number, or a real as every real of the page reads (the
+// script's real()): rounded to four places as the log rounds, without trailing zeros, and always
+// with its point, so that 2.0 is not taken for a whole number.
 std::string constant_text(double value, bool integer) {
-    char text[64];
-    if (integer) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-        return text;
-    }
-    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<float>(value));
-    return error == std::errc() ? std::string(text, end) : std::string("?");
+    char text[400];
+    std::snprintf(text, sizeof text, integer ? "%.0f" : "%.4f", value);
+    std::string shown = text;
+    if (integer) return shown;
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == '.') shown += '0';
+    return shown;
 }
 
 std::string hex(std::uint64_t value, int digits) {
@@ -91,19 +91,95 @@ void run_header(HtmlWriter& page, const RunSnapshot& run) {
     page.close("table");
 }
 
+// A row that "Changes only" hides, as it hides the fighters' unchanged values.
+void open_row(HtmlWriter& page, std::string_view tag, bool unchanged) {
+    if (unchanged) {
+        page.open(tag, {{"class", "same"}});
+    } else {
+        page.open(tag);
+    }
+}
+
+std::size_t changed_constants(const std::vector<ConstantValues>& constants) {
+    std::size_t count = 0;
+    for (const ConstantValues& constant : constants)
+        if (constant_text(constant.after, constant.integer) != constant_text(constant.before, constant.integer))
+            ++count;
+    return count;
+}
+
+std::size_t placed_songs(const RunSnapshot& run) {
+    std::size_t count = 0;
+    for (const TrackMusic& track : run.music)
+        if (!track.song.empty()) ++count;
+    return count;
+}
+
+// A kit made from the player's disc leaves things unchanged that the page would otherwise seem
+// to have forgotten (colours, animation speeds): it says so at the top.
+void kit_notes(HtmlWriter& page, const RunSnapshot& run) {
+    for (std::string line : run.kit_lacking) {
+        if (!line.empty() && line.front() >= 'a' && line.front() <= 'z')
+            line.front() = static_cast<char>(line.front() - 'a' + 'A');
+        page.element("p", line + ".", {{"class", "kit"}});
+    }
+}
+
+// How much changed, by section and by fighter, each linked to its place below; the counts are
+// those of the values the sections mark as changed.
+void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_json& changes) {
+    page.open("section", {{"id", "summary"}});
+    page.element("h2", "Summary");
+    page.open("table", {{"id", "summary-sections"}});
+    head_row(page, {"Section", "Changes"});
+    const auto row = [&](std::string_view name, std::string_view target, std::size_t count, std::string_view one,
+                         std::string_view many) {
+        open_row(page, "tr", count == 0);
+        page.open("td");
+        page.element("a", name, {{"href", target}});
+        page.close("td");
+        page.element("td", std::to_string(count) + " " + std::string(count == 1 ? one : many), {{"class", "n"}});
+        page.close("tr");
+    };
+    row("Global rules", "#global", changed_constants(run.constants), "rule changed", "rules changed");
+    row("Gecko codes", "#gecko", run.gecko_codes.size(), "code written", "codes written");
+    row("Music", "#music", placed_songs(run), "song placed", "songs placed");
+    if (!run.textures_after.empty()) {
+        row("Textures", "#textures", run.textures_after.size(), "recoloured", "recoloured");
+    }
+    row("Fighters", "#fighters", changed_value_count(changes), "value changed", "values changed");
+    page.close("table");
+    // Fighters in columns, each with its count of changed values: the page's first screen stays short.
+    page.open("ul", {{"id", "summary-fighters"}});
+    for (const auto& fighter : changes["fighters"]) {
+        const std::string name = fighter["name"].get<std::string>();
+        const std::size_t count = fighter_changed_values(fighter);
+        open_row(page, "li", count == 0);
+        page.element("a", name, {{"href", "#f-" + name}, {"data-name", name}});
+        page.text(" ");
+        page.element("span", std::to_string(count), {{"class", "n"}});
+        page.close("li");
+    }
+    page.close("ul");
+    page.close("section");
+}
+
 void global_rules(HtmlWriter& page, const std::vector<ConstantValues>& constants) {
     page.open("section", {{"id", "global"}});
     page.element("h2", "Global rules");
     page.open("table");
     head_row(page, {"Rule", "New (source)"});
     for (const ConstantValues& constant : constants) {
-        page.open("tr");
+        const std::string now = constant_text(constant.after, constant.integer);
+        const std::string old = constant_text(constant.before, constant.integer);
+        open_row(page, "tr", now == old);
         page.element("td", "common_" + std::string(constant.name));
-        value_cell(page, constant_text(constant.after, constant.integer),
-                   constant_text(constant.before, constant.integer));
+        value_cell(page, now, old);
         page.close("tr");
     }
     page.close("table");
+    if (changed_constants(constants) == 0)
+        page.element("p", "No rule differs from the source.", {{"class", "none when-only"}});
     page.close("section");
 }
 
@@ -245,6 +321,8 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image) {
 std::string spoiler_page(const RunSnapshot& run) {
     HtmlWriter page;
     page.trusted("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">");
+    // A phone lays the page out at its own width instead of a shrunken desktop one.
+    page.trusted("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     // Nothing may be fetched when the page is opened: not even a favicon.
     page.trusted(
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -256,14 +334,17 @@ std::string spoiler_page(const RunSnapshot& run) {
     bar(page, run.result);
     page.open("header", {{"id", "top"}});
     run_header(page, run);
+    kit_notes(page, run);
     page.close("header");
+    const nlohmann::ordered_json changes = fighter_changes(run.source, run.result);
+    summary(page, run, changes);
     global_rules(page, run.constants);
     gecko_codes(page, run.gecko_codes);
     music(page, run);
     textures(page, run.textures_before, run.textures_after);
     page.element("h2", "Fighters");
     page.element("div", "", {{"id", "fighters"}});
-    page.trusted(data_block(fighter_changes(run.source, run.result)));
+    page.trusted(data_block(changes));
     page.trusted(kSpoilerScript);
     page.trusted("</body></html>\n");
     return page.html();

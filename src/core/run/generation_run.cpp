@@ -8,6 +8,7 @@
 #include "engine/application.hpp"
 #include "engine/gecko_commands.hpp"
 #include "engine/parser.hpp"
+#include "engine/value_check.hpp"
 #include "engine/word_check.hpp"
 #include "fighters/frame_speed_injection.hpp"
 #include "gecko/gecko_patcher.hpp"
@@ -22,6 +23,7 @@
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
+#include "util/input_warning.hpp"
 
 namespace pebble {
 
@@ -132,9 +134,17 @@ void GenerationRun::open_common_constants() {
 
 void GenerationRun::parse_commands() {
     check_items(request_.commands);
-    flags_ = parse_flags(request_.commands, messages_);
+    flags_ = parse_flags(request_.commands, input_warning_lines(messages_, request_.strict));
     check_commands(flags_);
-    check_kit_abilities(read_game_kit(), flags_);
+    const GameKit kit = read_game_kit();
+    check_kit_abilities(kit, flags_);
+    if (request_.report) {
+        for (const KitAbility ability : kit.lacking) snapshot_.kit_lacking.push_back(kit.lacking_text(ability));
+    }
+    for (const Flag& flag : flags_.flags) {
+        if (flag.from_item) continue;
+        for (const std::string& warning : number_warnings(flag)) warn_input(messages_, request_.strict, warning);
+    }
 }
 
 void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
@@ -173,7 +183,8 @@ void GenerationRun::replace_music() {
 }
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_, &gecko_codes_};
+    CommandTargets targets{fighters_,   *common_,     random_,       messages_,      events_,
+                           disc_.get(), &free_space_, &gecko_codes_, request_.strict};
     activate_flags(flags_, targets,
                    [&](std::size_t done) { progress_.step(RunStage::commands, done, flags_.flags.size()); });
 }

@@ -42,6 +42,9 @@ struct GenerationRequest {
     std::filesystem::path flagset_file;          // where that text was read from, if from a file
     bool wait = true;                            // wait for another run writing the same output, or refuse
     bool quiet = false;  // `messages` gets only what went wrong, not the name of each song placed
+    // Warnings about the commands (text outside bars, a command that changes nothing) end the run
+    // as errors, before the image is in place.
+    bool strict = false;
     // The folder the paths are relative to, as the user typed it (the command line's -C DIR), for
     // commands that messages suggest; empty for the working folder.
     std::filesystem::path typed_from;
