@@ -469,7 +469,7 @@ TEST(BadInput, NoArgumentsDoNothingAndTooFewOrTooManyGetTheUsage) {
     const ProgramResult six = sample.cli({"melee.iso", "out.iso", "s", "", "code", "extra"});
     EXPECT_EQ(six.exit_code, 2) << six;
     EXPECT_EQ(six.err, "error: arguments: At Most 5 required but received 6\n" + kUsage);
-    expect_same_files(before, snapshot(sample.folder()));
+    expect_unchanged(before, snapshot(sample.folder()));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(CommandLine, TyposAreRefusedWithTheNearestWord) {
         const ProgramResult run = sample.cli({"melee.iso", "out.iso", "seed", typo.commands});
         EXPECT_EQ(run.exit_code, 1) << run;
         EXPECT_NE(run.err.find(typo.meant), std::string::npos) << run;
-        expect_same_files(before, snapshot(sample.folder()));
+        expect_unchanged(before, snapshot(sample.folder()));
         const ProgramResult explained = sample.cli({"--explain", typo.commands});
         EXPECT_EQ(explained.exit_code, 1) << explained;
         EXPECT_EQ(explained.err, run.err);

@@ -112,12 +112,8 @@ TEST(Cancel, StopSignalsWhileWritingLeaveNothingAndExitAsTheSignal) {
         cli.signal(stop.signal);
         EXPECT_EQ(cli.finish(), stop.exit_code) << cli.seen();
         EXPECT_NE(cli.seen().find("cancelled; nothing was written"), std::string::npos) << cli.seen();
-        // No image, log, lock or partial folder; the earlier files as they were. The banner
-        // every run makes in the program's own Data folder on its way is no output.
-        FolderSnapshot after = snapshot(sample.folder());
-        before.erase("Data/opening.bnr");
-        after.erase("Data/opening.bnr");
-        expect_unchanged(before, after);
+        // No image, log, lock or partial folder; the earlier files as they were.
+        expect_unchanged(before, snapshot(sample.folder()));
         EXPECT_EQ(sample.read("out.iso"), earlier);
     }
 }

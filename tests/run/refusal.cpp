@@ -21,17 +21,6 @@ const std::string kUsage =
     "       pebblestorm [-C DIR] --make-kit SOURCE\n"
     "SOURCE and OUTPUT are image FILEs; paths are relative to DIR when -C DIR is given.\n";
 
-void expect_same_files(FolderSnapshot before, FolderSnapshot after) {
-    // The run writes the seed's banner beside the program before the steps that may fail after
-    // it; anything but a regular file there is refused before that, and must stay.
-    const auto banner = before.find("Data/opening.bnr");
-    if (banner == before.end() || banner->second.starts_with("=")) {
-        before.erase("Data/opening.bnr");
-        after.erase("Data/opening.bnr");
-    }
-    expect_unchanged(before, after);
-}
-
 void expect_refused(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& message,
                     const std::string& printed) {
     for (const char* output : {"out.iso", "output.iso"}) {
@@ -43,7 +32,7 @@ void expect_refused(const SampleRun& sample, const std::vector<std::string>& arg
     EXPECT_EQ(run.exit_code, 1) << run;
     EXPECT_EQ(run.err, "error: " + message + "\n");
     EXPECT_EQ(run.out, printed);
-    expect_same_files(before, snapshot(sample.folder()));
+    expect_unchanged(before, snapshot(sample.folder()));
 }
 
 void write_bad_source(const SampleRun& sample, const std::function<void(Bytes&)>& change) {

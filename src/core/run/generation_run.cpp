@@ -143,8 +143,12 @@ void GenerationRun::expand_executable() { expand_dol(*disc_); }
 
 void GenerationRun::write_title_and_banner() {
     set_game_name(*disc_, kGameTitle);
-    set_name(request_.seed, require(kReferenceBanner), kWrittenBanner);
-    disc_->replace_file("opening.bnr", kWrittenBanner);
+    // Made and installed in memory: a banner file beside the program would be shared by every
+    // run started there, and the program folder may not be writable.
+    const Bytes reference = read_whole_file(require(kReferenceBanner));
+    disc_->replace_file_data("opening.bnr", with_context(std::string(kReferenceBanner.path), [&] {
+                                 return std::make_shared<Bytes>(make_banner(reference, request_.seed));
+                             }));
 }
 
 void GenerationRun::install_replacements() {
@@ -259,7 +263,7 @@ void GenerationRun::lock_output() {
 void GenerationRun::check_paths() const {
     std::vector<ReadPath> reads{{request_.source, "the source image"}};
     // Every file beside the program (the kit, the catalogues, the options), links followed.
-    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", kWrittenBanner);
+    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file");
     add_folder_reads(reads, MUSIC_FOLDER, "the song");
     if (!request_.flagset_file.empty()) {
         reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
@@ -271,9 +275,7 @@ void GenerationRun::check_paths() const {
         }
     }
     std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
-                                  {lock_path(output_path()), "the lock file", !build_mode},
-                                  // A missing Data folder is reported as the data files it lacks.
-                                  {kWrittenBanner, "the banner file", false, true}};
+                                  {lock_path(output_path()), "the lock file", !build_mode}};
     if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});
     if (request_.report) writes.push_back({spoiler_page_path(output_path()), "the spoiler page", !build_mode});
     if (build_mode) {
