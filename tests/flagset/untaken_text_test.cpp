@@ -30,6 +30,42 @@ TEST(UntakenText, TextOutsideItemsAndUnknownItemsAreNamed) {
     }
 }
 
+// A shuffle item takes a whole number from 1 to 100 and nothing else; one seed and one shuffle
+// only, since a second would silently overrule the first.
+TEST(UntakenText, ShuffleValuesAndRepeatedSettingsAreRefusedByName) {
+    const std::string range = " (the shuffle takes a whole number from 1 to 100, as in /shuffle_balanced 25/)";
+    const struct {
+        const char* text;
+        std::string named;
+    } refused[] = {
+        {"/shuffle_balanced 25%/", "/shuffle_balanced 25%/" + range},
+        {"/shuffle_balanced abc/", "/shuffle_balanced abc/" + range},
+        {"/shuffle_balanced 25.5/", "/shuffle_balanced 25.5/" + range},
+        {"/shuffle_balanced -3/", "/shuffle_balanced -3/" + range},
+        {"/shuffle_balanced +3/", "/shuffle_balanced +3/" + range},
+        {"/shuffle_balanced 0/", "/shuffle_balanced 0/" + range},
+        {"/shuffle_balanced 101/", "/shuffle_balanced 101/" + range},
+        {"/shuffle_balanced 99999999999999999999/", "/shuffle_balanced 99999999999999999999/" + range},
+        {"/shuffle_balanced /", "/shuffle_balanced /" + range},
+        {"/shuffle_balanced/", "/shuffle_balanced/" + range},
+        {"/shuffle_balanced  25/", "/shuffle_balanced  25/" + range},
+        {"/shuffle_unbalanced 7x/",
+         "/shuffle_unbalanced 7x/ (the shuffle takes a whole number from 1 to 100, as in /shuffle_unbalanced 25/)"},
+        {"/seed a/ /seed b/", "/seed a/ and /seed b/ (two seeds; a flagset holds one)"},
+        {"/shuffle_balanced 5/ /random_sounds/ /shuffle_unbalanced 9/",
+         "/shuffle_balanced 5/ and /shuffle_unbalanced 9/ (two shuffles; a flagset holds one)"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(untaken_text(c.text, {"random_sounds"}), "not taken from the flagset text: " + c.named);
+    }
+    for (const auto& [text, percent] : {std::pair{"/shuffle_balanced 1/", 1}, {"/shuffle_unbalanced 100/", 100}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(untaken_text(text, {}), std::nullopt);
+        EXPECT_EQ(read_flagset(text).shuffle_percent, percent);
+    }
+}
+
 TEST(UntakenText, OnlySeedAndOneSpaceMakeTheSeedItem) {
     EXPECT_EQ(read_flagset("/seed_stamp/ /seed typed seed/ /seeded/").seed, "typed seed");
     EXPECT_EQ(read_flagset("/seed_stamp/ /seeds/").seed, std::nullopt);

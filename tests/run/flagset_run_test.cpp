@@ -70,6 +70,13 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
          says("not taken from the flagset text: /random_sound/ (no flag has this item; did you "
               "mean /random_sounds/?)"),
          {"--flagset", "/seed a/ /random_sound/", "melee.iso", "out.iso"}},
+        {"a shuffle without a whole percent",
+         says("not taken from the flagset text: /shuffle_balanced 25%/ (the shuffle takes a whole number from 1 to "
+              "100, as in /shuffle_balanced 25/)"),
+         {"--flagset", "/seed a/ /shuffle_balanced 25%/", "melee.iso", "out.iso"}},
+        {"two seeds",
+         says("not taken from the flagset text: /seed a/ and /seed b/ (two seeds; a flagset holds one)"),
+         {"--flagset", "/seed a/ /random_sounds/ /seed b/", "melee.iso", "out.iso"}},
         {"no seed",
          says("the flagset text names no seed; add one as /seed TEXT/"),
          {"--flagset", "/random_attributes/", "melee.iso", "out.iso"}},
