@@ -66,6 +66,32 @@ TEST(UntakenText, ShuffleValuesAndRepeatedSettingsAreRefusedByName) {
     }
 }
 
+// A command string's name of a flag is named as such, with the flagset's name for it; a near
+// miss of it leads there too.
+TEST(UntakenText, CommandStringNamesOfFlagsLeadToTheirFlagsetItems) {
+    const std::vector<std::string> known = {"random_throws", "random_sounds", "random_global_rules"};
+    const struct {
+        const char* text;
+        std::string named;
+    } cases[] = {
+        {"/random_sfx/",
+         "/random_sfx/ (that is a command-string item; in a flagset write /random_sounds/, or give it "
+         "in COMMANDS)"},
+        {"/random_global/",
+         "/random_global/ (that is a command-string item; in a flagset write /random_global_rules/, "
+         "or give it in COMMANDS)"},
+        {"/random_sfxx/", "/random_sfxx/ (no flag has this item; did you mean /random_sounds/?)"},
+        {"/random_sound/", "/random_sound/ (no flag has this item; did you mean /random_sounds/?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(untaken_text(c.text, known), "not taken from the flagset text: " + c.named);
+    }
+    // Without the flag there is nothing to lead to.
+    EXPECT_EQ(untaken_text("/random_sfx/", {"random_throws"}),
+              "not taken from the flagset text: /random_sfx/ (no flag has this item; did you mean /random_throws/?)");
+}
+
 TEST(UntakenText, OnlySeedAndOneSpaceMakeTheSeedItem) {
     EXPECT_EQ(read_flagset("/seed_stamp/ /seed typed seed/ /seeded/").seed, "typed seed");
     EXPECT_EQ(read_flagset("/seed_stamp/ /seeds/").seed, std::nullopt);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/expansions.hpp"
+#include "engine/item_aliases.hpp"
+#include "flagset/catalogue.hpp"
+#include "flagset/flagset_text.hpp"
 #include "run/refusal.hpp"
 #include "util/file_io.hpp"
 
@@ -77,6 +80,14 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
         {"two seeds",
          says("not taken from the flagset text: /seed a/ and /seed b/ (two seeds; a flagset holds one)"),
          {"--flagset", "/seed a/ /random_sounds/ /seed b/", "melee.iso", "out.iso"}},
+        {"a command string's item in a flagset",
+         says("not taken from the flagset text: /random_global/ (that is a command-string item; in a flagset write "
+              "/random_global_rules/, or give it in COMMANDS)"),
+         {"--flagset", "/seed a/ /random_global/", "melee.iso", "out.iso"}},
+        {"a flagset item in a command string",
+         says("item /random_sounds/: that is a flagset item; in a command string write /random_sfx/ (or use "
+              "--flagset)"),
+         {"melee.iso", "out.iso", "a", "/random_hitboxes/ /random_sounds/"}},
         {"no seed",
          says("the flagset text names no seed; add one as /seed TEXT/"),
          {"--flagset", "/random_attributes/", "melee.iso", "out.iso"}},
@@ -89,6 +100,26 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
     EXPECT_EQ(missing.exit_code, 1) << missing;
     EXPECT_NE(missing.err.find("missing.txt"), std::string::npos) << missing;
     EXPECT_FALSE(std::filesystem::exists(sample / "out.iso"));
+}
+
+// The shipped flags that stand for one built-in item are named by it, or the alias table knows
+// their two names.
+TEST(FlagsetRun, TheAliasTableKnowsEveryShippedFlagNamedApartFromItsItem) {
+    const SampleRun sample;
+    std::size_t aliased = 0;
+    const Catalogue standard = Catalogue::read(sample / "Data/standard.json");
+    for (const CatalogueFlag& flag : standard.flags()) {
+        SCOPED_TRACE(flag.name);
+        const std::string& commands = flag.commands;
+        ASSERT_TRUE(commands.size() > 2 && commands.front() == '/' && commands.back() == '/');
+        const std::string builtin = commands.substr(1, commands.size() - 2);
+        const std::string item = item_name(flag.name);
+        if (item == builtin) continue;
+        EXPECT_EQ(alias_across(item, ItemSide::flagset), builtin);
+        EXPECT_EQ(alias_across(builtin, ItemSide::command_string), item);
+        ++aliased;
+    }
+    EXPECT_EQ(aliased, std::size(kItemAliases));
 }
 
 // Every flag a player can tick runs beside the standard ones, from the flagset text as the window
