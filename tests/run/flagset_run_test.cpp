@@ -48,7 +48,9 @@ TEST(FlagsetRun, TheFlagsetGivesTheImageOfTheCommandStringItStandsFor) {
     const SampleRun sample;
     for (const Case& c : cases) {
         const std::string commands = oracle_commands(sample, c.items, c.shuffle);
-        write_whole_file(sample / "flagset.txt", Bytes(c.flagset.begin(), c.flagset.end()));
+        // Saved by a Windows editor: the byte-order mark at its start is no part of the text.
+        const std::string saved = "\xEF\xBB\xBF" + c.flagset;
+        write_whole_file(sample / "flagset.txt", Bytes(saved.begin(), saved.end()));
         const ProgramResult from_text = sample.cli({"--report", "--flagset", c.flagset, "melee.iso", "a.iso"});
         ASSERT_EQ(from_text.exit_code, 0) << c.flagset << from_text;
         const ProgramResult from_file = sample.cli({"--flagset-file", "flagset.txt", "melee.iso", "b.iso"});
@@ -96,6 +98,10 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
          {"--flagset", "/seed / /random_attributes/", "melee.iso", "out.iso"}},
     });
     const SampleRun sample;
+    write_whole_file(sample / "utf16.txt", Bytes{0xFF, 0xFE, '/', 0, 's', 0, '/', 0});
+    const ProgramResult utf16 = sample.cli({"--flagset-file", "utf16.txt", "melee.iso", "out.iso"});
+    EXPECT_EQ(utf16.exit_code, 1) << utf16;
+    EXPECT_EQ(utf16.err, "error: utf16.txt is UTF-16 text; save it as UTF-8\n");
     const ProgramResult missing = sample.cli({"--flagset-file", "missing.txt", "melee.iso", "out.iso"});
     EXPECT_EQ(missing.exit_code, 1) << missing;
     EXPECT_NE(missing.err.find("missing.txt"), std::string::npos) << missing;

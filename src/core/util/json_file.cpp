@@ -12,6 +12,7 @@
 #include "util/file_io.hpp"
 #include "util/json_error_text.hpp"
 #include "util/partial_file.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 namespace {
@@ -65,7 +66,8 @@ std::optional<JsonFault> structural_fault(std::string_view text) {
 
 Json read_json_file(const std::filesystem::path& path, std::uint64_t max_size) {
     const Bytes bytes = read_whole_file(path, max_size);
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view text =
+        file_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path.string());
     if (const std::optional<JsonFault> fault = structural_fault(text)) fail_at(path, text, *fault);
     try {
         return Json::parse(text);
