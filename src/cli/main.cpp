@@ -284,6 +284,7 @@ int main(int argc, char** argv) {
         }
         std::cout << "Wrote " << run.output_path().string() << '\n';
         std::cout << "Seed hash: " << run.seed_hash() << '\n';
+        std::cout << pebble::printable(pebble::share_line(run.share())) << '\n';
     } catch (const std::exception& error) {
         line.clear();
         // Ctrl-C also reaches the delta tool, whose failure then only means the run was stopped.

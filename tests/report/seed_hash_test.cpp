@@ -1,5 +1,6 @@
 // The seed hash: a function of what decides the image, and only of that.
 #include "report/seed_hash.hpp"
+#include "engine/canonical_commands.hpp"
 
 #include <gtest/gtest.h>
 

@@ -33,7 +33,9 @@ TEST(BuildCode, WritesOutputIsoKeepsTheMoviesAndMakesARestoringPatch) {
     EXPECT_EQ(run.out,
               "warning: with a build code the image goes to output.iso, not ignored.iso\nWrote output.iso\n"
               "Seed hash: " +
-                  printed_seed_hash(run) + "\n");
+                  printed_seed_hash(run) +
+                  "\nFlagset: none (a build-code image keeps the intro movies, which a flagset run blanks); share the "
+                  "commands and seed instead: /seed abc/ with the build code CODE\n");
     EXPECT_FALSE(std::filesystem::exists(sample / "ignored.iso"));
     EXPECT_TRUE(std::filesystem::is_regular_file(sample / "seeds/CODE.xdelta"));
     expect_patch_restores(sample, "seeds/CODE.xdelta");

@@ -40,7 +40,10 @@ TEST(CommandLine, QuietPrintsOnlyWarningsAndTheFinalLines) {
     const std::string warning = "warning: text outside bars is not a command and was ignored: \"stray\"\n";
     const ProgramResult quiet = sample.cli({"--quiet", "melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(quiet.exit_code, 0) << quiet;
-    const std::string final_lines = "Wrote out.iso\nSeed hash: " + printed_seed_hash(quiet) + "\n";
+    const std::string final_lines =
+        "Wrote out.iso\nSeed hash: " + printed_seed_hash(quiet) +
+        "\nFlagset: none (no choice of catalogue flags and shuffle gives these "
+        "commands); share the commands and seed instead: stray |hitbox_damage 5| /seed seed/\n";
     const ProgramResult chatty = sample.cli({"melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(chatty.exit_code, 0) << chatty;
     EXPECT_TRUE(chatty.out.starts_with(warning) && chatty.out.ends_with(final_lines)) << chatty;

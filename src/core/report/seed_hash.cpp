@@ -9,8 +9,6 @@
 #include <fstream>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "util/error.hpp"
 
 namespace pebble {
@@ -41,10 +39,6 @@ void add_part(EVP_MD_CTX* context, std::string_view part) {
     }
 }
 
-nlohmann::json optional_number(const std::optional<std::int64_t>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
-
 }  // namespace
 
 std::string seed_hash(std::string_view version, const SeedHashInputs& inputs) {
@@ -70,19 +64,6 @@ std::string seed_hash(std::string_view version, const SeedHashInputs& inputs) {
         code += kAlphabet[(bits >> (64 - 5 * (letter + 1))) & 31];
     }
     return code;
-}
-
-// What the engine reads of a command; `written` and `text` keep its spelling and are left out.
-std::string canonical_commands(const Flagset& flagset) {
-    nlohmann::json commands = nlohmann::json::array();
-    for (const Flag& flag : flagset.flags) {
-        nlohmann::json parameters = nlohmann::json::array();
-        for (const Number& parameter : flag.parameters) parameters.push_back(parameter.text());
-        commands.push_back({flag.key_phrases, parameters, flag.separator, flag.percents, flag.property_index,
-                            optional_number(flag.greater_than), optional_number(flag.less_than), flag.not_equals,
-                            flag.equals, optional_number(flag.chance), flag.excepts});
-    }
-    return commands.dump();
 }
 
 std::string file_sha256(const std::filesystem::path& path) {

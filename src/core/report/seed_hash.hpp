@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/flag.hpp"
-
 namespace pebble {
 
 // A file a run read, by what it became in the image ("Data/patched.dol", or a track and the song
@@ -21,7 +19,7 @@ struct FileDigest {
 // of them.
 struct SeedHashInputs {
     std::string seed;
-    std::string commands;           // canonical_commands of the parsed commands
+    std::string commands;           // canonical_commands of the parsed commands (engine/canonical_commands.hpp)
     std::vector<FileDigest> files;  // in the order the run reads them
 };
 
@@ -29,10 +27,6 @@ struct SeedHashInputs {
 // two groups of five ("K7QMD-2XWPA"), from SHA-512 over the program version and the inputs. The
 // alphabet leaves out I, O, 0 and 1, which read alike.
 std::string seed_hash(std::string_view version, const SeedHashInputs& inputs);
-
-// The commands as the engine reads them, in order, one canonical text: how they were written
-// (spacing, command string or flagset, element names or numbers) leaves no trace.
-std::string canonical_commands(const Flagset& flagset);
 
 // The SHA-256 of the file's bytes in hex; Error naming the file when it cannot be read.
 std::string file_sha256(const std::filesystem::path& path);

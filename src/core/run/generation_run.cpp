@@ -6,10 +6,12 @@
 #include "disc/disc_capacity.hpp"
 #include "disc/source_check.hpp"
 #include "engine/application.hpp"
+#include "engine/canonical_commands.hpp"
 #include "engine/gecko_commands.hpp"
 #include "engine/parser.hpp"
 #include "engine/word_check.hpp"
 #include "fighters/frame_speed_injection.hpp"
+#include "flagset/flagset_commands.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
 #include "music/music_targets.hpp"
@@ -42,6 +44,7 @@ void GenerationRun::run() {
     // Reading the commands draws nothing, so it comes first: commands that cannot be read or
     // run are refused before the output file exists.
     parse_commands();
+    find_share();
     check_music_folder();
     lock_output();
     progress_.step(RunStage::opening, 0.0);
@@ -137,6 +140,31 @@ void GenerationRun::parse_commands() {
     check_kit_abilities(read_game_kit(), flags_);
 }
 
+// The catalogues only name what to share: a run without them still makes its image, and says why
+// it has no flagset. The page's copyable flagset is asked for, so a seed that cannot be one is
+// refused before anything is written.
+void GenerationRun::find_share() {
+    if (request_.report) {
+        if (const auto refusal = flagset_seed_refusal(request_.seed)) {
+            throw Error(*refusal +
+                        ", and the spoiler page shows the flagset that repeats the game; choose a seed "
+                        "without '/'");
+        }
+    }
+    try {
+        share_ = share_game(request_.seed, request_.commands, FlagCatalogues::read(), request_.flagset);
+    } catch (const Error& error) {
+        share_ = share_game(request_.seed, request_.commands, {});  // for the commands to share
+        share_.flagset.reset();                                     // --flagset reads the catalogues too
+        share_.no_flagset = "the flag catalogues cannot be read: " + std::string(error.what());
+    }
+    if (!request_.build_code.empty()) {
+        share_.flagset.reset();
+        share_.no_flagset = "a build-code image keeps the intro movies, which a flagset run blanks";
+        share_.commands += " with the build code " + request_.build_code;
+    }
+}
+
 void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
 
 void GenerationRun::expand_executable() { expand_dol(*disc_); }
@@ -206,10 +234,9 @@ void GenerationRun::write_report() {
     snapshot_.seed_hash = seed_hash_;
     snapshot_.version = PEBBLE_VERSION;
     snapshot_.commands = request_.commands;
-    // A run from a command string has no flagset of the window's; the string with its seed item
-    // is what repeats it.
-    snapshot_.flagset =
-        request_.flagset.empty() ? request_.commands + " /seed " + request_.seed + "/" : request_.flagset;
+    snapshot_.flagset = share_.flagset.value_or("");
+    snapshot_.no_flagset = share_.no_flagset;
+    snapshot_.shared_commands = share_.commands;
     snapshot_.date = utc_now();
     snapshot_.constants = constant_values(constants_before_, *common_);
     snapshot_.gecko_codes = gecko_codes_;
