@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "report/html_writer.hpp"
 #include "run/refusal.hpp"
 #include "util/file_io.hpp"
 
@@ -17,21 +18,6 @@ std::string printed_line(const ProgramResult& run, const std::string& start) {
     if (at == std::string::npos) return "(no " + start + "line)";
     const std::size_t from = at + 1 + start.size();
     return run.out.substr(from, run.out.find('\n', from) - from);
-}
-
-std::string html_text(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
 }
 
 constexpr const char* kNoChoice = "no choice of catalogue flags and shuffle gives these commands";
@@ -98,14 +84,14 @@ TEST(SharedFlagset, WhatARunHandsOutRepeatsItsGame) {
             const std::string commands = c.commands + " /seed " + c.seed + "/";
             EXPECT_EQ(shared, "none (" + c.no_flagset + "); share the commands and seed instead: " + commands);
             if (report) {
-                EXPECT_NE(page.find("<pre id=\"flagset\">none: " + html_text(c.no_flagset) + "</pre>"),
+                EXPECT_NE(page.find("<pre id=\"flagset\">none: " + escape_html(c.no_flagset) + "</pre>"),
                           std::string::npos);
-                EXPECT_NE(page.find("<pre id=\"share\">" + html_text(commands) + "</pre>"), std::string::npos);
+                EXPECT_NE(page.find("<pre id=\"share\">" + escape_html(commands) + "</pre>"), std::string::npos);
             }
             continue;
         }
         EXPECT_EQ(shared, *c.flagset);
-        EXPECT_NE(page.find("<pre id=\"flagset\">" + html_text(shared) + "</pre>"), std::string::npos);
+        EXPECT_NE(page.find("<pre id=\"flagset\">" + escape_html(shared) + "</pre>"), std::string::npos);
         const ProgramResult again = sample.cli({"--flagset", shared, "melee.iso", name + "-again.iso"});
         ASSERT_EQ(again.exit_code, 0) << again;
         EXPECT_EQ(printed_seed_hash(again), printed_seed_hash(run));
