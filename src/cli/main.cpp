@@ -283,6 +283,10 @@ int main(int argc, char** argv) {
                       << request.output.string() << '\n';
         }
         std::cout << "Wrote " << run.output_path().string() << '\n';
+        if (!run.patch_file().empty()) {
+            std::cout << "Wrote " << run.patch_file().string() << ", which turns the clean image "
+                      << pebble::kCleanImage << " into " << run.output_path().string() << '\n';
+        }
         std::cout << "Seed hash: " << run.seed_hash() << '\n';
         std::cout << pebble::printable(pebble::share_line(run.share())) << '\n';
     } catch (const std::exception& error) {

@@ -32,7 +32,7 @@ TEST(BuildCode, WritesOutputIsoKeepsTheMoviesAndMakesARestoringPatch) {
     ASSERT_EQ(run.exit_code, 0) << run;
     EXPECT_EQ(run.out,
               "warning: with a build code the image goes to output.iso, not ignored.iso\nWrote output.iso\n"
-              "Seed hash: " +
+              "Wrote seeds/CODE.xdelta, which turns the clean image melee.iso into output.iso\nSeed hash: " +
                   printed_seed_hash(run) +
                   "\nFlagset: none (a build-code image keeps the intro movies, which a flagset run blanks); share the "
                   "commands and seed instead: /seed abc/ with the build code CODE\n");

@@ -68,7 +68,10 @@ TEST(ProgressLine, ShownOnATerminalOrWhenAskedAndNowhereElse) {
     }
 }
 
-TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
+// The log names what made its game behind the fighters, so a log found later is tied to it:
+// the version, seed, command string and flagset (or why there is none), and in build-code mode
+// the patch and the clean image it turns into the output.
+TEST(SeedHash, PrintedAfterTheRunAndLoggedWithTheRunAsTheLastMembers) {
     const SampleRun sample;
     const std::string commands = "|hitbox_damage 5|";
     const ProgramResult result = sample.cli({"--log", "melee.iso", "out.iso", "abc", commands});
@@ -77,12 +80,37 @@ TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
     EXPECT_NE(result.out.find("Wrote out.iso\nSeed hash: " + hash + "\n"), std::string::npos) << result;
 
     const auto log = nlohmann::ordered_json::parse(sample.read("out.json"));
-    ASSERT_GT(log.size(), 1u);
-    EXPECT_EQ((--log.end()).key(), "Seed Hash");
+    ASSERT_GT(log.size(), 2u);
+    EXPECT_EQ(std::prev(log.end(), 2).key(), "Seed Hash");
     EXPECT_EQ(log["Seed Hash"], hash);
-    // Every member before it is a fighter, as before the hash was added.
-    for (auto member = log.begin(); member != --log.end(); ++member)
+    EXPECT_EQ(log["Run"].dump(), nlohmann::ordered_json({{"Program Version", PEBBLE_VERSION},
+                                                         {"Seed", "abc"},
+                                                         {"Commands", commands},
+                                                         {"Flagset", nullptr},
+                                                         {"No Flagset",
+                                                          "no choice of catalogue flags and shuffle "
+                                                          "gives these commands"}})
+                                     .dump());
+    // Every member before them is a fighter, as before they were added.
+    for (auto member = log.begin(); member != std::prev(log.end(), 2); ++member)
         EXPECT_TRUE(member->contains("Attributes")) << member.key();
+
+    const ProgramResult flagset = sample.cli({"--log", "--flagset", "/seed s/ /random_throws/", "melee.iso", "f.iso"});
+    ASSERT_EQ(flagset.exit_code, 0) << flagset;
+    const auto flagset_run = nlohmann::ordered_json::parse(sample.read("f.json"))["Run"];
+    EXPECT_EQ(flagset_run["Commands"], "/random_throws/ ");
+    EXPECT_EQ(flagset_run["Flagset"], "/seed s/ /random_throws/");
+    EXPECT_FALSE(flagset_run.contains("No Flagset"));
+
+    const ProgramResult build = sample.cli({"--log", "melee.iso", "output.iso", "abc", "", "CODE"});
+    ASSERT_EQ(build.exit_code, 0) << build;
+    EXPECT_NE(build.out.find("Wrote output.iso\nWrote seeds/CODE.xdelta, which turns the clean image melee.iso into "
+                             "output.iso\n"),
+              std::string::npos)
+        << build;
+    const auto build_run = nlohmann::ordered_json::parse(sample.read("output.json"))["Run"];
+    EXPECT_EQ(build_run["Patch"], "seeds/CODE.xdelta");
+    EXPECT_EQ(build_run["Patched Against"], "melee.iso");
 }
 
 // A full-size disc takes seconds to write and the run looks for the flag after every part of a

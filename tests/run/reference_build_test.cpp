@@ -71,7 +71,11 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
                                                "blanks); share the commands and seed instead: /seed " +
                                                    test.seed + "/ with the build code " + test.build_code
                                              : "/seed " + test.seed + "/";
-        EXPECT_EQ(run.out, oracle.out + "Wrote " + output + "\nSeed hash: " + printed_seed_hash(run) +
+        const std::string patch = build_mode ? "Wrote seeds/" + test.build_code +
+                                                   ".xdelta, which turns the clean image melee.iso into "
+                                                   "output.iso\n"
+                                             : "";
+        EXPECT_EQ(run.out, oracle.out + "Wrote " + output + "\n" + patch + "Seed hash: " + printed_seed_hash(run) +
                                "\nFlagset: " + share + "\n");
         EXPECT_EQ(oracle.out.empty(), !test.music);
         EXPECT_EQ(oracle.out.find("No file found"), std::string::npos);

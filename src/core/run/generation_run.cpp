@@ -30,6 +30,10 @@ namespace pebble {
 GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages, RunProgress progress)
     : request_(std::move(request)), messages_(std::move(messages)), progress_(std::move(progress)) {}
 
+std::filesystem::path GenerationRun::patch_file() const {
+    return request_.build_code.empty() ? std::filesystem::path() : patch_path(request_.build_code);
+}
+
 std::filesystem::path GenerationRun::output_path() const {
     return request_.build_code.empty() ? request_.output : std::filesystem::path(kBuildOutput);
 }
@@ -227,7 +231,14 @@ void GenerationRun::digest_data_files() {
     seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, {request_.seed, canonical_commands(flags_), read_files_});
 }
 
-void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash_, snapshot_.result, partials_)); }
+void GenerationRun::write_log() {
+    LogRun run{PEBBLE_VERSION, request_.seed, request_.commands, share_.flagset, share_.no_flagset, {}, {}};
+    if (!request_.build_code.empty()) {
+        run.patch = patch_file().generic_string();
+        run.clean_image = std::string(kCleanImage);
+    }
+    log_.emplace(make_log(output_path(), seed_hash_, run, snapshot_.result, partials_));
+}
 
 void GenerationRun::write_report() {
     snapshot_.seed = request_.seed;

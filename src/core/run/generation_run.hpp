@@ -61,6 +61,9 @@ public:
 
     // Where the image goes ("output.iso" in build-code mode).
     std::filesystem::path output_path() const;
+    // The patch a build-code run writes (it turns the clean image kCleanImage into the output);
+    // empty in any other run.
+    std::filesystem::path patch_file() const;
     // The code players compare to know they made the same image; set once the run has read
     // every file that decides it (before the log is written).
     const std::string& seed_hash() const { return seed_hash_; }
