@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "engine/parser.hpp"
+#include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
@@ -14,7 +15,8 @@
 namespace pebble {
 namespace {
 
-const SeedHashInputs kBase{"abc",
+const SeedHashInputs kBase{"f00d",
+                           "abc",
                            canonical_commands(parse_flags("/random_hitboxes/ |hitbox_damage 1:4|")),
                            {{"Data/patched.dol", "00"}, {"hyaku.hps <- music/battlefield/a.hps", "11"}}};
 
@@ -29,6 +31,7 @@ TEST(SeedHash, TwoGroupsOfFiveFromEveryInput) {
     };
     const std::pair<const char*, std::string> changed[] = {
         {"version", seed_hash("1.1", kBase)},
+        {"the source's bytes", with([](SeedHashInputs& in) { in.source = "f00e"; })},
         {"seed", with([](SeedHashInputs& in) { in.seed = "abd"; })},
         {"commands",
          with([](SeedHashInputs& in) { in.commands = canonical_commands(parse_flags("/random_hitboxes/")); })},
@@ -104,6 +107,39 @@ TEST(SeedHash, SameImageSameCodeOtherImageOtherCode) {
     write_whole_file(sample / song, bytes);
     EXPECT_NE(run({"melee.iso", "song.iso", "s", commands}), base);
     EXPECT_NE(sample.read("song.iso"), sample.read("base.iso"));
+}
+
+// A source that passes every check but differs in one byte gives another code, whether or not
+// the byte reaches the image; the same bytes under another name give the same code.
+TEST(SeedHash, EveryByteOfTheSourceCounts) {
+    const test::SampleRun sample;
+    const std::string source = sample.read("melee.iso");
+    const auto run = [&](const std::string& image) {
+        const test::ProgramResult result = sample.cli({image, image + ".out", "s", "/random_hitboxes/"});
+        EXPECT_EQ(result.exit_code, 0) << result;
+        return test::printed_seed_hash(result);
+    };
+    const std::string base = run("melee.iso");
+    const test::FileTable table = test::read_file_table(source);
+    const struct {
+        const char* what;
+        std::uint64_t offset;
+        bool image_changes;
+    } changes[] = {
+        {"a song the run copies as it is", table.file("audio/castle.hps").offset + 100, true},
+        {"a movie the run replaces", table.file("MvHowto.mth").offset + 10, false},
+        {"the last byte, behind the end the image is cut at", source.size() - 1, false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::string changed = source;
+        changed[change.offset] = static_cast<char>(changed[change.offset] ^ 0x20);
+        write_whole_file(sample / "changed.iso", Bytes(changed.begin(), changed.end()));
+        EXPECT_NE(run("changed.iso"), base);
+        EXPECT_EQ(sample.read("changed.iso.out") != sample.read("melee.iso.out"), change.image_changes);
+    }
+    write_whole_file(sample / "copy.iso", Bytes(source.begin(), source.end()));
+    EXPECT_EQ(run("copy.iso"), base);
 }
 
 }  // namespace

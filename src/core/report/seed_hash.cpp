@@ -18,7 +18,7 @@ constexpr std::string_view kAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 constexpr int kGroups = 2;
 constexpr int kGroupLength = 5;
 // Bumped whenever the hashed inputs change, so codes of different constructions never meet.
-constexpr std::string_view kHashVersion = "seed hash 2";
+constexpr std::string_view kHashVersion = "seed hash 3";
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
@@ -43,8 +43,8 @@ void add_part(EVP_MD_CTX* context, std::string_view part) {
 
 std::string seed_hash(std::string_view version, const SeedHashInputs& inputs) {
     const DigestContext context = digest_context(EVP_sha512(), "the seed hash");
-    for (const std::string_view part :
-         {kHashVersion, version, std::string_view(inputs.seed), std::string_view(inputs.commands)}) {
+    for (const std::string_view part : {kHashVersion, version, std::string_view(inputs.source),
+                                        std::string_view(inputs.seed), std::string_view(inputs.commands)}) {
         add_part(context.get(), part);
     }
     for (const FileDigest& file : inputs.files) {

@@ -14,10 +14,10 @@ struct FileDigest {
     std::string sha256;
 };
 
-// Everything that decides the image besides the source (which is checked to be the one clean
-// image): same inputs give the same image, and any change to what the image holds changes one
-// of them.
+// Everything that decides the image: same inputs give the same image, and any change to what
+// the image holds changes one of them.
 struct SeedHashInputs {
+    std::string source;  // the fingerprint of the source image's bytes (SourceFingerprint)
     std::string seed;
     std::string commands;           // canonical_commands of the parsed commands (engine/canonical_commands.hpp)
     std::vector<FileDigest> files;  // in the order the run reads them

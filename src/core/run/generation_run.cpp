@@ -5,6 +5,7 @@
 #include "disc/delta_patch.hpp"
 #include "disc/disc_capacity.hpp"
 #include "disc/source_check.hpp"
+#include "disc/source_fingerprint.hpp"
 #include "engine/application.hpp"
 #include "engine/canonical_commands.hpp"
 #include "engine/gecko_commands.hpp"
@@ -70,10 +71,9 @@ void GenerationRun::run() {
     apply_commands();
     inject_frame_speeds();
     write_fighter_data();
-    digest_data_files();
     if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored);
-    if (request_.log) write_log();
-    if (request_.report) write_report();
+    // The seed hash, and so the log and the page, wait for the image: the source's fingerprint is
+    // taken as its bytes pass into it.
     build_image();
 }
 
@@ -219,7 +219,7 @@ void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_)
 
 // Every file beside the program that went into the image, so that the hash changes with any of
 // them. The blank movie goes in only outside build-code mode, where the movies are replaced.
-void GenerationRun::digest_data_files() {
+void GenerationRun::digest_inputs(const std::string& source_fingerprint) {
     std::vector<DataFile> kit{kPatchedDol, kReferenceBanner};
     for (const Replacement& replacement : kReplacements) kit.push_back(replacement.with);
     kit.push_back(kColorCatalogue);
@@ -228,7 +228,8 @@ void GenerationRun::digest_data_files() {
     for (const SongPlacement& song : songs_) {
         read_files_.push_back({song.target + " <- " + song.song.generic_string(), file_sha256(song.song)});
     }
-    seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, {request_.seed, canonical_commands(flags_), read_files_});
+    seed_hash_ =
+        pebble::seed_hash(PEBBLE_VERSION, {source_fingerprint, request_.seed, canonical_commands(flags_), read_files_});
 }
 
 void GenerationRun::write_log() {
@@ -267,8 +268,13 @@ void GenerationRun::build_image() {
         messages_(*warning);
     }
     progress_.step(RunStage::writing, 0.0);
-    output_->write(disc_->layout(), disc_->source(),
-                   [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); });
+    SourceFingerprint fingerprint(disc_->source());
+    output_->write(
+        disc_->layout(), disc_->source(),
+        [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
+    digest_inputs(fingerprint.finish());
+    if (request_.log) write_log();
+    if (request_.report) write_report();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
     std::optional<PartialFile> patch;

@@ -92,7 +92,7 @@ private:
     void apply_commands();
     void inject_frame_speeds();
     void write_fighter_data();
-    void digest_data_files();
+    void digest_inputs(const std::string& source_fingerprint);
     void write_log();
     void write_report();
     void build_image();
