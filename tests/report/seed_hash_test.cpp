@@ -6,10 +6,10 @@
 
 #include <regex>
 
+#include "disc/opened_file.hpp"
 #include "engine/parser.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
-#include "util/error.hpp"
 #include "util/file_io.hpp"
 
 namespace pebble {
@@ -62,11 +62,22 @@ TEST(SeedHash, CanonicalCommandsKeepOnlyWhatTheEngineReads) {
     for (const char* text : different) EXPECT_NE(canonical(text), base) << text;
 }
 
-TEST(SeedHash, FileDigestIsSha256) {
+// A file's digest is of the bytes the run placed: a file renamed over its path after it was
+// opened does not change it.
+TEST(SeedHash, FileDigestIsSha256OfTheBytesAsOpened) {
     const test::TempFolder folder;
-    write_whole_file(folder / "abc", Bytes{'a', 'b', 'c'});
-    EXPECT_EQ(file_sha256(folder / "abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_THROW(file_sha256(folder / "missing"), Error);
+    const std::string abc_digest = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    EXPECT_EQ(sha256_hex(Bytes{'a', 'b', 'c'}), abc_digest);
+    write_whole_file(folder / "song.hps", Bytes{'a', 'b', 'c'});
+    const OpenedFile placed(folder / "song.hps", "the song");
+    write_whole_file(folder / "other.hps", Bytes{'x', 'y', 'z'});
+    std::filesystem::rename(folder / "other.hps", folder / "song.hps");
+    EXPECT_EQ(sha256_hex(placed), abc_digest);
+    // Larger than one part of the read.
+    const Bytes large(3 << 20, 7);
+    write_whole_file(folder / "large.bin", large);
+    EXPECT_EQ(sha256_hex(OpenedFile(folder / "large.bin", "the file")), sha256_hex(large));
+    EXPECT_EQ(sha256_hex(Bytes{}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 // Whole runs on the sample: the printed code against the image each run made.

@@ -2,13 +2,13 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <memory>
+#include <vector>
 
+#include "disc/opened_file.hpp"
 #include "util/error.hpp"
 
 namespace pebble {
@@ -66,30 +66,44 @@ std::string seed_hash(std::string_view version, const SeedHashInputs& inputs) {
     return code;
 }
 
-std::string file_sha256(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
-    const DigestContext context = digest_context(EVP_sha256(), "the digest of " + path.string());
-    std::array<char, 1 << 16> buffer{};
-    while (in) {
-        in.read(buffer.data(), buffer.size());
-        if (in.gcount() > 0 &&
-            EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1) {
-            throw Error("cannot compute the digest of " + path.string());
-        }
-    }
-    if (in.bad()) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
+namespace {
+
+void add_bytes(EVP_MD_CTX* context, std::span<const std::uint8_t> bytes) {
+    if (EVP_DigestUpdate(context, bytes.data(), bytes.size()) != 1) throw Error("cannot compute a file's digest");
+}
+
+std::string hex_digest(EVP_MD_CTX* context) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1)
-        throw Error("cannot compute the digest of " + path.string());
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context, digest.data(), &length) != 1) throw Error("cannot compute a file's digest");
     constexpr std::string_view kHex = "0123456789abcdef";
     std::string text;
-    for (unsigned int i = 0; i < size; ++i) {
+    for (unsigned int i = 0; i < length; ++i) {
         text += kHex[digest[i] >> 4];
         text += kHex[digest[i] & 15];
     }
     return text;
+}
+
+}  // namespace
+
+std::string sha256_hex(std::span<const std::uint8_t> bytes) {
+    const DigestContext context = digest_context(EVP_sha256(), "a file's digest");
+    add_bytes(context.get(), bytes);
+    return hex_digest(context.get());
+}
+
+std::string sha256_hex(const OpenedFile& file) {
+    const DigestContext context = digest_context(EVP_sha256(), "the digest of " + file.path().string());
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), 1 << 20)));
+    for (std::uint64_t done = 0; done < file.size();) {
+        const std::span<std::uint8_t> part(
+            buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(file.size() - done, buffer.size())));
+        file.read_into(done, part);
+        add_bytes(context.get(), part);
+        done += part.size();
+    }
+    return hex_digest(context.get());
 }
 
 }  // namespace pebble

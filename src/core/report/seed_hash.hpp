@@ -1,11 +1,14 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pebble {
+
+class OpenedFile;
 
 // A file a run read, by what it became in the image ("Data/patched.dol", or a track and the song
 // placed in it) and the SHA-256 of its bytes in hex.
@@ -28,7 +31,9 @@ struct SeedHashInputs {
 // alphabet leaves out I, O, 0 and 1, which read alike.
 std::string seed_hash(std::string_view version, const SeedHashInputs& inputs);
 
-// The SHA-256 of the file's bytes in hex; Error naming the file when it cannot be read.
-std::string file_sha256(const std::filesystem::path& path);
+// The SHA-256 in hex of bytes the run read, or of a file it placed, read through the descriptor
+// it was opened with (never again by its path, which may name another file by now).
+std::string sha256_hex(std::span<const std::uint8_t> bytes);
+std::string sha256_hex(const OpenedFile& file);
 
 }  // namespace pebble

@@ -101,7 +101,9 @@ void GenerationRun::open_image() {
 void GenerationRun::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
-    color_catalogue_ = read_color_catalogue(path);
+    const Bytes catalogue = read_whole_file(path, kMaxColorCatalogueSize);
+    read_files_.push_back({std::string(kColorCatalogue.path), sha256_hex(catalogue)});
+    color_catalogue_ = read_color_catalogue(catalogue, path);
     pebble::check_color_catalogue(color_catalogue_, path.string(), [&](std::string_view name) -> SharedBytes {
         MeleeFile* file = disc_->fst().find_file(name);
         if (!file) return nullptr;
@@ -169,7 +171,11 @@ void GenerationRun::find_share() {
     }
 }
 
-void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
+void GenerationRun::write_patched_executable() {
+    disc_->patch_dol(require(kPatchedDol), [&](const Bytes& executable) {
+        read_files_.push_back({std::string(kPatchedDol.path), sha256_hex(executable)});
+    });
+}
 
 void GenerationRun::expand_executable() { expand_dol(*disc_); }
 
@@ -178,6 +184,7 @@ void GenerationRun::write_title_and_banner() {
     // Made and installed in memory: a banner file beside the program would be shared by every
     // run started there, and the program folder may not be writable.
     const Bytes reference = read_whole_file(require(kReferenceBanner));
+    read_files_.push_back({std::string(kReferenceBanner.path), sha256_hex(reference)});
     disc_->replace_file_data("opening.bnr", with_context(std::string(kReferenceBanner.path), [&] {
                                  return std::make_shared<Bytes>(make_banner(reference, request_.seed));
                              }));
@@ -185,10 +192,13 @@ void GenerationRun::write_title_and_banner() {
 
 void GenerationRun::install_replacements() {
     for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
+        const std::string role(kReplacements[i].with.path);
         if (replacement_data_[i]) {
+            read_files_.push_back({role, sha256_hex(*replacement_data_[i])});
             disc_->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
-        } else {
-            disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with));
+        } else if (const auto placed =
+                       disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with))) {
+            read_files_.push_back({role, sha256_hex(*placed)});
         }
     }
 }
@@ -217,16 +227,13 @@ void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
-// Every file beside the program that went into the image, so that the hash changes with any of
-// them. The blank movie goes in only outside build-code mode, where the movies are replaced.
+// Every file beside the program that went into the image is fingerprinted from the bytes the run
+// read and placed, as it read them (a file renamed over meanwhile changes neither the image nor
+// the code); the songs from the files they were opened as.
 void GenerationRun::digest_inputs(const std::string& source_fingerprint) {
-    std::vector<DataFile> kit{kPatchedDol, kReferenceBanner};
-    for (const Replacement& replacement : kReplacements) kit.push_back(replacement.with);
-    kit.push_back(kColorCatalogue);
-    if (request_.build_code.empty()) kit.push_back(kBlankMovie);
-    for (const DataFile& file : kit) read_files_.push_back({std::string(file.path), file_sha256(require(file))});
     for (const SongPlacement& song : songs_) {
-        read_files_.push_back({song.target + " <- " + song.song.generic_string(), file_sha256(song.song)});
+        if (song.file)
+            read_files_.push_back({song.target + " <- " + song.song.generic_string(), sha256_hex(*song.file)});
     }
     seed_hash_ =
         pebble::seed_hash(PEBBLE_VERSION, {source_fingerprint, request_.seed, canonical_commands(flags_), read_files_});
@@ -260,6 +267,7 @@ void GenerationRun::build_image() {
     if (request_.build_code.empty()) {
         // Read once: both movies share the one buffer.
         const SharedBytes blank = std::make_shared<Bytes>(read_whole_file(require(kBlankMovie)));
+        read_files_.push_back({std::string(kBlankMovie.path), sha256_hex(*blank)});
         for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
     }
     disc_->build_iso();

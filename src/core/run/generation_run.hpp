@@ -120,7 +120,7 @@ private:
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
     std::optional<PartialFile> report_;   // like the log
-    std::vector<FileDigest> read_files_;  // every data file read, for the seed hash
+    std::vector<FileDigest> read_files_;  // every data file placed, as read, for the seed hash
     std::string seed_hash_;
     // What the spoiler page shows besides the result, taken only when it is asked for.
     RunSnapshot snapshot_;
