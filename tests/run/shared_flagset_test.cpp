@@ -100,6 +100,21 @@ TEST(SharedFlagset, WhatARunHandsOutRepeatsItsGame) {
     }
 }
 
+// Without its catalogues a run still makes its image and says why it has no flagset; so does a
+// run whose seed is empty, which no flagset can name.
+TEST(SharedFlagset, WithoutCataloguesOrSeedTheRunSaysWhyThereIsNoFlagset) {
+    const SampleRun sample;
+    const ProgramResult empty_seed = sample.cli({"melee.iso", "empty.iso", "", "/random_throws/"});
+    ASSERT_EQ(empty_seed.exit_code, 0) << empty_seed;
+    EXPECT_EQ(printed_line(empty_seed, "Flagset: "),
+              "none (the seed is empty, and a flagset names its seed); share the commands and seed instead: "
+              "/random_throws/ /seed /");
+    std::filesystem::remove(sample / "Data/custom.json");
+    const ProgramResult run = sample.cli({"melee.iso", "out.iso", "s", "/random_throws/"});
+    ASSERT_EQ(run.exit_code, 0) << run;
+    EXPECT_TRUE(printed_line(run, "Flagset: ").starts_with("none (the flag catalogues cannot be read: ")) << run;
+}
+
 TEST(SharedFlagset, APageIsRefusedASeedThatCannotBeAFlagsetItem) {
     expect_each_refused({
         {"seed with a slash",
