@@ -14,10 +14,13 @@
 #     the repository); without it that comparison is skipped.
 #     The load average is printed before and after. Above the number of cores the machine is busy
 #     and the figures say nothing: they are printed, marked "busy", with no verdict.
-#  2. The system calls of one standard run (strace, when installed): how many calls write the image.
-#  3. The instruction count of one run on the small sample (callgrind), empty and standard, with
-#     the top five functions of the standard run. Valid on a busy machine too.
-#  4. On a loop-mounted XFS with reflink: the run's time and the blocks it newly allocates, beside
+#  2. The source's fingerprint: xxh128sum over the full image alone (what a separate pass would
+#     cost) beside the standard run, which takes the fingerprint as the bytes pass.
+#  3. The system calls of one standard run (strace, when installed): how many calls write the image.
+#  4. The instruction count of one run on the small sample (callgrind), empty and standard, with
+#     the share of XXH3 (the source fingerprint) and the top five functions of the standard run.
+#     Valid on a busy machine too.
+#  5. On a loop-mounted XFS with reflink: the run's time and the blocks it newly allocates, beside
 #     `cp --reflink`'s. Only ranges that keep their place within a block can be shared; the grown
 #     executable moves every later file of the sample by a few bytes, so most of the image is
 #     copied. Skipped with a message where XFS cannot be made or mounted.
@@ -144,6 +147,27 @@ speed_part() {
     "$pebblestorm" --progress melee.iso out.iso bench "$standard"
 }
 
+# What the source's fingerprint would cost as a pass of its own (xxh128sum over the full image,
+# from the page cache), beside the standard run that takes it as the bytes pass.
+fingerprint_part() {
+  printf '\nsource fingerprint (XXH3-128 over every byte of the %d-byte source)\n' "$disc_capacity"
+  if ! command -v xxh128sum >/dev/null; then
+    echo "  skipped: xxh128sum (xxhash) is not installed"
+    return
+  fi
+  : >"$work/xxh.txt"
+  : >"$work/run.txt"
+  cd "$work/full"
+  for _ in $(seq "$pairs"); do
+    timed "$work/xxh.txt" xxh128sum melee.iso
+    timed "$work/run.txt" "$pebblestorm" melee.iso out.iso bench "$standard"
+    rm -f out.iso
+  done
+  cd "$work"
+  printf '  medians: xxh128sum alone %.3f s wall; the standard run, fingerprint included, %.2f s wall\n' \
+    "$(awk '{ print $1 }' xxh.txt | median)" "$(awk '{ print $1 }' run.txt | median)"
+}
+
 system_calls() {
   printf '\nsystem calls of one standard run\n'
   if ! command -v strace >/dev/null; then
@@ -172,6 +196,11 @@ instruction_count() {
     awk -v label="$label" '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "  %-12s %15d instructions\n", label, $1 }' \
       "$work/annotate.txt"
   done
+  # The source's fingerprint is taken as the bytes pass: its whole cost is XXH3's own instructions.
+  awk '/PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
+       /XXH/ { gsub(",", "", $1); xxh += $1 }
+       END { printf "  %-12s %15d instructions in XXH3 (the source fingerprint), %.2f%% of the run\n", "", xxh, total ? 100 * xxh / total : 0 }' \
+    "$work/annotate.txt"
   echo "  top five functions of the standard run:"
   awk '/ file:function/ { on = 1; next } on && NF && !/^-/ && n < 5 { n++; sub(/[^ ]*\/src\//, "src/"); print "   " $0 }' \
     "$work/annotate.txt" | cut -c1-150
@@ -221,6 +250,7 @@ reflink_part() {
 }
 
 speed_part
+fingerprint_part
 system_calls
 instruction_count
 reflink_part

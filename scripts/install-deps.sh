@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libpng-dev
+  libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libpng-dev libxxhash-dev
   qt6-base-dev libgl-dev fonts-open-sans
   xdelta3 time
-  python3 wit binutils-powerpc-linux-gnu
+  python3 wit binutils-powerpc-linux-gnu xxhash
   dolphin-emu
   chromium
   clang libclang-rt-14-dev clang-format

@@ -376,9 +376,16 @@ int main(int argc, char** argv) {
             std::cout << "warning: with a build code the image goes to " << run.output_path().string() << ", not "
                       << request.output.string() << '\n';
         }
-        for (const pebble::WrittenOutput& file : run.written_files())
-            std::cout << "Wrote " << file.path.string() << " (" << byte_count(file.size) << ")\n";
+        for (const pebble::WrittenOutput& file : run.written_files()) {
+            std::cout << "Wrote " << file.path.string() << " (" << byte_count(file.size) << ")";
+            if (file.path == run.patch_file()) {
+                std::cout << ", which turns the clean image " << pebble::kCleanImage << " into "
+                          << run.output_path().string();
+            }
+            std::cout << '\n';
+        }
         std::cout << "Seed hash: " << run.seed_hash() << '\n';
+        std::cout << pebble::printable(pebble::share_line(run.share())) << '\n';
     } catch (const std::exception& error) {
         line.clear();
         // Ctrl-C also reaches the delta tool, whose failure then only means the run was stopped.

@@ -59,22 +59,5 @@ TEST(Banner, RefusesAReferenceTooShortForTheField) {
               "the reference banner is 6303 bytes, too short to hold the long-title field (it ends at byte 6304)");
 }
 
-TEST(Banner, SetNameWritesTheSameFileForTheSameSeed) {
-    test::TempFolder folder;
-    const Bytes reference = test::counting(0x1A00, 7);
-    write_whole_file(folder / "opening_ref.bnr", reference);
-    set_name("abc", folder / "opening_ref.bnr", folder / "first.bnr");
-    set_name("abc", folder / "opening_ref.bnr", folder / "second.bnr");
-    EXPECT_EQ(read_whole_file(folder / "first.bnr"), make_banner(reference, "abc"));
-    EXPECT_EQ(read_whole_file(folder / "second.bnr"), read_whole_file(folder / "first.bnr"));
-    EXPECT_EQ(read_whole_file(folder / "opening_ref.bnr"), reference);
-
-    write_whole_file(folder / "short.bnr", Bytes(16));
-    EXPECT_EQ(test::thrown_message([&] { set_name("abc", folder / "short.bnr", folder / "third.bnr"); }),
-              (folder / "short.bnr").string() +
-                  ": the reference banner is 16 bytes, too short to hold the long-title field (it ends at byte 6304)");
-    EXPECT_FALSE(std::filesystem::exists(folder / "third.bnr"));
-}
-
 }  // namespace
 }  // namespace pebble

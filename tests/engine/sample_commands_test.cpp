@@ -268,8 +268,8 @@ TEST(SampleCommands, AnItemBesideACommandOfItsNameLeavesTheCommandWhole) {
     const SampleRun sample;
     const ProgramResult item = sample.cli({"melee.iso", "item.iso", "seed", "|random_sfx 60| /random_sfx/"});
     ASSERT_EQ(item.exit_code, 0) << item;
-    EXPECT_EQ(item.out,
-              "Wrote item.iso (" + byte_count(sample / "item.iso") + ")\nSeed hash: " + printed_seed_hash(item) + "\n");
+    EXPECT_EQ(item.out, "Wrote item.iso (" + byte_count(sample / "item.iso") + ")\nSeed hash: " +
+                            printed_seed_hash(item) + "\nFlagset: /seed seed/ /random_sounds/ /sound_chaos/\n");
     const ProgramResult by_hand =
         sample.cli({"melee.iso", "hand.iso", "seed", "|random_sfx 60| " + standard({"random_sfx"})});
     ASSERT_EQ(by_hand.exit_code, 0) << by_hand;
@@ -283,7 +283,8 @@ TEST(SampleCommands, WarningsForTextOutsideBars) {
     EXPECT_EQ(unclosed.exit_code, 0) << unclosed;
     EXPECT_EQ(unclosed.out,
               "warning: text outside bars is not a command and was ignored: \"|hitbox_damage 1:4\"\nWrote out.iso (" +
-                  byte_count(sample / "out.iso") + ")\nSeed hash: " + printed_seed_hash(unclosed) + "\n");
+                  byte_count(sample / "out.iso") + ")\nSeed hash: " + printed_seed_hash(unclosed) +
+                  "\nFlagset: /seed seed/\n");
     const ProgramResult explained = sample.cli({"--explain", "|hitbox_damage\n1:4|"});
     EXPECT_EQ(explained.exit_code, 0) << explained;
     EXPECT_EQ(explained.out,

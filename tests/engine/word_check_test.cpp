@@ -79,6 +79,15 @@ TEST(WordCheck, ATypoOfEachKindOfWordIsRefusedWithTheNearestWord) {
          "item /random_special_attribute/ matches nothing; did you mean /random_special_attributes/?"},
         {"/random_globals/", "item /random_globals/ matches nothing; did you mean /random_global/?"},
         {"/random_sfxx/", "item /random_sfxx/ matches nothing; did you mean /random_sfx/?"},
+        // The flagset's names of built-in items are named as such, and near misses of them lead
+        // to the command string's name rather than the nearest spelling (/random_throws/).
+        {"/random_sounds/",
+         "item /random_sounds/: that is a flagset item; in a command string write /random_sfx/ (or use --flagset)"},
+        {"/random_global_rules/",
+         "item /random_global_rules/: that is a flagset item; in a command string write /random_global/ (or use "
+         "--flagset)"},
+        {"/random_sound/", "item /random_sound/ matches nothing; did you mean /random_sfx/?"},
+        {"/random_global_rule/", "item /random_global_rule/ matches nothing; did you mean /random_global/?"},
         {"/chaos_turnip/ |hitbox_damage 5|", "item /chaos_turnip/ matches nothing; did you mean /chaos_turnips/?"},
     };
     for (const auto& [commands, message] : cases) {

@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("no shuffle item sets the scale to 0") << "/a/" << -1 << 0 << "-";
         QTest::newRow("balanced") << "/shuffle_balanced 40/" << 1 << 40 << "-";
         QTest::newRow("unbalanced") << "/shuffle_unbalanced 7/" << 0 << 7 << "-";
-        QTest::newRow("above the scale") << "/shuffle_balanced 150/" << 1 << 100 << "-";
+        QTest::newRow("above the scale is no percent") << "/shuffle_balanced 150/" << 1 << 0 << "-";
         QTest::newRow("not a whole number") << "/shuffle_balanced 2.5/" << 1 << 0 << "-";
         QTest::newRow("seed") << "/seed abc/" << -1 << 0 << "abc";
         QTest::newRow("a flag whose item holds seed") << "/seed_stamp/ /seeded run/" << -1 << 0 << "-";
@@ -166,12 +166,13 @@ private slots:
         paste(main, "/shuffle_unbalanced 150//chaos_turnips/ /no_such_flag/\n/seed pebbles/ /random_hitboxes/");
         QCOMPARE(ticked_names(main), (QStringList{"Random Hitboxes", "Chaos Turnips"}));
         QCOMPARE(main.shuffle_menu()->currentText(), QString("Unbalanced"));
-        QCOMPARE(main.shuffle_scale()->value(), 100);
+        // A percent beyond the scale is named, not quietly held to it.
+        QCOMPARE(main.shuffle_scale()->value(), 0);
         QCOMPARE(main.seed(), QString("pebbles"));
-        QCOMPARE(main.flagset_text(),
-                 QString("/seed pebbles/ /random_hitboxes/ /chaos_turnips/ /shuffle_unbalanced 100/"));
+        QCOMPARE(main.flagset_text(), QString("/seed pebbles/ /random_hitboxes/ /chaos_turnips/ "));
         QCOMPARE(test.prompts.information.size(), 1);
         QVERIFY2(test.prompts.information[0].startsWith("Paste Flagset: The flagset was applied") &&
+                     test.prompts.information[0].contains("/shuffle_unbalanced 150/ (the shuffle takes") &&
                      test.prompts.information[0].contains("/no_such_flag/") &&
                      !test.prompts.information[0].contains("/chaos_turnips/ ("),
                  qPrintable(test.prompts.information[0]));

@@ -134,8 +134,9 @@ TEST(GenerationLog, TheCommandWritesALogThatPythonReadsAndWritesBackByteForByte)
     ASSERT_EQ(run.exit_code, 0) << run;
     const std::string log = sample.read("Logged Seed.json");
     const Json document = Json::parse(log);
-    ASSERT_EQ(document.size(), 33u);  // the fighters, then the seed hash
-    EXPECT_EQ((--document.end()).key(), "Seed Hash");
+    ASSERT_EQ(document.size(), 34u);  // the fighters, then the seed hash and the run
+    EXPECT_EQ(std::prev(document.end(), 2).key(), "Seed Hash");
+    EXPECT_EQ((--document.end()).key(), "Run");
     EXPECT_EQ(document.begin().key(), "Bowser");
     EXPECT_EQ(document.contains("Mr. Game & Watch"), true);
 
@@ -157,7 +158,7 @@ TEST(GenerationLog, AnAnimationCommandsMultiplierIsWrittenInTheKindItWasGiven) {
         std::map<std::string, int> other_texts;
         const Json log = Json::parse(sample.read("out.json"));
         for (const auto& [fighter, entry] : log.items()) {
-            if (fighter == "Seed Hash") continue;
+            if (fighter == "Seed Hash" || fighter == "Run") continue;
             for (const auto& [name, move] : entry["Subactions"].items()) {
                 const Json& tags = move["Tags"];
                 const bool smash = std::find(tags.begin(), tags.end(), "smash") != tags.end();

@@ -1,19 +1,22 @@
 // The seed hash: a function of what decides the image, and only of that.
 #include "report/seed_hash.hpp"
+#include "engine/canonical_commands.hpp"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
+#include "disc/opened_file.hpp"
 #include "engine/parser.hpp"
+#include "run/file_table_reader.hpp"
 #include "run/sample_run.hpp"
-#include "util/error.hpp"
 #include "util/file_io.hpp"
 
 namespace pebble {
 namespace {
 
-const SeedHashInputs kBase{"abc",
+const SeedHashInputs kBase{"f00d",
+                           "abc",
                            canonical_commands(parse_flags("/random_hitboxes/ |hitbox_damage 1:4|")),
                            {{"Data/patched.dol", "00"}, {"hyaku.hps <- music/battlefield/a.hps", "11"}}};
 
@@ -28,6 +31,7 @@ TEST(SeedHash, TwoGroupsOfFiveFromEveryInput) {
     };
     const std::pair<const char*, std::string> changed[] = {
         {"version", seed_hash("1.1", kBase)},
+        {"the source's bytes", with([](SeedHashInputs& in) { in.source = "f00e"; })},
         {"seed", with([](SeedHashInputs& in) { in.seed = "abd"; })},
         {"commands",
          with([](SeedHashInputs& in) { in.commands = canonical_commands(parse_flags("/random_hitboxes/")); })},
@@ -58,11 +62,22 @@ TEST(SeedHash, CanonicalCommandsKeepOnlyWhatTheEngineReads) {
     for (const char* text : different) EXPECT_NE(canonical(text), base) << text;
 }
 
-TEST(SeedHash, FileDigestIsSha256) {
+// A file's digest is of the bytes the run placed: a file renamed over its path after it was
+// opened does not change it.
+TEST(SeedHash, FileDigestIsSha256OfTheBytesAsOpened) {
     const test::TempFolder folder;
-    write_whole_file(folder / "abc", Bytes{'a', 'b', 'c'});
-    EXPECT_EQ(file_sha256(folder / "abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_THROW(file_sha256(folder / "missing"), Error);
+    const std::string abc_digest = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    EXPECT_EQ(sha256_hex(Bytes{'a', 'b', 'c'}), abc_digest);
+    write_whole_file(folder / "song.hps", Bytes{'a', 'b', 'c'});
+    const OpenedFile placed(folder / "song.hps", "the song");
+    write_whole_file(folder / "other.hps", Bytes{'x', 'y', 'z'});
+    std::filesystem::rename(folder / "other.hps", folder / "song.hps");
+    EXPECT_EQ(sha256_hex(placed), abc_digest);
+    // Larger than one part of the read.
+    const Bytes large(3 << 20, 7);
+    write_whole_file(folder / "large.bin", large);
+    EXPECT_EQ(sha256_hex(OpenedFile(folder / "large.bin", "the file")), sha256_hex(large));
+    EXPECT_EQ(sha256_hex(Bytes{}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 // Whole runs on the sample: the printed code against the image each run made.
@@ -103,6 +118,39 @@ TEST(SeedHash, SameImageSameCodeOtherImageOtherCode) {
     write_whole_file(sample / song, bytes);
     EXPECT_NE(run({"melee.iso", "song.iso", "s", commands}), base);
     EXPECT_NE(sample.read("song.iso"), sample.read("base.iso"));
+}
+
+// A source that passes every check but differs in one byte gives another code, whether or not
+// the byte reaches the image; the same bytes under another name give the same code.
+TEST(SeedHash, EveryByteOfTheSourceCounts) {
+    const test::SampleRun sample;
+    const std::string source = sample.read("melee.iso");
+    const auto run = [&](const std::string& image) {
+        const test::ProgramResult result = sample.cli({image, image + ".out", "s", "/random_hitboxes/"});
+        EXPECT_EQ(result.exit_code, 0) << result;
+        return test::printed_seed_hash(result);
+    };
+    const std::string base = run("melee.iso");
+    const test::FileTable table = test::read_file_table(source);
+    const struct {
+        const char* what;
+        std::uint64_t offset;
+        bool image_changes;
+    } changes[] = {
+        {"a song the run copies as it is", table.file("audio/castle.hps").offset + 100, true},
+        {"a movie the run replaces", table.file("MvHowto.mth").offset + 10, false},
+        {"the last byte, behind the end the image is cut at", source.size() - 1, false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::string changed = source;
+        changed[change.offset] = static_cast<char>(changed[change.offset] ^ 0x20);
+        write_whole_file(sample / "changed.iso", Bytes(changed.begin(), changed.end()));
+        EXPECT_NE(run("changed.iso"), base);
+        EXPECT_EQ(sample.read("changed.iso.out") != sample.read("melee.iso.out"), change.image_changes);
+    }
+    write_whole_file(sample / "copy.iso", Bytes(source.begin(), source.end()));
+    EXPECT_EQ(run("copy.iso"), base);
 }
 
 }  // namespace

@@ -492,7 +492,7 @@ TEST(BadInput, NoArgumentsShowHowToStartAndAWrongCountNamesWhatIsMissing) {
         EXPECT_EQ(result.err, "error: " + std::string(problem) + "\n" + kUsage);
         EXPECT_EQ(result.out, "");
     }
-    expect_same_files(before, snapshot(sample.folder()));
+    expect_unchanged(before, snapshot(sample.folder()));
 }
 
 }  // namespace

@@ -95,19 +95,6 @@ std::vector<BadInput> written_paths() {
              return std::string("the spoiler page out.html is a symbolic link, not a regular file");
          },
          with_report("melee.iso", "out.iso")},
-        {"banner file is a link to the source",
-         [](const SampleRun& sample) {
-             fs::create_symlink("../melee.iso", sample / "Data/opening.bnr");
-             return std::string("the banner file Data/opening.bnr is the source image itself");
-         },
-         run_on("melee.iso", "out.iso")},
-        {"banner file is a link to another file",
-         [](const SampleRun& sample) {
-             write_text(sample, "elsewhere.bin", kEarlierOutput);
-             fs::create_symlink("../elsewhere.bin", sample / "Data/opening.bnr");
-             return std::string("the banner file Data/opening.bnr is a symbolic link, not a regular file");
-         },
-         run_on("melee.iso", "out.iso")},
         {"output is /dev/null", says("the output image /dev/null is a device, not a regular file"),
          run_on("melee.iso", "/dev/null")},
         {"output is a FIFO",
@@ -202,9 +189,6 @@ std::vector<BadInput> clashes_with_other_reads() {
                  "the lock file out.iso.lock is the data file Data/patched.dol itself; choose another path");
          },
          run_on("melee.iso", "out.iso")},
-        {"output is the banner the run writes",
-         says("the banner file Data/opening.bnr is the output image Data/opening.bnr itself"),
-         run_on("melee.iso", "Data/opening.bnr")},
         {"log is the delta tool",
          [](const SampleRun& sample) {
              const ProgramResult found = sample.run({"sh", "-c", "command -v xdelta3"});
@@ -333,7 +317,7 @@ TEST(BadPath, LeftoversUnderTheOldPartialNamesAreLeftAlone) {
     ASSERT_EQ(run.exit_code, 0) << run;
     auto after = snapshot(sample.folder());
     EXPECT_EQ(after.erase("out.iso") + after.erase("out.json"), 2u);
-    expect_same_files(before, after);
+    expect_unchanged(before, after);
 }
 
 }  // namespace

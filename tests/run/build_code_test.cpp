@@ -30,9 +30,13 @@ TEST(BuildCode, WritesOutputIsoKeepsTheMoviesAndMakesARestoringPatch) {
     const SampleRun sample;
     const ProgramResult run = sample.cli({"melee.iso", "ignored.iso", "abc", "", "CODE"});
     ASSERT_EQ(run.exit_code, 0) << run;
-    EXPECT_EQ(run.out, "warning: with a build code the image goes to output.iso, not ignored.iso\nWrote output.iso (" +
-                           byte_count(sample / "output.iso") + ")\nWrote seeds/CODE.xdelta (" +
-                           byte_count(sample / "seeds/CODE.xdelta") + ")\nSeed hash: " + printed_seed_hash(run) + "\n");
+    EXPECT_EQ(run.out,
+              "warning: with a build code the image goes to output.iso, not ignored.iso\nWrote output.iso (" +
+                  byte_count(sample / "output.iso") + ")\nWrote seeds/CODE.xdelta (" +
+                  byte_count(sample / "seeds/CODE.xdelta") +
+                  "), which turns the clean image melee.iso into output.iso\nSeed hash: " + printed_seed_hash(run) +
+                  "\nFlagset: none (a build-code image keeps the intro movies, which a flagset run blanks); "
+                  "share the commands and seed instead: /seed abc/ with the build code CODE\n");
     EXPECT_FALSE(std::filesystem::exists(sample / "ignored.iso"));
     EXPECT_TRUE(std::filesystem::is_regular_file(sample / "seeds/CODE.xdelta"));
     expect_patch_restores(sample, "seeds/CODE.xdelta");

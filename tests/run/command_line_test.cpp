@@ -27,7 +27,7 @@ TEST(CommandLine, TyposAreRefusedWithTheNearestWord) {
         const ProgramResult run = sample.cli({"melee.iso", "out.iso", "seed", typo.commands});
         EXPECT_EQ(run.exit_code, 1) << run;
         EXPECT_NE(run.err.find(typo.meant), std::string::npos) << run;
-        expect_same_files(before, snapshot(sample.folder()));
+        expect_unchanged(before, snapshot(sample.folder()));
         const ProgramResult explained = sample.cli({"--explain", typo.commands});
         EXPECT_EQ(explained.exit_code, 1) << explained;
         EXPECT_EQ(explained.err, run.err);
@@ -41,7 +41,9 @@ TEST(CommandLine, QuietPrintsOnlyWarningsAndTheFinalLines) {
     const ProgramResult quiet = sample.cli({"--quiet", "melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(quiet.exit_code, 0) << quiet;
     const std::string final_lines =
-        "Wrote out.iso (" + byte_count(sample / "out.iso") + ")\nSeed hash: " + printed_seed_hash(quiet) + "\n";
+        "Wrote out.iso (" + byte_count(sample / "out.iso") + ")\nSeed hash: " + printed_seed_hash(quiet) +
+        "\nFlagset: none (no choice of catalogue flags and shuffle gives these "
+        "commands); share the commands and seed instead: stray |hitbox_damage 5| /seed seed/\n";
     const ProgramResult chatty = sample.cli({"melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(chatty.exit_code, 0) << chatty;
     EXPECT_TRUE(chatty.out.starts_with(warning) && chatty.out.ends_with(final_lines)) << chatty;

@@ -90,7 +90,10 @@ TEST(CommandWarnings, NumbersNotTakenAsWrittenAreNamed) {
         const ProgramResult run = sample.cli({"melee.iso", "out.iso", "seed", c.commands});
         ASSERT_EQ(run.exit_code, 0) << run;
         EXPECT_EQ(run.out, "warning: " + std::string(c.warning) +
-                               "\nWrote out.iso (10,485,760 bytes)\nSeed hash: " + printed_seed_hash(run) + "\n");
+                               "\nWrote out.iso (10,485,760 bytes)\nSeed hash: " + printed_seed_hash(run) +
+                               "\nFlagset: none (no choice of catalogue flags and shuffle gives these commands); share "
+                               "the commands and seed instead: " +
+                               c.commands + " /seed seed/\n");
         ASSERT_EQ(sample.cli({"melee.iso", "taken.iso", "seed", c.taken}).exit_code, 0);
         EXPECT_EQ(first_difference(sample.read("out.iso"), sample.read("taken.iso")), "identical");
         const ProgramResult explained = sample.cli({"--explain", c.commands});

@@ -63,7 +63,7 @@ TEST(CommandsReference, EveryExampleDoesWhatTheTextSays) {
             const ProgramResult run = sample.cli({"melee.iso", "refused.iso", "seed", commands});
             EXPECT_EQ(run.exit_code, 1) << run;
             EXPECT_EQ(run.err, example.lines[1] + "\n");
-            expect_same_files(before, snapshot(sample.folder()));
+            expect_unchanged(before, snapshot(sample.folder()));
             const ProgramResult explained = sample.cli({"--explain", commands});
             EXPECT_EQ(explained.exit_code, 1) << explained;
         }

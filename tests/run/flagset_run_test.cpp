@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/expansions.hpp"
+#include "engine/item_aliases.hpp"
+#include "flagset/catalogue.hpp"
+#include "flagset/flagset_text.hpp"
 #include "run/refusal.hpp"
 #include "util/file_io.hpp"
 
@@ -45,7 +48,9 @@ TEST(FlagsetRun, TheFlagsetGivesTheImageOfTheCommandStringItStandsFor) {
     const SampleRun sample;
     for (const Case& c : cases) {
         const std::string commands = oracle_commands(sample, c.items, c.shuffle);
-        write_whole_file(sample / "flagset.txt", Bytes(c.flagset.begin(), c.flagset.end()));
+        // Saved by a Windows editor: the byte-order mark at its start is no part of the text.
+        const std::string saved = "\xEF\xBB\xBF" + c.flagset;
+        write_whole_file(sample / "flagset.txt", Bytes(saved.begin(), saved.end()));
         const ProgramResult from_text = sample.cli({"--report", "--flagset", c.flagset, "melee.iso", "a.iso"});
         ASSERT_EQ(from_text.exit_code, 0) << c.flagset << from_text;
         const ProgramResult from_file = sample.cli({"--flagset-file", "flagset.txt", "melee.iso", "b.iso"});
@@ -70,6 +75,21 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
          says("not taken from the flagset text: /random_sound/ (no flag has this item; did you "
               "mean /random_sounds/?)"),
          {"--flagset", "/seed a/ /random_sound/", "melee.iso", "out.iso"}},
+        {"a shuffle without a whole percent",
+         says("not taken from the flagset text: /shuffle_balanced 25%/ (the shuffle takes a whole number from 1 to "
+              "100, as in /shuffle_balanced 25/)"),
+         {"--flagset", "/seed a/ /shuffle_balanced 25%/", "melee.iso", "out.iso"}},
+        {"two seeds",
+         says("not taken from the flagset text: /seed a/ and /seed b/ (two seeds; a flagset holds one)"),
+         {"--flagset", "/seed a/ /random_sounds/ /seed b/", "melee.iso", "out.iso"}},
+        {"a command string's item in a flagset",
+         says("not taken from the flagset text: /random_global/ (that is a command-string item; in a flagset write "
+              "/random_global_rules/, or give it in COMMANDS)"),
+         {"--flagset", "/seed a/ /random_global/", "melee.iso", "out.iso"}},
+        {"a flagset item in a command string",
+         says("item /random_sounds/: that is a flagset item; in a command string write /random_sfx/ (or use "
+              "--flagset)"),
+         {"melee.iso", "out.iso", "a", "/random_hitboxes/ /random_sounds/"}},
         {"no seed",
          says("the flagset text names no seed; add one as /seed TEXT/, or draw one with --random-seed"),
          {"--flagset", "/random_attributes/", "melee.iso", "out.iso"}},
@@ -78,10 +98,34 @@ TEST(FlagsetRun, AFlagsetWithoutASeedOrAFileThatIsNotThereIsRefused) {
          {"--flagset", "/seed / /random_attributes/", "melee.iso", "out.iso"}},
     });
     const SampleRun sample;
+    write_whole_file(sample / "utf16.txt", Bytes{0xFF, 0xFE, '/', 0, 's', 0, '/', 0});
+    const ProgramResult utf16 = sample.cli({"--flagset-file", "utf16.txt", "melee.iso", "out.iso"});
+    EXPECT_EQ(utf16.exit_code, 1) << utf16;
+    EXPECT_EQ(utf16.err, "error: utf16.txt is UTF-16 text; save it as UTF-8\n");
     const ProgramResult missing = sample.cli({"--flagset-file", "missing.txt", "melee.iso", "out.iso"});
     EXPECT_EQ(missing.exit_code, 1) << missing;
     EXPECT_NE(missing.err.find("missing.txt"), std::string::npos) << missing;
     EXPECT_FALSE(std::filesystem::exists(sample / "out.iso"));
+}
+
+// The shipped flags that stand for one built-in item are named by it, or the alias table knows
+// their two names.
+TEST(FlagsetRun, TheAliasTableKnowsEveryShippedFlagNamedApartFromItsItem) {
+    const SampleRun sample;
+    std::size_t aliased = 0;
+    const Catalogue standard = Catalogue::read(sample / "Data/standard.json");
+    for (const CatalogueFlag& flag : standard.flags()) {
+        SCOPED_TRACE(flag.name);
+        const std::string& commands = flag.commands;
+        ASSERT_TRUE(commands.size() > 2 && commands.front() == '/' && commands.back() == '/');
+        const std::string builtin = commands.substr(1, commands.size() - 2);
+        const std::string item = item_name(flag.name);
+        if (item == builtin) continue;
+        EXPECT_EQ(alias_across(item, ItemSide::flagset), builtin);
+        EXPECT_EQ(alias_across(builtin, ItemSide::command_string), item);
+        ++aliased;
+    }
+    EXPECT_EQ(aliased, std::size(kItemAliases));
 }
 
 // Every flag a player can tick runs beside the standard ones, from the flagset text as the window

@@ -108,7 +108,7 @@ TEST(MachineFaults, MissingOrFailingDeltaToolIsReportedAndLeavesNoPatch) {
         const ProgramResult run = cli_with_path(sample, (sample / "bin").string(), with_code("CODE"));
         EXPECT_EQ(run.exit_code, 1) << run;
         EXPECT_EQ(run.err, "error: " + std::string(bad.message) + "\n");
-        expect_same_files(before, snapshot(sample.folder()));
+        expect_unchanged(before, snapshot(sample.folder()));
     }
 }
 
@@ -218,7 +218,7 @@ TEST(MachineFaults, OverlappingRunsOnOneOutputTakeTurnsAndLeaveOneRunsFiles) {
     const ProgramResult refused = cli_with_path(sample, bin, run_with("t", "FREE", false));
     EXPECT_EQ(refused.exit_code, 1) << refused;
     EXPECT_EQ(refused.err, "error: cannot write the output image output.iso: another run is writing it\n");
-    expect_same_files(before, snapshot(sample.folder()));
+    expect_unchanged(before, snapshot(sample.folder()));
 
     RunningCli second(sample, run_with("t", "FREE", true), bin);
     EXPECT_TRUE(second.wait_for("waiting for another run writing output.iso\n")) << second.seen();
@@ -263,7 +263,7 @@ TEST(MachineFaults, StopWhileTheDeltaToolRunsEndsItAndLeavesNothing) {
     const ProgramResult run = cli_with_path(sample, (sample / "bin").string(), with_code("CODE"));
     EXPECT_EQ(run.exit_code, 143) << run;
     EXPECT_EQ(run.err, "cancelled; nothing was written\n");
-    expect_same_files(before, snapshot(sample.folder()));
+    expect_unchanged(before, snapshot(sample.folder()));
 }
 
 // The source opened, then cut short by someone else: a read that reaches the missing part is an

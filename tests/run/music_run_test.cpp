@@ -73,6 +73,7 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
     }
     EXPECT_EQ(next_line(), "Wrote out.iso (" + byte_count(sample / "out.iso") + ")");
     EXPECT_EQ(next_line(), "Seed hash: " + printed_seed_hash(run));
+    EXPECT_EQ(next_line(), "Flagset: /seed abc/");
     EXPECT_EQ(next_line(), "");
 
     // Each file lies behind the source's files before it, grown or shrunk: a song of another

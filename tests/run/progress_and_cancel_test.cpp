@@ -101,15 +101,19 @@ TEST(ProgressLine, FitsANarrowTerminalOnOneLineAndTheCommandsStageMoves) {
         }
         kept_lines.push_back(drawing);  // what stays on the line once it ends
     }
-    ASSERT_EQ(kept_lines.size(), 3u) << result;
+    ASSERT_EQ(kept_lines.size(), 4u) << result;
     EXPECT_EQ(kept_lines[0], "Wrote out.iso (" + byte_count(sample / "out.iso") + ")");
     EXPECT_EQ(kept_lines[1], "Wrote out.json (" + byte_count(sample / "out.json") + ")");
     EXPECT_TRUE(kept_lines[2].starts_with("Seed hash: ")) << kept_lines[2];
+    EXPECT_TRUE(kept_lines[3].starts_with("Flagset: ")) << kept_lines[3];
     EXPECT_TRUE(std::any_of(command_percents.begin(), command_percents.end(), [](int p) { return p > 0 && p < 100; }))
         << result;
 }
 
-TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
+// The log names what made its game behind the fighters, so a log found later is tied to it:
+// the version, seed, command string and flagset (or why there is none), and in build-code mode
+// the patch and the clean image it turns into the output.
+TEST(SeedHash, PrintedAfterTheRunAndLoggedWithTheRunAsTheLastMembers) {
     const SampleRun sample;
     const std::string commands = "|hitbox_damage 5|";
     const ProgramResult result = sample.cli({"--log", "melee.iso", "out.iso", "abc", commands});
@@ -121,12 +125,37 @@ TEST(SeedHash, PrintedAfterTheRunAndLoggedAsTheLastMember) {
         << result;
 
     const auto log = nlohmann::ordered_json::parse(sample.read("out.json"));
-    ASSERT_GT(log.size(), 1u);
-    EXPECT_EQ((--log.end()).key(), "Seed Hash");
+    ASSERT_GT(log.size(), 2u);
+    EXPECT_EQ(std::prev(log.end(), 2).key(), "Seed Hash");
     EXPECT_EQ(log["Seed Hash"], hash);
-    // Every member before it is a fighter, as before the hash was added.
-    for (auto member = log.begin(); member != --log.end(); ++member)
+    EXPECT_EQ(log["Run"].dump(), nlohmann::ordered_json({{"Program Version", PEBBLE_VERSION},
+                                                         {"Seed", "abc"},
+                                                         {"Commands", commands},
+                                                         {"Flagset", nullptr},
+                                                         {"No Flagset",
+                                                          "no choice of catalogue flags and shuffle "
+                                                          "gives these commands"}})
+                                     .dump());
+    // Every member before them is a fighter, as before they were added.
+    for (auto member = log.begin(); member != std::prev(log.end(), 2); ++member)
         EXPECT_TRUE(member->contains("Attributes")) << member.key();
+
+    const ProgramResult flagset = sample.cli({"--log", "--flagset", "/seed s/ /random_throws/", "melee.iso", "f.iso"});
+    ASSERT_EQ(flagset.exit_code, 0) << flagset;
+    const auto flagset_run = nlohmann::ordered_json::parse(sample.read("f.json"))["Run"];
+    EXPECT_EQ(flagset_run["Commands"], "/random_throws/ ");
+    EXPECT_EQ(flagset_run["Flagset"], "/seed s/ /random_throws/");
+    EXPECT_FALSE(flagset_run.contains("No Flagset"));
+
+    const ProgramResult build = sample.cli({"--log", "melee.iso", "output.iso", "abc", "", "CODE"});
+    ASSERT_EQ(build.exit_code, 0) << build;
+    EXPECT_NE(build.out.find("Wrote seeds/CODE.xdelta (" + byte_count(sample / "seeds/CODE.xdelta") +
+                             "), which turns the clean image melee.iso into output.iso\n"),
+              std::string::npos)
+        << build;
+    const auto build_run = nlohmann::ordered_json::parse(sample.read("output.json"))["Run"];
+    EXPECT_EQ(build_run["Patch"], "seeds/CODE.xdelta");
+    EXPECT_EQ(build_run["Patched Against"], "melee.iso");
 }
 
 // A full-size disc takes seconds to write and the run looks for the flag after every part of a
@@ -156,12 +185,8 @@ TEST(Cancel, StopSignalsWhileWritingLeaveNothingAndExitAsTheSignal) {
         cli.signal(stop.signal);
         EXPECT_EQ(cli.finish(), stop.exit_code) << cli.seen();
         EXPECT_NE(cli.seen().find("cancelled; nothing was written"), std::string::npos) << cli.seen();
-        // No image, log, lock or partial folder; the earlier files as they were. The banner
-        // every run makes in the program's own Data folder on its way is no output.
-        FolderSnapshot after = snapshot(sample.folder());
-        before.erase("Data/opening.bnr");
-        after.erase("Data/opening.bnr");
-        expect_unchanged(before, after);
+        // No image, log, lock or partial folder; the earlier files as they were.
+        expect_unchanged(before, snapshot(sample.folder()));
         EXPECT_EQ(sample.read("out.iso"), earlier);
     }
 }

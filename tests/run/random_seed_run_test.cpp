@@ -73,7 +73,7 @@ TEST(RandomSeedRun, RefusalsNameTheSeed) {
         const ProgramResult run = sample.cli(arguments);
         EXPECT_EQ(run.exit_code, 1) << run;
         EXPECT_EQ(run.err, "error: " + message + "\n");
-        expect_same_files(before, snapshot(sample.folder()));
+        expect_unchanged(before, snapshot(sample.folder()));
     }
 }
 

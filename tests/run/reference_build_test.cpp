@@ -67,11 +67,16 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         const ProgramResult oracle = sample.run(reference);
         ASSERT_EQ(oracle.exit_code, 0) << oracle;
         // The same songs in the same order, and every file it replaces was found.
+        const std::string share = build_mode ? "none (a build-code image keeps the intro movies, which a flagset run "
+                                               "blanks); share the commands and seed instead: /seed " +
+                                                   test.seed + "/ with the build code " + test.build_code
+                                             : "/seed " + test.seed + "/";
         const std::string patch = build_mode ? "Wrote seeds/" + test.build_code + ".xdelta (" +
-                                                   byte_count(sample / ("seeds/" + test.build_code + ".xdelta")) + ")\n"
+                                                   byte_count(sample / ("seeds/" + test.build_code + ".xdelta")) +
+                                                   "), which turns the clean image melee.iso into output.iso\n"
                                              : "";
         EXPECT_EQ(run.out, oracle.out + "Wrote " + output + " (" + byte_count(sample / output) + ")\n" + patch +
-                               "Seed hash: " + printed_seed_hash(run) + "\n");
+                               "Seed hash: " + printed_seed_hash(run) + "\nFlagset: " + share + "\n");
         EXPECT_EQ(oracle.out.empty(), !test.music);
         EXPECT_EQ(oracle.out.find("No file found"), std::string::npos);
         if (test.music_error.empty()) {

@@ -26,17 +26,6 @@ const std::string kUsage =
     "SOURCE is an image FILE; OUTPUT an image FILE or a folder, which gets \"SEED - Pebblestorm v1.0.iso\"\n"
     "inside it. Paths are relative to DIR when -C DIR is given.\n";
 
-void expect_same_files(FolderSnapshot before, FolderSnapshot after) {
-    // The run writes the seed's banner beside the program before the steps that may fail after
-    // it; anything but a regular file there is refused before that, and must stay.
-    const auto banner = before.find("Data/opening.bnr");
-    if (banner == before.end() || banner->second.starts_with("=")) {
-        before.erase("Data/opening.bnr");
-        after.erase("Data/opening.bnr");
-    }
-    expect_unchanged(before, after);
-}
-
 void expect_refused(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& message,
                     const std::string& printed) {
     for (const char* output : {"out.iso", "output.iso"}) {
@@ -48,7 +37,7 @@ void expect_refused(const SampleRun& sample, const std::vector<std::string>& arg
     EXPECT_EQ(run.exit_code, 1) << run;
     EXPECT_EQ(run.err, "error: " + message + "\n");
     EXPECT_EQ(run.out, printed);
-    expect_same_files(before, snapshot(sample.folder()));
+    expect_unchanged(before, snapshot(sample.folder()));
 }
 
 void write_bad_source(const SampleRun& sample, const std::function<void(Bytes&)>& change) {

@@ -15,10 +15,6 @@ namespace pebble::test {
 extern const std::string kEarlierOutput;
 extern const std::string kUsage;
 
-// Both snapshots hold the same files with the same content; a banner the run wrote (as a
-// regular file) beside the program does not count.
-void expect_same_files(FolderSnapshot before, FolderSnapshot after);
-
 // Runs the command with `arguments` and expects it to refuse with `message`, changing nothing:
 // not the source, not an earlier output (in both places an output can go, unless the case put
 // something else there), no partial file left.

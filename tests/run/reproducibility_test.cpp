@@ -8,6 +8,7 @@
 #include "run/generation_run.hpp"
 #include "run/sample_run.hpp"
 #include "support/in_folder.hpp"
+#include "support/program_paths.hpp"
 
 namespace pebble::test {
 namespace {
@@ -35,6 +36,24 @@ TEST(Reproducibility, SameSeedSameImageAnotherSeedAnotherBanner) {
     EXPECT_TRUE(one == two) << first_difference(one, two);
     EXPECT_EQ(banner_field(one), padded("abc - Pebblestorm v" PEBBLE_VERSION));
     EXPECT_EQ(banner_field(sample.read("other.iso")), padded("abd - Pebblestorm v" PEBBLE_VERSION));
+}
+
+// Runs started together in one program folder share nothing but what they read: each image
+// equals the one its run makes alone.
+TEST(Reproducibility, RunsAtOnceInOneFolderMakeTheirOwnImages) {
+    const SampleRun sample;
+    ASSERT_EQ(sample.cli({"melee.iso", "aloneA.iso", "seedA", ""}).exit_code, 0);
+    ASSERT_EQ(sample.cli({"melee.iso", "aloneB.iso", "seedB", ""}).exit_code, 0);
+    const ProgramResult race = sample.run({"bash", "-c",
+                                           "for i in $(seq 20); do"
+                                           " \"$0\" --quiet melee.iso parA.iso seedA '' & a=$!;"
+                                           " \"$0\" --quiet melee.iso parB.iso seedB '' & b=$!;"
+                                           " wait $a && wait $b || exit 1;"
+                                           " cmp -s parA.iso aloneA.iso && cmp -s parB.iso aloneB.iso || exit 2;"
+                                           " done",
+                                           kCliPath});
+    EXPECT_EQ(race.exit_code, 0) << race;
+    EXPECT_FALSE(std::filesystem::exists(sample / "Data/opening.bnr")) << "no run writes beside the program";
 }
 
 TEST(Reproducibility, TwoRunsInOneProcessGiveTheImageOfAFreshProcess) {

@@ -1,6 +1,7 @@
 // wit, an independent reader of GameCube images, on the sample image and the command's output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -125,7 +126,7 @@ TEST(WitReading, ExtractsTheTitleBannerExecutableAndInstalledFiles) {
     line.resize(64, '\0');
     banner.replace(0x1860, 64, line);
     EXPECT_EQ(sample.read("extracted/files/opening.bnr"), banner);
-    EXPECT_EQ(sample.read("Data/opening.bnr"), banner);
+    EXPECT_FALSE(std::filesystem::exists(sample / "Data/opening.bnr")) << "the banner is made in memory";
 
     // wit cuts the executable by its header, which now declares the extra section: the patched
     // executable with those three words, then the section's 32 bytes of the region (zeros).

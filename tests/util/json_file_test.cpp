@@ -80,6 +80,11 @@ TEST(JsonFile, BrokenFilesAreNamedByPlaceWithoutTheirText) {
          "escaped to \\u000A or \\n"},
         {"a second value", "{}\n{\"x\"}",
          "@ is not valid JSON at line 2, column 1: expected the end of the file, but found an opening brace {"},
+        {"UTF-16 with its mark", std::string("\xFF\xFE{\0}\0", 6), "@ is UTF-16 text; save it as UTF-8"},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0{\0}", 6), "@ is UTF-16 text; save it as UTF-8"},
+        {"UTF-16 without a mark", std::string("{\0}\0", 4), "@ is UTF-16 text; save it as UTF-8"},
+        {"a byte-order mark is no licence for what follows", "\xEF\xBB\xBF{]",
+         "@ is not valid JSON at line 1, column 2: expected a text in double quotes, but found a closing bracket ]"},
         {"larger than its limit", "[\"secret\"]", "cannot read @: it is 10 bytes, more than the 9 bytes it may have",
          9},
     };
@@ -93,6 +98,10 @@ TEST(JsonFile, BrokenFilesAreNamedByPlaceWithoutTheirText) {
         EXPECT_EQ(message.find("secret"), std::string::npos);
         EXPECT_EQ(message.find("FAKE"), std::string::npos);
     }
+    // The mark a Windows editor writes is left out.
+    const std::string marked = "\xEF\xBB\xBF{\"a\": 1}";
+    write_whole_file(file, Bytes(marked.begin(), marked.end()));
+    EXPECT_EQ(read_json_file(file, kLimit), Json({{"a", 1}}));
     const std::string at_limits = "{\"a\": " + std::string(63, '[') + std::string(63, ']') + ", \"n\": 1e308}";
     write_whole_file(file, Bytes(at_limits.begin(), at_limits.end()));
     EXPECT_EQ(read_json_file(file, at_limits.size()).size(), 2u);

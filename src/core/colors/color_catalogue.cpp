@@ -7,6 +7,7 @@
 #include "colors/color_records.hpp"
 #include "colors/matrix.hpp"
 #include "util/error.hpp"
+#include "util/file_io.hpp"
 #include "util/json_file.hpp"
 
 namespace pebble {
@@ -210,7 +211,11 @@ std::string group_label(std::size_t index, const ColorGroup& group) {
 }
 
 ColorCatalogue read_color_catalogue(const std::filesystem::path& path) {
-    const Json json = read_json_file(path, kMaxColorCatalogueSize);
+    return read_color_catalogue(read_whole_file(path, kMaxColorCatalogueSize), path);
+}
+
+ColorCatalogue read_color_catalogue(const Bytes& bytes, const std::filesystem::path& path) {
+    const Json json = parse_json_file(bytes, path);
     return with_context(path.string(), [&] {
         const Json& groups = member(json, "groups", "the catalogue");
         if (!groups.is_array()) throw Error("\"groups\" is not a list");

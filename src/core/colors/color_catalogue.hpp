@@ -72,6 +72,8 @@ std::string group_label(std::size_t index, const ColorGroup& group);
 // Reads the catalogue; anything malformed or unknown (a format, a record kind, a start token, a
 // value of the wrong type) is an Error naming the file, the group and the offset it concerns.
 ColorCatalogue read_color_catalogue(const std::filesystem::path& path);
+// The catalogue in `bytes`, read from `path` (which messages name).
+ColorCatalogue read_color_catalogue(const Bytes& bytes, const std::filesystem::path& path);
 
 // The data of the disc file `name` as the colour step will see it; null when the image has none.
 using ColorFileLookup = std::function<SharedBytes(std::string_view name)>;

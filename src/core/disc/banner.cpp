@@ -4,8 +4,6 @@
 
 #include "disc/disc_image.hpp"
 #include "util/error.hpp"
-#include "util/file_io.hpp"
-#include "util/partial_file.hpp"
 
 namespace pebble {
 namespace {
@@ -46,12 +44,6 @@ Bytes make_banner(const Bytes& reference_banner, std::string_view seed_text) {
     std::fill_n(banner.begin() + kLongTitleOffset, kLongTitleSize, 0);
     std::copy(line.begin(), line.end(), banner.begin() + kLongTitleOffset);
     return banner;
-}
-
-void set_name(std::string_view seed_text, const std::filesystem::path& reference, const std::filesystem::path& output) {
-    const Bytes banner =
-        with_context(reference.string(), [&] { return make_banner(read_whole_file(reference), seed_text); });
-    replace_whole_file(output, "the banner file", banner);
 }
 
 }  // namespace pebble

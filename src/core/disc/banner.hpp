@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -28,9 +27,5 @@ std::string banner_line(std::string_view seed_text);
 
 // The reference banner with its long-title field set for the seed.
 Bytes make_banner(const Bytes& reference_banner, std::string_view seed_text);
-
-// Builds the banner from `reference` and puts it at `output` whole (through a partial file, so
-// nothing is written through a link left there).
-void set_name(std::string_view seed_text, const std::filesystem::path& reference, const std::filesystem::path& output);
 
 }  // namespace pebble

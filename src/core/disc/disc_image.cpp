@@ -81,7 +81,7 @@ Bytes DiscImage::get_fst() const { return seek_and_read(fst_offset(), fst_size()
 Bytes DiscImage::get_dol() const { return seek_and_read(dol_offset(), dol_size()); }
 void DiscImage::write_dol(Bytes bytes) { seek_and_write(dol_offset(), std::move(bytes)); }
 
-void DiscImage::patch_dol(const std::filesystem::path& patched_dol) {
+void DiscImage::patch_dol(const std::filesystem::path& patched_dol, const std::function<void(const Bytes&)>& read) {
     const auto refuse_larger = [&](std::uint64_t size) {
         if (size <= dol_size()) return;
         throw Error(patched_dol.string() + " is " + std::to_string(size) +
@@ -93,6 +93,7 @@ void DiscImage::patch_dol(const std::filesystem::path& patched_dol) {
     if (!unknown) refuse_larger(size);
     Bytes executable = read_whole_file(patched_dol);
     refuse_larger(executable.size());
+    if (read) read(executable);
     write_dol(std::move(executable));
 }
 
@@ -119,13 +120,14 @@ MeleeFile& DiscImage::required_file(std::string_view name) {
     return *file;
 }
 
-void DiscImage::replace_file(std::string_view name, const std::filesystem::path& path) {
+std::shared_ptr<const OpenedFile> DiscImage::replace_file(std::string_view name, const std::filesystem::path& path) {
     MeleeFile* file = find_file(name);
-    if (!file) return;
+    if (!file) return nullptr;
     auto replacement = std::make_shared<const OpenedFile>(path, file->name + "'s replacement");
     MeleeFile& placed = resize(*file, replacement->size());
     placed.file_data = nullptr;
-    placed.replacement = std::move(replacement);
+    placed.replacement = replacement;
+    return replacement;
 }
 
 void DiscImage::replace_file_data(std::string_view name, SharedBytes data) {

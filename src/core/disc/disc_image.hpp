@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "disc/fst.hpp"
@@ -41,8 +43,9 @@ public:
     Bytes get_fst() const;
     Bytes get_dol() const;
     void write_dol(Bytes bytes);
-    // Writes the data file `patched_dol` over the executable region.
-    void patch_dol(const std::filesystem::path& patched_dol);
+    // Writes the data file `patched_dol` over the executable region; `read`, if given, is shown
+    // the bytes read before they are written.
+    void patch_dol(const std::filesystem::path& patched_dol, const std::function<void(const Bytes&)>& read = {});
 
     FST& fst() { return fst_; }
     // Soft failure: prints "No file found with name: <name>" and gives null.
@@ -57,8 +60,9 @@ public:
 
     // Both do nothing (after the message) when no file matches `name`. `replace_file` opens the
     // file at `path` at once, so one that cannot be read is an Error here, but reads it only when
-    // someone asks for the data or the image is written.
-    void replace_file(std::string_view name, const std::filesystem::path& path);
+    // someone asks for the data or the image is written; it gives the file it opened (null when
+    // no file matched), whose bytes are the ones placed whatever later becomes of `path`.
+    std::shared_ptr<const OpenedFile> replace_file(std::string_view name, const std::filesystem::path& path);
     void replace_file_data(std::string_view name, SharedBytes data);
 
     // Lays the file table and every file at its offset, pads with zeros behind the furthest of

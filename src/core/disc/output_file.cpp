@@ -9,11 +9,15 @@ namespace pebble {
 OutputFile::OutputFile(const std::filesystem::path& output, CopyMethod method, std::shared_ptr<PartialFolder> folder)
     : file_(output, "the output image", std::move(folder)), method_(method) {}
 
-void OutputFile::write(const ImageLayout& layout, const SourceImage& source, const Progress& progress) {
+void OutputFile::write(const ImageLayout& layout, const SourceImage& source, const Progress& progress,
+                       SourceFingerprint* fingerprint) {
     const std::uint64_t total = layout.length();
-    OutputStream stream(file_, method_, [&](std::uint64_t position) {
-        if (progress) progress(position, total);
-    });
+    OutputStream stream(
+        file_, method_,
+        [&](std::uint64_t position) {
+            if (progress) progress(position, total);
+        },
+        fingerprint);
     for (const ImageLayout::Piece& piece : merged_pieces(layout)) {
         switch (piece.kind) {
             case ImageLayout::Kind::memory:

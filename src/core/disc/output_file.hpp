@@ -11,6 +11,7 @@
 namespace pebble {
 
 class SourceImage;
+class SourceFingerprint;
 
 // The file a run writes its image into: a partial file beside the output, created when the run
 // opens its image and renamed over the output only by `commit`. Until then an earlier output
@@ -31,8 +32,10 @@ public:
     // write (the partial file goes with the object), so a stop is seen within one such part.
     using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
-    // Streams the finished image into the partial file and closes it.
-    void write(const ImageLayout& layout, const SourceImage& source, const Progress& progress = {});
+    // Streams the finished image into the partial file and closes it; `fingerprint`, if given,
+    // takes the source's bytes as they pass.
+    void write(const ImageLayout& layout, const SourceImage& source, const Progress& progress = {},
+               SourceFingerprint* fingerprint = nullptr);
     // Renames the written image over the output.
     void commit() { file_.commit(); }
 

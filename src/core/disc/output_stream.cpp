@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "disc/opened_file.hpp"
+#include "disc/source_fingerprint.hpp"
 #include "util/error.hpp"
 #include "util/partial_file.hpp"
 
@@ -22,11 +23,12 @@ constexpr std::uint64_t kShortRange = std::uint64_t{1} << 20;
 
 }  // namespace
 
-OutputStream::OutputStream(PartialFile& out, CopyMethod method, Reached reached)
+OutputStream::OutputStream(PartialFile& out, CopyMethod method, Reached reached, SourceFingerprint* fingerprint)
     : out_(out),
       method_(method),
       reached_(std::move(reached)),
       buffer_(out),
+      fingerprint_(fingerprint),
       page_size_(static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE))) {
     struct stat info {};
     if (::fstat(out_.descriptor(), &info) == 0 && info.st_blksize > 0) {
@@ -73,12 +75,21 @@ void OutputStream::copy(const OpenedFile& source, std::uint64_t offset, std::uin
         const std::uint64_t head = std::min(length, (block_size_ - position_ % block_size_) % block_size_);
         gather(source, offset, head);
         skip(head);
-        skip(clone(source, offset, length / block_size_ * block_size_));
+        const std::uint64_t shared = clone(source, offset, length / block_size_ * block_size_);
+        fingerprint_unseen(source, offset, shared);
+        skip(shared);
     }
     if (length >= kShortRange && method_ != CopyMethod::plain && offset % page_size_ == position_ % page_size_) {
-        skip(kernel_copy(source, offset, length));
+        const std::uint64_t copied = kernel_copy(source, offset, length);
+        fingerprint_unseen(source, offset, copied);
+        skip(copied);
     }
     gather(source, offset, length);
+}
+
+// Ranges shared or copied in the kernel never pass through memory: the fingerprint reads them.
+void OutputStream::fingerprint_unseen(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
+    if (fingerprint_ && &source == &fingerprint_->source()) fingerprint_->reach(offset + length);
 }
 
 // A file on another file system (EXDEV) is copied the next way; any other refusal means the
@@ -116,8 +127,12 @@ std::uint64_t OutputStream::kernel_copy(const OpenedFile& source, std::uint64_t 
 }
 
 void OutputStream::gather(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
+    WriteBuffer::Seen seen;
+    if (fingerprint_ && &source == &fingerprint_->source()) {
+        seen = [&](std::uint64_t at, std::span<const std::uint8_t> bytes) { fingerprint_->passed(at, bytes); };
+    }
     in_parts(length, [&](std::uint64_t done, std::uint64_t part) {
-        buffer_.append_range(source, offset + done, part);
+        buffer_.append_range(source, offset + done, part, seen);
         return part;
     });
 }

@@ -11,6 +11,7 @@ namespace pebble {
 
 class OpenedFile;
 class PartialFile;
+class SourceFingerprint;
 
 // Writes the output image front to back, each range of a file by the way that is fastest for it
 // (measured on the full-size image):
@@ -28,7 +29,8 @@ public:
     static constexpr std::uint64_t kReportEvery = std::uint64_t{16} << 20;
     using Reached = std::function<void(std::uint64_t position)>;
 
-    OutputStream(PartialFile& out, CopyMethod method, Reached reached = {});
+    // `fingerprint`, if given, takes the bytes of its source as they pass.
+    OutputStream(PartialFile& out, CopyMethod method, Reached reached = {}, SourceFingerprint* fingerprint = nullptr);
 
     void append(std::span<const std::uint8_t> bytes);
     void append_zeros(std::uint64_t length);
@@ -44,6 +46,7 @@ private:
     std::uint64_t clone(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
     std::uint64_t kernel_copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
     void gather(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
+    void fingerprint_unseen(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
 
     // Calls `step(done, part)` for consecutive parts of `length` cut at the reporting marks and
     // counts what each took; stops early when one takes less than its part. Returns the total.
@@ -54,6 +57,7 @@ private:
     CopyMethod method_;
     Reached reached_;
     WriteBuffer buffer_;
+    SourceFingerprint* fingerprint_;
     std::uint64_t position_ = 0;
     std::uint64_t block_size_ = 0;
     std::uint64_t page_size_;

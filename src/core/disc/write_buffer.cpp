@@ -41,9 +41,11 @@ void WriteBuffer::append_zeros(std::uint64_t length) {
     append_with(length, [](std::span<std::uint8_t> room, std::uint64_t) { std::fill(room.begin(), room.end(), 0); });
 }
 
-void WriteBuffer::append_range(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
-    append_with(length,
-                [&](std::span<std::uint8_t> room, std::uint64_t done) { source.read_into(offset + done, room); });
+void WriteBuffer::append_range(const OpenedFile& source, std::uint64_t offset, std::uint64_t length, const Seen& seen) {
+    append_with(length, [&](std::span<std::uint8_t> room, std::uint64_t done) {
+        source.read_into(offset + done, room);
+        if (seen) seen(offset + done, room);
+    });
 }
 
 void WriteBuffer::flush() {

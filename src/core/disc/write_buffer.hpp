@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -23,8 +24,10 @@ public:
 
     void append(std::span<const std::uint8_t> bytes);
     void append_zeros(std::uint64_t length);
-    // Reads [offset, offset+length) of `source` straight into the buffer.
-    void append_range(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
+    // Reads [offset, offset+length) of `source` straight into the buffer; `seen(offset, bytes)`,
+    // if given, is shown each part read, before it is written.
+    using Seen = std::function<void(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
+    void append_range(const OpenedFile& source, std::uint64_t offset, std::uint64_t length, const Seen& seen = {});
     void flush();
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/dispatch.hpp"
 #include "engine/effects.hpp"
 #include "engine/expansions.hpp"
+#include "engine/item_aliases.hpp"
 #include "engine/key_phrases.hpp"
 #include "engine/parser.hpp"
 #include "events/hitbox.hpp"
@@ -230,7 +231,12 @@ void check_items(std::string_view commands) {
     for (const std::string& item : get_all_substrings(std::string(commands) + " /", '/', '/')) {
         const std::string_view name = trimmed(item);
         if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
-        throw Error("item /" + item + "/ matches nothing; did you mean /" + nearest_word(name, names) + "/?");
+        if (const std::string_view meant = alias_across(name, ItemSide::flagset); !meant.empty()) {
+            throw Error("item /" + item + "/: that is a flagset item; in a command string write /" +
+                        std::string(meant) + "/ (or use --flagset)");
+        }
+        throw Error("item /" + item + "/ matches nothing; did you mean /" +
+                    suggested_item(name, names, ItemSide::command_string) + "/?");
     }
 }
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/item_aliases.hpp"
 #include "engine/parser.hpp"
-#include "util/nearest_word.hpp"
 #include "util/text.hpp"
 
 namespace pebble {
@@ -16,16 +16,17 @@ constexpr std::string_view kSeedPrefix = "seed ";
 constexpr std::string_view kBalancedWord = "shuffle_balanced";
 constexpr std::string_view kUnbalancedWord = "shuffle_unbalanced";
 
-std::string remove_all(std::string text, std::string_view part) {
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
-    return text;
-}
-
 bool seed_item(std::string_view item) { return item.starts_with(kSeedPrefix); }
 
-bool setting_item(std::string_view item) {
-    return seed_item(item) || contains(item, kBalancedWord) || contains(item, kUnbalancedWord);
+// Either shuffle word leads the item; what follows must be one space and the percent.
+std::optional<std::string_view> shuffle_word(std::string_view item) {
+    for (const std::string_view word : {kBalancedWord, kUnbalancedWord}) {
+        if (item.starts_with(word)) return word;
+    }
+    return std::nullopt;
 }
+
+bool setting_item(std::string_view item) { return seed_item(item) || shuffle_word(item); }
 
 std::string lines_of(std::string_view text) {
     // Text pasted from elsewhere may end its lines with '\r'; the scan knows only '\n'.
@@ -34,17 +35,16 @@ std::string lines_of(std::string_view text) {
     return lines;
 }
 
-// The scale's value for the text left of a shuffle item: a whole number, held to the scale's
-// range. Anything else (a fraction, a word) gives no number, and the scale stays at 0.
-std::optional<int> scale_value(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || end != text.data() + text.size()) return std::nullopt;
-    if (error == std::errc::result_out_of_range) return text.front() == '-' ? 0 : kShufflePercentMax;
-    return static_cast<int>(std::clamp<long long>(value, 0, kShufflePercentMax));
+// The shuffle's percent: exactly a whole number from 1 to 100 in plain digits; anything else
+// (a sign, a fraction, "25%", nothing) is no percent, rather than a silent "no shuffle".
+std::optional<int> shuffle_percent(std::string_view digits) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits.front())) ||
+        end != digits.data() + digits.size() || error != std::errc() || value < 1 || value > kShufflePercentMax) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -77,15 +77,34 @@ bool FlagsetReading::names(std::string_view item) const {
 FlagsetReading read_flagset(std::string_view text) {
     FlagsetReading reading;
     reading.items = delimited_items(text, '/');
+    std::optional<std::string> seed_from;
+    std::optional<std::string> shuffle_from;
+    // A second seed or shuffle would silently overrule the first: both are named instead.
+    const auto once = [&](std::optional<std::string>& first, const std::string& item, const char* what) {
+        if (first) {
+            reading.problems.push_back("/" + *first + "/ and /" + item + "/ (two " + what + "; a flagset holds one)");
+        }
+        first = item;
+    };
     for (const std::string& item : reading.items) {
-        const bool balanced = contains(item, kBalancedWord);
-        if (balanced || contains(item, kUnbalancedWord)) {
-            reading.balanced = balanced;
-            const std::string rest = remove_all(item, std::string(balanced ? kBalancedWord : kUnbalancedWord) + " ");
-            if (const auto value = scale_value(rest)) reading.shuffle_percent = *value;
+        if (const auto word = shuffle_word(item)) {
+            once(shuffle_from, item, "shuffles");
+            const std::string_view rest = std::string_view(item).substr(word->size());
+            const auto percent = rest.starts_with(' ') ? shuffle_percent(rest.substr(1)) : std::nullopt;
+            reading.balanced = *word == kBalancedWord;
+            if (percent) {
+                reading.shuffle_percent = *percent;
+            } else {
+                reading.problems.push_back("/" + item + "/ (the shuffle takes a whole number from 1 to " +
+                                           std::to_string(kShufflePercentMax) + ", as in /" + std::string(*word) +
+                                           " 25/)");
+            }
         }
         // Only "seed", one space and the text: a flag whose item merely holds "seed" is a flag.
-        if (seed_item(item)) reading.seed = item.substr(kSeedPrefix.size());
+        if (seed_item(item)) {
+            once(seed_from, item, "seeds");
+            reading.seed = item.substr(kSeedPrefix.size());
+        }
     }
     return reading;
 }
@@ -107,10 +126,18 @@ std::optional<std::string> untaken_text(std::string_view text, const std::vector
                  "\" (text outside /items/: a flagset holds only item names, and commands belong in a custom flag)");
         }
     }
-    for (const std::string& item : unknown_items(read_flagset(text), known)) {
+    const FlagsetReading reading = read_flagset(text);
+    for (const std::string& problem : reading.problems) name(problem);
+    for (const std::string& item : unknown_items(reading, known)) {
         if (trimmed(item).empty()) continue;  // a stray pair of slashes names nothing
+        if (const std::string_view meant = alias_across(item, ItemSide::command_string);
+            !meant.empty() && std::find(known.begin(), known.end(), meant) != known.end()) {
+            name("/" + item + "/ (that is a command-string item; in a flagset write /" + std::string(meant) +
+                 "/, or give it in COMMANDS)");
+            continue;
+        }
         std::string part = "/" + item + "/ (no flag has this item";
-        if (const std::string nearest = nearest_word(item, known); !nearest.empty()) {
+        if (const std::string nearest = suggested_item(item, known, ItemSide::flagset); !nearest.empty()) {
             part += "; did you mean /" + nearest + "/?";
         }
         name(part + ")");

@@ -42,18 +42,18 @@ std::string MusicReplacer::random_music(const std::string& folder, std::string_v
     for (;; ++attempts) {
         const std::string& song = songs[static_cast<std::size_t>(random_.integer_inclusive(0, last))];
         if (is_used(song) && attempts < kMaxRerolls) continue;
+        const std::filesystem::path path = std::filesystem::path(folder) / song;
         // The track with its song: a folder's one song may serve several tracks.
         if (name_songs_) messages_(std::string(game_file) + ": " + printable(folder + "/" + song));
-        disc_.replace_file(game_file, std::filesystem::path(folder) / song);
+        auto placed = disc_.replace_file(game_file, path);
         used_songs_.push_back(song);
-        placements_.push_back({std::string(game_file), std::filesystem::path(folder) / song});
+        placements_.push_back({std::string(game_file), path, std::move(placed)});
         return song;
     }
 }
 
 void MusicReplacer::specific_music(const std::filesystem::path& path, std::string_view game_file) {
-    disc_.replace_file(game_file, path);
-    placements_.push_back({std::string(game_file), path});
+    placements_.push_back({std::string(game_file), path, disc_.replace_file(game_file, path)});
 }
 
 bool MusicReplacer::is_used(const std::string& song) const {

@@ -14,7 +14,8 @@ namespace pebble {
 // A song the music step placed, under the name of the game's file it took the place of.
 struct SongPlacement {
     std::string target;
-    std::filesystem::path song;  // with its folder: "music/menu/calm.hps"
+    std::filesystem::path song;              // with its folder: "music/menu/calm.hps"
+    std::shared_ptr<const OpenedFile> file;  // the song as opened and placed (null: no such track)
 };
 
 // The music step of a run: replaces the game's tracks with songs drawn from the category folders

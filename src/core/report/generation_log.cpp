@@ -48,6 +48,21 @@ Json subaction_entry(const MoveValues& move) {
                 {"Auras", numbered(move.auras, "aura", [](const std::string& name) { return Json(name); })}};
 }
 
+// The members that tie the log to its game.
+void add_run_members(Json& document, const std::string& seed_hash, const LogRun& run) {
+    document["Seed Hash"] = seed_hash;
+    Json members = {{"Program Version", run.version}, {"Seed", run.seed}, {"Commands", run.commands}};
+    if (run.flagset) {
+        members["Flagset"] = *run.flagset;
+    } else {
+        members["Flagset"] = nullptr;
+        members["No Flagset"] = run.no_flagset;
+    }
+    if (run.patch) members["Patch"] = *run.patch;
+    if (run.clean_image) members["Patched Against"] = *run.clean_image;
+    document["Run"] = std::move(members);
+}
+
 }  // namespace
 
 // Script names are bytes; each non-ASCII byte is read as the Latin-1 character of that value so
@@ -116,10 +131,10 @@ Json log_document(const std::vector<FighterValues>& fighters) {
     return log;
 }
 
-PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash,
+PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash, const LogRun& run,
                      const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder) {
     Json document = log_document(fighters);
-    document["Seed Hash"] = seed_hash;
+    add_run_members(document, seed_hash, run);
     const std::string text = document.dump(4, ' ', true);
     PartialFile log(log_path(image), "the log", std::move(folder));
     log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));

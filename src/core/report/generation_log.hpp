@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,23 @@ nlohmann::ordered_json throw_json(const RecordValues& record);   // with "Tags"
 // A move's name (bytes of the script) as text: each non-ASCII byte read as Latin-1.
 std::string name_text(const std::string& bytes);
 
+// What ties a log to its game, in the log's last member ("Run").
+struct LogRun {
+    std::string version;
+    std::string seed;
+    std::string commands;                // the command string the run read (built from the flagset for a flagset run)
+    std::optional<std::string> flagset;  // one that repeats the game, if any
+    std::string no_flagset;              // else why there is none
+    // Build-code mode: the patch written and the clean image it turns into the output.
+    std::optional<std::string> patch;
+    std::optional<std::string> clean_image;
+};
+
 // Writes the log for the image at `image` beside its place; it takes that place on `commit`, once
-// the image itself is in place. The seed is not part of the log; its hash is, as the last member
-// ("Seed Hash"), so the fighters' members read as they always did.
-// It is written in `folder`, the image's own partial folder.
-PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash,
+// the image itself is in place. Behind the fighters come "Seed Hash" and then "Run", so the
+// fighters' members read as they always did. It is written in `folder`, the image's own partial
+// folder.
+PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash, const LogRun& run,
                      const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder);
 
 }  // namespace pebble

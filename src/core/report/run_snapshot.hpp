@@ -33,7 +33,9 @@ struct RunSnapshot {
     std::string seed_hash;
     std::string version;
     std::string commands;
-    std::string flagset;
+    std::string flagset;          // one that repeats the game; empty when there is none,
+    std::string no_flagset;       // then why not,
+    std::string shared_commands;  // and the command string with its seed item to share instead
     std::string game_id;
     int revision = 0;
     std::string date;  // when the run was made, UTC

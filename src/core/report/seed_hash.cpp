@@ -2,15 +2,13 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <memory>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "disc/opened_file.hpp"
 #include "util/error.hpp"
 
 namespace pebble {
@@ -20,7 +18,7 @@ constexpr std::string_view kAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 constexpr int kGroups = 2;
 constexpr int kGroupLength = 5;
 // Bumped whenever the hashed inputs change, so codes of different constructions never meet.
-constexpr std::string_view kHashVersion = "seed hash 2";
+constexpr std::string_view kHashVersion = "seed hash 3";
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
@@ -41,16 +39,12 @@ void add_part(EVP_MD_CTX* context, std::string_view part) {
     }
 }
 
-nlohmann::json optional_number(const std::optional<std::int64_t>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
-
 }  // namespace
 
 std::string seed_hash(std::string_view version, const SeedHashInputs& inputs) {
     const DigestContext context = digest_context(EVP_sha512(), "the seed hash");
-    for (const std::string_view part :
-         {kHashVersion, version, std::string_view(inputs.seed), std::string_view(inputs.commands)}) {
+    for (const std::string_view part : {kHashVersion, version, std::string_view(inputs.source),
+                                        std::string_view(inputs.seed), std::string_view(inputs.commands)}) {
         add_part(context.get(), part);
     }
     for (const FileDigest& file : inputs.files) {
@@ -72,43 +66,44 @@ std::string seed_hash(std::string_view version, const SeedHashInputs& inputs) {
     return code;
 }
 
-// What the engine reads of a command; `written` and `text` keep its spelling and are left out.
-std::string canonical_commands(const Flagset& flagset) {
-    nlohmann::json commands = nlohmann::json::array();
-    for (const Flag& flag : flagset.flags) {
-        nlohmann::json parameters = nlohmann::json::array();
-        for (const Number& parameter : flag.parameters) parameters.push_back(parameter.text());
-        commands.push_back({flag.key_phrases, parameters, flag.separator, flag.percents, flag.property_index,
-                            optional_number(flag.greater_than), optional_number(flag.less_than), flag.not_equals,
-                            flag.equals, optional_number(flag.chance), flag.excepts});
-    }
-    return commands.dump();
+namespace {
+
+void add_bytes(EVP_MD_CTX* context, std::span<const std::uint8_t> bytes) {
+    if (EVP_DigestUpdate(context, bytes.data(), bytes.size()) != 1) throw Error("cannot compute a file's digest");
 }
 
-std::string file_sha256(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
-    const DigestContext context = digest_context(EVP_sha256(), "the digest of " + path.string());
-    std::array<char, 1 << 16> buffer{};
-    while (in) {
-        in.read(buffer.data(), buffer.size());
-        if (in.gcount() > 0 &&
-            EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1) {
-            throw Error("cannot compute the digest of " + path.string());
-        }
-    }
-    if (in.bad()) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
+std::string hex_digest(EVP_MD_CTX* context) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1)
-        throw Error("cannot compute the digest of " + path.string());
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context, digest.data(), &length) != 1) throw Error("cannot compute a file's digest");
     constexpr std::string_view kHex = "0123456789abcdef";
     std::string text;
-    for (unsigned int i = 0; i < size; ++i) {
+    for (unsigned int i = 0; i < length; ++i) {
         text += kHex[digest[i] >> 4];
         text += kHex[digest[i] & 15];
     }
     return text;
+}
+
+}  // namespace
+
+std::string sha256_hex(std::span<const std::uint8_t> bytes) {
+    const DigestContext context = digest_context(EVP_sha256(), "a file's digest");
+    add_bytes(context.get(), bytes);
+    return hex_digest(context.get());
+}
+
+std::string sha256_hex(const OpenedFile& file) {
+    const DigestContext context = digest_context(EVP_sha256(), "the digest of " + file.path().string());
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), 1 << 20)));
+    for (std::uint64_t done = 0; done < file.size();) {
+        const std::span<std::uint8_t> part(
+            buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(file.size() - done, buffer.size())));
+        file.read_into(done, part);
+        add_bytes(context.get(), part);
+        done += part.size();
+    }
+    return hex_digest(context.get());
 }
 
 }  // namespace pebble

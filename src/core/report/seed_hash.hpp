@@ -1,13 +1,14 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/flag.hpp"
-
 namespace pebble {
+
+class OpenedFile;
 
 // A file a run read, by what it became in the image ("Data/patched.dol", or a track and the song
 // placed in it) and the SHA-256 of its bytes in hex.
@@ -16,12 +17,12 @@ struct FileDigest {
     std::string sha256;
 };
 
-// Everything that decides the image besides the source (which is checked to be the one clean
-// image): same inputs give the same image, and any change to what the image holds changes one
-// of them.
+// Everything that decides the image: same inputs give the same image, and any change to what
+// the image holds changes one of them.
 struct SeedHashInputs {
+    std::string source;  // the fingerprint of the source image's bytes (SourceFingerprint)
     std::string seed;
-    std::string commands;           // canonical_commands of the parsed commands
+    std::string commands;           // canonical_commands of the parsed commands (engine/canonical_commands.hpp)
     std::vector<FileDigest> files;  // in the order the run reads them
 };
 
@@ -30,11 +31,9 @@ struct SeedHashInputs {
 // alphabet leaves out I, O, 0 and 1, which read alike.
 std::string seed_hash(std::string_view version, const SeedHashInputs& inputs);
 
-// The commands as the engine reads them, in order, one canonical text: how they were written
-// (spacing, command string or flagset, element names or numbers) leaves no trace.
-std::string canonical_commands(const Flagset& flagset);
-
-// The SHA-256 of the file's bytes in hex; Error naming the file when it cannot be read.
-std::string file_sha256(const std::filesystem::path& path);
+// The SHA-256 in hex of bytes the run read, or of a file it placed, read through the descriptor
+// it was opened with (never again by its path, which may name another file by now).
+std::string sha256_hex(std::span<const std::uint8_t> bytes);
+std::string sha256_hex(const OpenedFile& file);
 
 }  // namespace pebble

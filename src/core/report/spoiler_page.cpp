@@ -85,7 +85,12 @@ void run_header(HtmlWriter& page, const RunSnapshot& run) {
     row("Seed hash", "seed-hash", run.seed_hash, false);
     row("Program version", "version", run.version, false);
     row("Command string", "commands", run.commands, false);
-    row("Flagset", "flagset", run.flagset, true);
+    if (!run.flagset.empty()) {
+        row("Flagset", "flagset", run.flagset, true);
+    } else {
+        row("Flagset", "flagset", "none: " + run.no_flagset, false);
+        row("To share instead", "share", run.shared_commands, true);
+    }
     row("Source image", "source", "game id " + run.game_id + ", revision " + std::to_string(run.revision), false);
     row("Made", "date", run.date, false);
     page.close("table");

@@ -31,7 +31,6 @@ inline constexpr DataFile kBlankMovie{"Data/blank.mth", "the blank movie that re
                                       kMaxMovieSize};
 inline constexpr DataFile kColorCatalogue{"Data/colors.json", "the colour targets of the recoloured files",
                                           kMaxColorCatalogueSize};
-inline constexpr std::string_view kWrittenBanner = "Data/opening.bnr";
 
 // An image file replaced whole by a file beside the program, in the order they are installed.
 struct Replacement {

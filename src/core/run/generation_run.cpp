@@ -5,12 +5,15 @@
 #include "disc/delta_patch.hpp"
 #include "disc/disc_capacity.hpp"
 #include "disc/source_check.hpp"
+#include "disc/source_fingerprint.hpp"
 #include "engine/application.hpp"
+#include "engine/canonical_commands.hpp"
 #include "engine/gecko_commands.hpp"
 #include "engine/parser.hpp"
 #include "engine/value_check.hpp"
 #include "engine/word_check.hpp"
 #include "fighters/frame_speed_injection.hpp"
+#include "flagset/flagset_commands.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
 #include "music/music_targets.hpp"
@@ -30,6 +33,10 @@ namespace pebble {
 GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages, RunProgress progress)
     : request_(std::move(request)), messages_(std::move(messages)), progress_(std::move(progress)) {}
 
+std::filesystem::path GenerationRun::patch_file() const {
+    return request_.build_code.empty() ? std::filesystem::path() : patch_path(request_.build_code);
+}
+
 std::filesystem::path GenerationRun::output_path() const {
     return request_.build_code.empty() ? request_.output : std::filesystem::path(kBuildOutput);
 }
@@ -44,6 +51,7 @@ void GenerationRun::run() {
     // Reading the commands draws nothing, so it comes first: commands that cannot be read or
     // run are refused before the output file exists.
     parse_commands();
+    find_share();
     check_music_folder();
     lock_output();
     progress_.step(RunStage::opening, 0.0);
@@ -65,10 +73,9 @@ void GenerationRun::run() {
     apply_commands();
     inject_frame_speeds();
     write_fighter_data();
-    digest_data_files();
     if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored);
-    if (request_.log) write_log();
-    if (request_.report) write_report();
+    // The seed hash, and so the log and the page, wait for the image: the source's fingerprint is
+    // taken as its bytes pass into it.
     build_image();
 }
 
@@ -96,7 +103,9 @@ void GenerationRun::open_image() {
 void GenerationRun::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
-    color_catalogue_ = read_color_catalogue(path);
+    const Bytes catalogue = read_whole_file(path, kMaxColorCatalogueSize);
+    read_files_.push_back({std::string(kColorCatalogue.path), sha256_hex(catalogue)});
+    color_catalogue_ = read_color_catalogue(catalogue, path);
     pebble::check_color_catalogue(color_catalogue_, path.string(), [&](std::string_view name) -> SharedBytes {
         MeleeFile* file = disc_->fst().find_file(name);
         if (!file) return nullptr;
@@ -147,22 +156,59 @@ void GenerationRun::parse_commands() {
     }
 }
 
-void GenerationRun::write_patched_executable() { disc_->patch_dol(require(kPatchedDol)); }
+// The catalogues only name what to share: a run without them still makes its image, and says why
+// it has no flagset. The page's copyable flagset is asked for, so a seed that cannot be one is
+// refused before anything is written.
+void GenerationRun::find_share() {
+    if (request_.report) {
+        if (const auto refusal = flagset_seed_refusal(request_.seed)) {
+            throw Error(*refusal +
+                        ", and the spoiler page shows the flagset that repeats the game; choose a seed "
+                        "without '/'");
+        }
+    }
+    try {
+        share_ = share_game(request_.seed, request_.commands, FlagCatalogues::read(), request_.flagset);
+    } catch (const Error& error) {
+        share_ = share_game(request_.seed, request_.commands, {});  // for the commands to share
+        share_.flagset.reset();                                     // --flagset reads the catalogues too
+        share_.no_flagset = "the flag catalogues cannot be read: " + std::string(error.what());
+    }
+    if (!request_.build_code.empty()) {
+        share_.flagset.reset();
+        share_.no_flagset = "a build-code image keeps the intro movies, which a flagset run blanks";
+        share_.commands += " with the build code " + request_.build_code;
+    }
+}
+
+void GenerationRun::write_patched_executable() {
+    disc_->patch_dol(require(kPatchedDol), [&](const Bytes& executable) {
+        read_files_.push_back({std::string(kPatchedDol.path), sha256_hex(executable)});
+    });
+}
 
 void GenerationRun::expand_executable() { expand_dol(*disc_); }
 
 void GenerationRun::write_title_and_banner() {
     set_game_name(*disc_, kGameTitle);
-    set_name(request_.seed, require(kReferenceBanner), kWrittenBanner);
-    disc_->replace_file("opening.bnr", kWrittenBanner);
+    // Made and installed in memory: a banner file beside the program would be shared by every
+    // run started there, and the program folder may not be writable.
+    const Bytes reference = read_whole_file(require(kReferenceBanner));
+    read_files_.push_back({std::string(kReferenceBanner.path), sha256_hex(reference)});
+    disc_->replace_file_data("opening.bnr", with_context(std::string(kReferenceBanner.path), [&] {
+                                 return std::make_shared<Bytes>(make_banner(reference, request_.seed));
+                             }));
 }
 
 void GenerationRun::install_replacements() {
     for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
+        const std::string role(kReplacements[i].with.path);
         if (replacement_data_[i]) {
+            read_files_.push_back({role, sha256_hex(*replacement_data_[i])});
             disc_->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
-        } else {
-            disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with));
+        } else if (const auto placed =
+                       disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with))) {
+            read_files_.push_back({role, sha256_hex(*placed)});
         }
     }
 }
@@ -193,31 +239,35 @@ void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
-// Every file beside the program that went into the image, so that the hash changes with any of
-// them. The blank movie goes in only outside build-code mode, where the movies are replaced.
-void GenerationRun::digest_data_files() {
-    std::vector<DataFile> kit{kPatchedDol, kReferenceBanner};
-    for (const Replacement& replacement : kReplacements) kit.push_back(replacement.with);
-    kit.push_back(kColorCatalogue);
-    if (request_.build_code.empty()) kit.push_back(kBlankMovie);
-    for (const DataFile& file : kit) read_files_.push_back({std::string(file.path), file_sha256(require(file))});
+// Every file beside the program that went into the image is fingerprinted from the bytes the run
+// read and placed, as it read them (a file renamed over meanwhile changes neither the image nor
+// the code); the songs from the files they were opened as.
+void GenerationRun::digest_inputs(const std::string& source_fingerprint) {
     for (const SongPlacement& song : songs_) {
-        read_files_.push_back({song.target + " <- " + song.song.generic_string(), file_sha256(song.song)});
+        if (song.file)
+            read_files_.push_back({song.target + " <- " + song.song.generic_string(), sha256_hex(*song.file)});
     }
-    seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, {request_.seed, canonical_commands(flags_), read_files_});
+    seed_hash_ =
+        pebble::seed_hash(PEBBLE_VERSION, {source_fingerprint, request_.seed, canonical_commands(flags_), read_files_});
 }
 
-void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash_, snapshot_.result, partials_)); }
+void GenerationRun::write_log() {
+    LogRun run{PEBBLE_VERSION, request_.seed, request_.commands, share_.flagset, share_.no_flagset, {}, {}};
+    if (!request_.build_code.empty()) {
+        run.patch = patch_file().generic_string();
+        run.clean_image = std::string(kCleanImage);
+    }
+    log_.emplace(make_log(output_path(), seed_hash_, run, snapshot_.result, partials_));
+}
 
 void GenerationRun::write_report() {
     snapshot_.seed = request_.seed;
     snapshot_.seed_hash = seed_hash_;
     snapshot_.version = PEBBLE_VERSION;
     snapshot_.commands = request_.commands;
-    // A run from a command string has no flagset of the window's; the string with its seed item
-    // is what repeats it.
-    snapshot_.flagset =
-        request_.flagset.empty() ? request_.commands + " /seed " + request_.seed + "/" : request_.flagset;
+    snapshot_.flagset = share_.flagset.value_or("");
+    snapshot_.no_flagset = share_.no_flagset;
+    snapshot_.shared_commands = share_.commands;
     snapshot_.date = utc_now();
     snapshot_.constants = constant_values(constants_before_, *common_);
     snapshot_.gecko_codes = gecko_codes_;
@@ -229,6 +279,7 @@ void GenerationRun::build_image() {
     if (request_.build_code.empty()) {
         // Read once: both movies share the one buffer.
         const SharedBytes blank = std::make_shared<Bytes>(read_whole_file(require(kBlankMovie)));
+        read_files_.push_back({std::string(kBlankMovie.path), sha256_hex(*blank)});
         for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
     }
     disc_->build_iso();
@@ -237,8 +288,13 @@ void GenerationRun::build_image() {
         messages_(*warning);
     }
     progress_.step(RunStage::writing, 0.0);
-    output_->write(disc_->layout(), disc_->source(),
-                   [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); });
+    SourceFingerprint fingerprint(disc_->source());
+    output_->write(
+        disc_->layout(), disc_->source(),
+        [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
+    digest_inputs(fingerprint.finish());
+    if (request_.log) write_log();
+    if (request_.report) write_report();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
     std::optional<PartialFile> patch;
@@ -272,7 +328,7 @@ void GenerationRun::lock_output() {
 void GenerationRun::check_paths() const {
     std::vector<ReadPath> reads{{request_.source, "the source image"}};
     // Every file beside the program (the kit, the catalogues, the options), links followed.
-    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", kWrittenBanner);
+    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file");
     add_folder_reads(reads, MUSIC_FOLDER, "the song");
     if (!request_.flagset_file.empty()) {
         reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
@@ -284,9 +340,7 @@ void GenerationRun::check_paths() const {
         }
     }
     std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
-                                  {lock_path(output_path()), "the lock file", !build_mode},
-                                  // A missing Data folder is reported as the data files it lacks.
-                                  {kWrittenBanner, "the banner file", false, true}};
+                                  {lock_path(output_path()), "the lock file", !build_mode}};
     if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});
     if (request_.report) writes.push_back({spoiler_page_path(output_path()), "the spoiler page", !build_mode});
     if (build_mode) {
@@ -306,7 +360,7 @@ std::vector<WrittenOutput> GenerationRun::written_files() const {
     add("the image", output_path());
     if (request_.log) add("the log", log_path(output_path()));
     if (request_.report) add("the spoiler page", spoiler_page_path(output_path()));
-    if (!request_.build_code.empty()) add("the patch", patch_path(request_.build_code));
+    if (!request_.build_code.empty()) add("the patch", patch_file());
     return files;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/flag.hpp"
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
+#include "flagset/game_share.hpp"
 #include "gecko/free_space.hpp"
 #include "music/custom_music.hpp"
 #include "report/run_snapshot.hpp"
@@ -38,7 +39,7 @@ struct GenerationRequest {
     std::string build_code;                      // not empty: build-code mode
     CopyMethod copy_method = CopyMethod::clone;  // the first way tried for unchanged ranges
     bool report = false;                         // also write the spoiler page
-    std::string flagset;                         // the flagset text the page shows
+    std::string flagset;                         // the flagset text the run was made from, if any
     std::filesystem::path flagset_file;          // where that text was read from, if from a file
     bool wait = true;                            // wait for another run writing the same output, or refuse
     bool quiet = false;  // `messages` gets only what went wrong, not the name of each song placed
@@ -73,9 +74,15 @@ public:
     // After run(): the image, then the log, the spoiler page and the patch when the run made
     // them, each with its size as it now stands.
     std::vector<WrittenOutput> written_files() const;
+    // The patch a build-code run writes (it turns the clean image kCleanImage into the output);
+    // empty in any other run.
+    std::filesystem::path patch_file() const;
     // The code players compare to know they made the same image; set once the run has read
     // every file that decides it (before the log is written).
     const std::string& seed_hash() const { return seed_hash_; }
+    // What a player passes on to repeat the game (a flagset, or why there is none); set once the
+    // commands are read.
+    const GameShare& share() const { return share_; }
     // Lines the player should see beside the result, not only in a terminal (they are printed as
     // well): an image too large for a disc.
     const std::vector<std::string>& warnings() const { return warnings_; }
@@ -88,6 +95,7 @@ private:
     void open_common_constants();
     void init_color_state();
     void parse_commands();
+    void find_share();
     void write_patched_executable();
     void expand_executable();
     void write_title_and_banner();
@@ -97,7 +105,7 @@ private:
     void apply_commands();
     void inject_frame_speeds();
     void write_fighter_data();
-    void digest_data_files();
+    void digest_inputs(const std::string& source_fingerprint);
     void write_log();
     void write_report();
     void build_image();
@@ -115,6 +123,7 @@ private:
     std::vector<Fighter> fighters_;
     std::unique_ptr<PlCo> common_;
     Flagset flags_;
+    GameShare share_;
     ColorState colors_;
     FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it
     ColorCatalogue color_catalogue_;
@@ -124,7 +133,7 @@ private:
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
     std::optional<PartialFile> report_;   // like the log
-    std::vector<FileDigest> read_files_;  // every data file read, for the seed hash
+    std::vector<FileDigest> read_files_;  // every data file placed, as read, for the seed hash
     std::string seed_hash_;
     // What the spoiler page shows besides the result, taken only when it is asked for.
     RunSnapshot snapshot_;

@@ -12,6 +12,7 @@
 #include "util/file_io.hpp"
 #include "util/json_error_text.hpp"
 #include "util/partial_file.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 namespace {
@@ -64,8 +65,12 @@ std::optional<JsonFault> structural_fault(std::string_view text) {
 }  // namespace
 
 Json read_json_file(const std::filesystem::path& path, std::uint64_t max_size) {
-    const Bytes bytes = read_whole_file(path, max_size);
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return parse_json_file(read_whole_file(path, max_size), path);
+}
+
+Json parse_json_file(const Bytes& bytes, const std::filesystem::path& path) {
+    const std::string_view text =
+        file_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path.string());
     if (const std::optional<JsonFault> fault = structural_fault(text)) fail_at(path, text, *fault);
     try {
         return Json::parse(text);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "util/bytes.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace pebble {
@@ -18,6 +20,8 @@ inline constexpr int kMaxJsonDepth = 64;
 // double or not JSON at all is an Error naming the file, line and column, never the value found
 // there (it may be huge or hold line breaks). Member order is kept.
 Json read_json_file(const std::filesystem::path& path, std::uint64_t max_size);
+// The same for the bytes of the file `path` already read, so that what is parsed is what was read.
+Json parse_json_file(const Bytes& bytes, const std::filesystem::path& path);
 // Written indented by 4 spaces, non-ASCII escaped, so the files diff and share cleanly; the
 // earlier file is replaced whole or not at all.
 void write_json_file(const std::filesystem::path& path, const Json& json);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
+
+#include "util/error.hpp"
 
 namespace pebble {
 namespace {
@@ -63,6 +66,18 @@ bool contains_ignoring_case(std::string_view text, std::string_view part) {
         if (same == part.size()) return true;
     }
     return false;
+}
+
+std::string_view file_text(std::string_view bytes, const std::string& name) {
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};
+    if (bytes.starts_with(kUtf8Mark)) return bytes.substr(kUtf8Mark.size());
+    // With its mark, or without one when it starts with an ASCII character (a zero byte beside it).
+    const bool utf16 = std::any_of(std::begin(kUtf16Marks), std::end(kUtf16Marks),
+                                   [&](std::string_view mark) { return bytes.starts_with(mark); }) ||
+                       (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0'));
+    if (utf16) throw Error(name + " is UTF-16 text; save it as UTF-8");
+    return bytes;
 }
 
 }  // namespace pebble

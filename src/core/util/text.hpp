@@ -23,4 +23,9 @@ bool contains(std::string_view text, std::string_view part);
 // for every hitbox).
 bool contains_ignoring_case(std::string_view text, std::string_view part);
 
+// The text of the file `name` as read: a UTF-8 byte-order mark at its start (which Windows
+// editors write) is left out; UTF-16 text is an Error naming the file ("save it as UTF-8"),
+// since its every other byte is zero and nothing in it would read.
+std::string_view file_text(std::string_view bytes, const std::string& name);
+
 }  // namespace pebble
