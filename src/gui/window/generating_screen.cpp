@@ -54,6 +54,12 @@ void GeneratingScreen::show_progress(const ProgressReport& report) {
     bar_->setValue(static_cast<int>(std::clamp(report.fraction, 0.0, 1.0) * kBarSteps));
 }
 
+void GeneratingScreen::show_waiting_for_service() {
+    if (!cancel_->isEnabled()) return;
+    stage_->setText("Image written; waiting for the online seed service");
+    bar_->setValue(kBarSteps);
+}
+
 QString GeneratingScreen::stage_text() const { return stage_->text(); }
 
 }  // namespace pebble::gui

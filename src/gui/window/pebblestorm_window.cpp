@@ -243,28 +243,57 @@ void PebblestormWindow::start_randomizer() {
     result_screen_->set_seed(seed_);
     ticked_ = main_screen_->ticked_flags();
     if (online) {
-        online_request_ = new OnlineSeedRequest(online_service_, seed_, QString::fromStdString(commands), this);
-        connect(online_request_, &OnlineSeedRequest::finished, this, &PebblestormWindow::on_online_finished);
+        online_request_ = new OnlineSeedRequest(online_service_, seed_, QString::fromStdString(commands), this,
+                                                online_time_limit_ms_);
+        connect(online_request_, &OnlineSeedRequest::finished, this, &PebblestormWindow::on_online_finished,
+                Qt::QueuedConnection);
     }
     poll_.start();
 }
 
+// Reached from the event loop, never from inside the request, so the request can be dropped and a
+// box opened here.
 void PebblestormWindow::on_online_finished() {
-    if (online_request_->outcome() == OnlineSeedRequest::Outcome::link) {
-        result_screen_->set_share_link(online_request_->link());
-    } else if (online_request_->outcome() == OnlineSeedRequest::Outcome::failure) {
-        prompts_.show_error(this, "Network Error", texts::kNetworkError);
+    if (!online_request_) return;
+    const OnlineSeedRequest::Outcome outcome = online_request_->outcome();
+    const QString link = online_request_->link();
+    const QString reason = online_request_->reason();
+    online_request_->deleteLater();
+    online_request_ = nullptr;
+    if (outcome == OnlineSeedRequest::Outcome::link) {
+        result_screen_->set_share_link(link);
+        return;
+    }
+    result_screen_->set_no_share_link(reason);
+    if (outcome == OnlineSeedRequest::Outcome::failure) {
+        prompts_.show_error(this, "No share link", texts::network_error(reason));
     }
 }
 
+void PebblestormWindow::give_up_online(const QString& reason) {
+    if (!online_request_) return;
+    disconnect(online_request_, nullptr, this, nullptr);
+    online_request_->deleteLater();
+    online_request_ = nullptr;
+    result_screen_->set_no_share_link(reason);
+}
+
+// While the run goes on, Cancel stops it; once only the share link is awaited, the image stays
+// and the link is given up.
 void PebblestormWindow::cancel_run() {
+    give_up_online("you stopped waiting for the online seed service");
     if (job_) job_->cancel();
 }
 
 void PebblestormWindow::check_thread_status() {
     generating_screen_->show_progress(job_->progress());
     if (!job_->finished()) return;
-    if (online_request_ && online_request_->outcome() == OnlineSeedRequest::Outcome::running) return;
+    // A run that failed or stopped has nothing to share: the link is not awaited.
+    if (online_request_ && !job_->failure() && !job_->cancelled()) {
+        generating_screen_->show_waiting_for_service();
+        return;
+    }
+    give_up_online("the run did not finish");
     poll_.stop();
     const std::optional<std::string> failure = job_->failure();
     const std::vector<std::string> warnings = job_->warnings();
@@ -278,8 +307,6 @@ void PebblestormWindow::check_thread_status() {
         if (!cancelled) kit_made(failure, warnings);  // a cancel is the user's own choice: no message
         return;
     }
-    if (online_request_) online_request_->deleteLater();
-    online_request_ = nullptr;
     if (cancelled) {  // the user's own choice: no message, back to where they started
         back_to_main_screen();
         return;

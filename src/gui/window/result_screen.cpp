@@ -101,7 +101,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     seed_row->addStretch(1);
     layout->addLayout(seed_row);
 
-    online_text_ = text_label("Your seed is accessible online at the following link: ", 14, this);
+    online_text_ = text_label("", 14, this);
     layout->addWidget(online_text_);
     link_row_ = new QWidget(this);
     auto* link_layout = centred_row();
@@ -109,10 +109,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     link_row_->setLayout(link_layout);
     link_label_ = new LinkLabel(link_row_);
     link_label_->setFont(open_sans(12));
-    auto* copy_link = new QPushButton("Copy Link", link_row_);
+    copy_link_ = new QPushButton("Copy Link", link_row_);
     auto* link_copied = new CopiedNote(link_row_);
     link_layout->addWidget(link_label_);
-    link_layout->addWidget(copy_link);
+    link_layout->addWidget(copy_link_);
     link_layout->addWidget(link_copied);
     link_layout->addStretch(1);
     layout->addWidget(link_row_);
@@ -166,7 +166,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
 
     connect(open_folder, &QPushButton::clicked, this, &ResultScreen::open_specific_folder);
     connect(link_label_, &LinkLabel::clicked, this, [this] { open_link(share_link_); });
-    connect(copy_link, &QPushButton::clicked, this, [this, link_copied] { link_copied->copy(share_link_); });
+    connect(copy_link_, &QPushButton::clicked, this, [this, link_copied] { link_copied->copy(share_link_); });
     connect(copy_flags, &QPushButton::clicked, this,
             [this, flags_copied] { flags_copied->copy(without_line_breaks(flagset_box_->toPlainText())); });
     connect(copy_seed, &QPushButton::clicked, this, [this, seed_copied] { seed_copied->copy(seed_); });
@@ -186,7 +186,17 @@ void ResultScreen::prepare(const QString& output_folder, const QString& flagset_
 void ResultScreen::set_share_link(const QString& link) {
     share_link_ = link;
     link_label_->setText(link);
+    link_label_->setVisible(!link.isEmpty());
+    copy_link_->setEnabled(!link.isEmpty());
+    online_text_->setText("Your seed is accessible online at the following link:");
 }
+
+void ResultScreen::set_no_share_link(const QString& reason) {
+    set_share_link("");
+    online_text_->setText("No share link: " + reason + ".");
+}
+
+QString ResultScreen::online_text() const { return online_text_->isHidden() ? QString() : online_text_->text(); }
 
 void ResultScreen::set_seed(const QString& seed) {
     seed_ = seed;

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace pebble::gui {
@@ -29,6 +30,8 @@ public:
     // Shows a new run: its output folder and flagset text, the online rows when it went online.
     void prepare(const QString& output_folder, const QString& flagset_text, bool online);
     void set_share_link(const QString& link);
+    // The online rows say why the run has no share link; Copy Link is off.
+    void set_no_share_link(const QString& reason);
     // The seed the run used, typed or drawn, so a player can share it.
     void set_seed(const QString& seed);
     // Lists each file the run wrote with its size; the spoiler page gets a button that opens it.
@@ -53,6 +56,8 @@ public:
     QString warnings_text() const;
     QString messages_text() const;
     bool online_rows_shown() const;
+    QString online_text() const;
+    QPushButton* copy_link_button() const { return copy_link_; }
 
     void open_specific_folder();
     void open_local(const QString& button, const QString& path);
@@ -75,6 +80,7 @@ private:
     QLabel* online_text_;
     QWidget* link_row_;
     LinkLabel* link_label_;
+    QPushButton* copy_link_;
     QPlainTextEdit* flagset_box_;
     QLabel* seed_hash_label_;
     QLabel* warnings_label_;

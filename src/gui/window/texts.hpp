@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The window's own texts, word for word.
 namespace pebble::gui::texts {
 
@@ -26,9 +28,11 @@ inline constexpr const char* kImportQuestion =
     "Warning! Importing flags will overwrite all existing custom flags. If you only want to add a few flags, try "
     "using 'Add New Flag' instead. Continue?";
 
-inline constexpr const char* kNetworkError =
-    "Network Error: Seed could not be generated online. The server may be down or there may be no internet "
-    "connection.";
+// The box when the online seed service fails: the image is made all the same.
+inline QString network_error(const QString& reason) {
+    return "Your seed has no share link: " + reason +
+           ". The image is made all the same. The service may be down or there may be no internet connection.";
+}
 
 inline constexpr const char* kAffirmations[] = {"amazing",          "wonderful", "excellent", "outstanding",
                                                 "expertly-crafted", "awesome",   "genius",    "crazy"};
