@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
 
@@ -171,9 +172,39 @@ private slots:
         QCOMPARE(main.flagset_text(),
                  QString("/seed pebbles/ /random_hitboxes/ /chaos_turnips/ /shuffle_unbalanced 100/"));
         QCOMPARE(test.prompts.information.size(), 1);
-        QVERIFY2(test.prompts.information[0].startsWith("Paste Flagset: The flagset was applied") &&
+        QVERIFY2(test.prompts.information[0].startsWith("Flagset: The flagset was applied") &&
                      test.prompts.information[0].contains("/no_such_flag/") &&
                      !test.prompts.information[0].contains("/chaos_turnips/ ("),
+                 qPrintable(test.prompts.information[0]));
+    }
+
+    // Ctrl+V into the box, then leaving it or pressing Randomize! straight away (Alt+R keeps the
+    // focus in the box): what no flag takes is named once, before the run is asked for.
+    void text_pasted_into_the_box_is_read_as_the_paste_button_reads_it_data() {
+        QTest::addColumn<bool>("leave_the_box");
+        QTest::newRow("the box is left") << true;
+        QTest::newRow("Randomize at once") << false;
+    }
+    void text_pasted_into_the_box_is_read_as_the_paste_button_reads_it() {
+        QFETCH(bool, leave_the_box);
+        WindowUnderTest test;
+        MainScreen& main = test.main();
+        QApplication::setActiveWindow(test.window.get());
+        QPlainTextEdit* box = main.flagset_box();
+        box->setFocus();
+        QApplication::clipboard()->setText("/seed race/ /random_throws/ /mega_jumps/ |random_sfx 60|");
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QSignalSpy asked(&main, &MainScreen::randomize_requested);
+        if (leave_the_box) main.seed_field()->setFocus();
+        pebble::test::button_named(main, "&Randomize!")->click();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(ticked_names(main), QStringList{"Random Throws"});
+        QCOMPARE(main.seed(), QString("race"));
+        QCOMPARE(main.flagset_text(), QString("/seed race/ /random_throws/ "));
+        QCOMPARE(test.prompts.information.size(), 1);
+        QVERIFY2(test.prompts.information[0].contains("/mega_jumps/") &&
+                     test.prompts.information[0].contains("|random_sfx 60|"),
                  qPrintable(test.prompts.information[0]));
     }
 

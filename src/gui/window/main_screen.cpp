@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -109,6 +110,7 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
     flagset_box_->setTabChangesFocus(true);  // a flagset never holds a tab character
     flagset_box_->installEventFilter(this);
+    flagset_box_->viewport()->installEventFilter(this);  // text dropped in lands on the viewport
     layout->addWidget(flagset_box_, 4, 0, 1, 2);
 
     auto* copy = button("&Copy Flagset", 12, this);
@@ -124,7 +126,7 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     layout->addWidget(randomize, 5, 1, Qt::AlignRight);
     connect(copy, &QPushButton::clicked, this, &MainScreen::copy_to_clipboard);
     connect(paste, &QPushButton::clicked, this, &MainScreen::paste_from_clipboard);
-    connect(randomize, &QPushButton::clicked, this, &MainScreen::randomize_requested);
+    connect(randomize, &QPushButton::clicked, this, &MainScreen::request_randomize);
 
     show_commands_box_ = new QCheckBox("Show Commands", this);
     show_commands_box_->setChecked(start.show_commands);
@@ -218,7 +220,7 @@ QWidget* MainScreen::build_header(const MainScreenStart& start) {
         connect(path, &QLineEdit::editingFinished, this, [this, path] { finish_path(path); });
     }
     for (QLineEdit* line : {iso_field_, output_field_, seed_field_}) {
-        connect(line, &QLineEdit::returnPressed, this, &MainScreen::randomize_from_keyboard);
+        connect(line, &QLineEdit::returnPressed, this, &MainScreen::request_randomize);
     }
     header_order_ = {iso_field_, browse_iso, output_field_, browse_output, seed_field_};
     return header;
@@ -372,7 +374,8 @@ bool MainScreen::focusNextPrevChild(bool next) {
     return true;
 }
 
-void MainScreen::randomize_from_keyboard() {
+void MainScreen::request_randomize() {
+    take_edited_flagset();
     update_flagset();
     emit randomize_requested();
 }
@@ -389,6 +392,7 @@ void MainScreen::update_flagset() {
         if (row->ticked()) choices.ticked_items.push_back(row->item_name());
     }
     flagset_box_->setPlainText(QString::fromStdString(print_flagset(choices)));
+    flagset_box_->document()->setModified(false);
     emit choices_changed();  // every change of ticks ends here
 }
 
@@ -406,11 +410,13 @@ void MainScreen::update_gui() {
 
 void MainScreen::copy_to_clipboard() { copied_->copy(without_line_breaks(flagset_box_->toPlainText())); }
 
+void MainScreen::paste_from_clipboard() { take_flagset_text(QApplication::clipboard()->text(), "The clipboard"); }
+
 // Text with no flagset item in it (a link, a stray sentence) would untick every row; it changes
 // nothing instead. What the window does not take (text outside items, items no row knows) is
-// named once the rest is applied, in the words the command line refuses it with.
-void MainScreen::paste_from_clipboard() {
-    const QString text = QApplication::clipboard()->text();
+// named once the rest is applied, in the words the command line refuses it with. Pasted with the
+// button or typed, pasted or dropped into the box, a text is read the same way.
+void MainScreen::take_flagset_text(const QString& text, const QString& source) {
     const FlagsetReading reading = read_flagset(text.toStdString());
     std::vector<std::string> known;
     for (const GUIFlag* row : all_flags_) known.push_back(row->item_name());
@@ -421,19 +427,26 @@ void MainScreen::paste_from_clipboard() {
         not_here[1] = not_here[1].toUpper();
     }
     if (unknown_items(reading, known).size() == reading.items.size()) {
-        prompts_.show_information(this, "Paste Flagset",
-                                  "The clipboard holds no flagset (items such as /random_hitboxes/ between "
-                                  "slashes), so nothing was changed." +
+        update_flagset();  // the box shows the choices again
+        prompts_.show_information(this, "Flagset",
+                                  source +
+                                      " holds no flagset (items such as /random_hitboxes/ between slashes), so "
+                                      "nothing was changed." +
                                       not_here);
         return;
     }
     flagset_box_->setPlainText(text);
     update_gui();
     if (untaken) {
-        prompts_.show_information(this, "Paste Flagset",
-                                  "The flagset was applied without what no flag here takes." + not_here +
+        prompts_.show_information(this, "Flagset",
+                                  "The flagset was applied, except for what no flag here takes." + not_here +
                                       " A custom flag must be added on the Custom Flags tab first.");
     }
+}
+
+// What was typed, pasted or dropped into the box since the window last wrote it.
+void MainScreen::take_edited_flagset() {
+    if (flagset_box_->document()->isModified()) take_flagset_text(flagset_box_->toPlainText(), "The flagset box");
 }
 
 void MainScreen::browse_file() {
@@ -517,7 +530,11 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::FocusOut:
-            if (watched == flagset_box_) update_gui();
+            if (watched == flagset_box_) take_edited_flagset();
+            break;
+        case QEvent::Drop:
+            // Read once the box has taken the dropped text.
+            if (watched == flagset_box_->viewport()) QTimer::singleShot(0, this, &MainScreen::take_edited_flagset);
             break;
         default: break;
     }

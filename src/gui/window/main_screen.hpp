@@ -57,6 +57,9 @@ public:
     void update_gui();
     void copy_to_clipboard();
     void paste_from_clipboard();
+    // Applies a flagset text as the box reads it; `source` names where it came from in the message
+    // when it holds no flagset at all.
+    void take_flagset_text(const QString& text, const QString& source);
     void browse_file();
     void browse_folder();
     void load_custom_flags();
@@ -118,7 +121,8 @@ private:
     void scroll_lists(int units);
     // Tab goes through the screen as it reads: header, tabs and their rows, flagset, buttons, boxes.
     std::vector<QWidget*> tab_order() const;
-    void randomize_from_keyboard();
+    void request_randomize();
+    void take_edited_flagset();
     ShuffleSetting shuffle() const;
     void grey_out_refused(GUIFlag* row) const;
 
