@@ -41,7 +41,6 @@ namespace {
 constexpr int kKeepInfoTop = 50;
 constexpr int kKeepInfoBottom = 150;
 constexpr int kEmptyCustomListWidth = 200;
-constexpr int kStartShufflePercent = 25;
 constexpr int kScaleLength = 200;
 constexpr int kWheelNotch = 120;
 
@@ -178,6 +177,8 @@ void MainScreen::restore(const MainScreenStart& start) {
     for (int tab = 0; tab < tabs_->count(); ++tab) {
         if (tabs_->tabText(tab).toStdString() == start.open_tab) tabs_->setCurrentIndex(tab);
     }
+    shuffle_menu_->setCurrentIndex(start.shuffle.balanced ? 0 : 1);
+    shuffle_scale_->setValue(start.shuffle.percent);
     update_flagset();
 }
 
@@ -254,9 +255,8 @@ QWidget* MainScreen::build_shuffle_tab() {
     shuffle_menu_->addItems({"Balanced", "Unbalanced"});
     shuffle_scale_ = new QSlider(Qt::Horizontal, tab);
     shuffle_scale_->setRange(0, kShufflePercentMax);
-    shuffle_scale_->setValue(kStartShufflePercent);
     shuffle_scale_->setFixedWidth(kScaleLength);
-    auto* value = new QLabel(QString::number(kStartShufflePercent), tab);
+    auto* value = new QLabel(QString::number(shuffle_scale_->value()), tab);
     value->setAlignment(Qt::AlignHCenter);
     left->addWidget(shuffle_menu_, 0, Qt::AlignLeft);
     left->addWidget(new QLabel("\n\nShuffle Percent", tab));

@@ -42,6 +42,7 @@ struct MainScreenStart {
     // The item names of the rows to tick; nothing leaves the Standard rows ticked.
     std::optional<std::vector<std::string>> ticked_flags;
     std::string open_tab;  // a tab's name; anything else opens the first
+    ShuffleSetting shuffle;
 };
 
 // The main screen: paths and seed, the five tabs of flags and shuffle settings, the flagset text
@@ -79,6 +80,7 @@ public:
     // The item names of the ticked rows, in row order.
     std::vector<std::string> ticked_items() const;
     QString open_tab() const;
+    ShuffleSetting shuffle() const;
     bool show_commands() const;
     bool online_seed() const;
     bool log() const;
@@ -123,7 +125,6 @@ private:
     std::vector<QWidget*> tab_order() const;
     void request_randomize();
     void take_edited_flagset();
-    ShuffleSetting shuffle() const;
     void grey_out_refused(GUIFlag* row) const;
 
     FlagCatalogues catalogues_;

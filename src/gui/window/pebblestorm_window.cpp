@@ -52,7 +52,7 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
 
     const MainScreenStart start{options_.iso_path(),     options_.output_path(), options_.show_commands(),
                                 options_.online_seed(),  options_.log(),         options_.report(),
-                                options_.ticked_flags(), options_.open_tab()};
+                                options_.ticked_flags(), options_.open_tab(),    options_.shuffle()};
     main_screen_ =
         new MainScreen(std::move(files.catalogues), start, online_service_, kCustomCatalogueFile, prompts_, this);
     generating_screen_ = new GeneratingScreen(this);
@@ -157,6 +157,7 @@ bool PebblestormWindow::remember_choices(bool starting) {
     options_.set_report(main_screen_->report());
     options_.set_ticked_flags(main_screen_->ticked_items());
     options_.set_open_tab(main_screen_->open_tab().toStdString());
+    options_.set_shuffle(main_screen_->shuffle());
     try {
         options_.write(kOptionsFile);
         return true;
