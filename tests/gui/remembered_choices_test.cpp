@@ -1,6 +1,6 @@
 // What the window keeps between starts (ticks, paths, boxes, shuffle, the open tab; never the
-// seed), saved as soon as it changes without undoing hand edits, and where the window finds its files when started from
-// elsewhere.
+// seed), saved as soon as it changes without undoing hand edits, and where the window finds its
+// files when started from elsewhere.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
