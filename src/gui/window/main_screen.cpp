@@ -114,7 +114,8 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
 
     auto* copy = button("&Copy Flagset", 12, this);
     auto* paste = button("&Paste Flagset", 12, this);
-    auto* randomize = button("&Randomize!", 10, this);
+    randomize_button_ = button("&Randomize!", 10, this);
+    auto* randomize = randomize_button_;
     copied_ = new CopiedNote(this);
     auto* left = new QHBoxLayout;
     left->addWidget(copy);
@@ -323,10 +324,11 @@ void MainScreen::show_kit(const std::vector<DataFile>& missing, const GameKit& k
                      QString::fromUtf8(file.purpose.data(), static_cast<qsizetype>(file.purpose.size()));
     }
     kit_line_->setText(
-        QString("The game kit is missing %1 file(s); nothing can be randomized without it.").arg(missing.size()));
+        QString(missing.size() == 1 ? texts::kKitFileMissing : texts::kKitFilesMissing).arg(missing.size()));
     kit_line_->setToolTip(files.join("\n"));
     kit_line_->setVisible(!missing.empty());
     make_kit_button_->setVisible(!missing.empty());
+    randomize_button_->setEnabled(missing.empty());
     kit_ = kit;
     for (GUIFlag* row : all_flags_) grey_out_refused(row);
 }
@@ -375,6 +377,7 @@ bool MainScreen::focusNextPrevChild(bool next) {
 }
 
 void MainScreen::request_randomize() {
+    if (!randomize_button_->isEnabled()) return;  // Enter in a field while the kit is incomplete
     take_edited_flagset();
     update_flagset();
     emit randomize_requested();

@@ -100,6 +100,7 @@ public:
     FlagList* custom_list() const { return custom_list_; }
     QLabel* kit_line() const { return kit_line_; }
     QPushButton* make_kit_button() const { return make_kit_button_; }
+    QPushButton* randomize_button() const { return randomize_button_; }
 
 signals:
     void randomize_requested();
@@ -156,6 +157,7 @@ private:
     QCheckBox* report_box_;
     QLabel* kit_line_;
     QPushButton* make_kit_button_;
+    QPushButton* randomize_button_;
 };
 
 }  // namespace pebble::gui

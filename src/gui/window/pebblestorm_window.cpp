@@ -198,6 +198,11 @@ bool PebblestormWindow::output_folder_ready() {
 
 void PebblestormWindow::start_randomizer() {
     if (job_) return;  // one run at a time
+    if (!missing_kit_files().empty()) {
+        refresh_kit();  // files gone since the start bring the button back
+        prompts_.show_error(this, "Invalid", texts::kKitMissing);
+        return;
+    }
     const std::string commands = main_screen_->command_string();
     seed_ = main_screen_->seed();
     if (const auto problem = refusal(seed_)) {

@@ -28,6 +28,16 @@ inline constexpr const char* kImportQuestion =
     "Warning! Importing flags will overwrite all existing custom flags. If you only want to add a few flags, try "
     "using 'Add New Flag' instead. Continue?";
 
+// The line beside "Make game kit from this disc" while kit files are missing.
+inline constexpr const char* kKitFileMissing =
+    "The game kit lacks %1 file, so Randomize is off: press the button to make it from your disc.";
+inline constexpr const char* kKitFilesMissing =
+    "The game kit lacks %1 files, so Randomize is off: press the button to make them from your disc.";
+// Randomize asked for (by Enter, or with files gone since the start) while kit files are missing.
+inline constexpr const char* kKitMissing =
+    "Files of the game kit are missing. Press \"Make game kit from this disc\" on the main screen to make them "
+    "from your disc, then try again.";
+
 // The box when the online seed service fails: the image is made all the same.
 inline QString network_error(const QString& reason) {
     return "Your seed has no share link: " + reason +
