@@ -135,22 +135,35 @@ private slots:
         QVERIFY(!main.flagset_text().contains('\t'));
     }
 
-    void enter_in_a_field_starts_randomize_data() {
-        QTest::addColumn<int>("field");  // 0 ISO Path, 1 Output Path, 2 Seed
-        QTest::newRow("seed") << 2;
+    // Enter in a path field confirms the path and stays on the main screen.
+    void enter_in_a_path_field_confirms_the_path_data() {
+        QTest::addColumn<int>("field");  // 0 ISO Path, 1 Output Path
         QTest::newRow("iso path") << 0;
+        QTest::newRow("output path") << 1;
     }
-    void enter_in_a_field_starts_randomize() {
+    void enter_in_a_path_field_confirms_the_path() {
         QFETCH(int, field);
         WindowUnderTest test;
         activate(test);
         MainScreen& main = test.main();
         prepare_plain_run(main);
-        QLineEdit* fields[] = {main.iso_field(), main.output_field(), main.seed_field()};
-        main.seed_field()->setFocus();
-        QTest::keyClicks(main.seed_field(), "keys");  // typed, not yet confirmed
+        QLineEdit* fields[] = {main.iso_field(), main.output_field()};
+        fields[field]->setText(" \"" + fields[field]->text() + "\" ");
         fields[field]->setFocus();
         QTest::keyClick(fields[field], Qt::Key_Return);
+        QCOMPARE(test.window->current_screen(), &main);
+        QVERIFY(!fields[field]->text().contains('"'));
+        QCOMPARE(test.prompts.errors, QStringList());
+    }
+
+    void enter_in_the_seed_field_starts_randomize() {
+        WindowUnderTest test;
+        activate(test);
+        MainScreen& main = test.main();
+        prepare_plain_run(main);
+        main.seed_field()->setFocus();
+        QTest::keyClicks(main.seed_field(), "keys");  // typed, not yet confirmed
+        QTest::keyClick(main.seed_field(), Qt::Key_Return);
         QCOMPARE(test.window->current_screen(), test.window->generating_screen());
         QTRY_VERIFY_WITH_TIMEOUT(test.window->current_screen() != test.window->generating_screen(), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());

@@ -1,6 +1,7 @@
 // Message boxes with the system's real dialogs: each belongs to the window whose action caused
 // it and opens in front of it, also in front of the editor windows that stay above the others.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "model/options.hpp"
 #include "support/working_folder.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
@@ -18,6 +20,8 @@
 #include "window/pebblestorm_window.hpp"
 #include "window/prompts.hpp"
 #include "window/remove_flags_window.hpp"
+#include "window/result_screen.hpp"
+#include "window/window_files.hpp"
 
 using namespace pebble;
 using namespace pebble::gui;
@@ -121,6 +125,26 @@ private slots:
         QCOMPARE(seen.parent, remove);
         QVERIFY(seen.active && seen.kept_above);
         QCOMPARE(opened.editor().catalogue().flags().size(), std::size_t(1));  // Enter chose Cancel
+    }
+
+    void the_treat_takes_a_or_an_by_its_first_letter_data() {
+        QTest::addColumn<QString>("treat");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a") << "Coffee"
+                           << "Buy me a Coffee! (Ko-fi)";
+        QTest::newRow("an") << "Ice Cream Cone"
+                            << "Buy me an Ice Cream Cone! (Ko-fi)";
+    }
+    void the_treat_takes_a_or_an_by_its_first_letter() {
+        QFETCH(QString, treat);
+        QFETCH(QString, text);
+        test::WorkingFolder folder;
+        const ResultScreen screen("amazing", treat, Options::read(kOptionsFile));
+        QStringList donations;
+        for (const QLabel* label : screen.findChildren<QLabel*>()) {
+            if (label->text().startsWith("Buy me")) donations << label->text();
+        }
+        QCOMPARE(donations, QStringList{text});
     }
 
     void about_names_the_version_and_the_licences() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -31,6 +32,12 @@ GeneratingScreen::GeneratingScreen(QWidget* parent) : QWidget(parent) {
     layout->addStretch(1);
 
     // One press is enough: the run stops at its next step, which may take a moment.
+    // Escape anywhere on the screen is the button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);  // only while the screen is shown
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (cancel_->isEnabled()) cancel_->click();
+    });
     connect(cancel_, &QPushButton::clicked, this, [this] {
         cancel_->setEnabled(false);
         stage_->setText("Cancelling...");

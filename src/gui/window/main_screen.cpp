@@ -221,9 +221,9 @@ QWidget* MainScreen::build_header(const MainScreenStart& start) {
     for (QLineEdit* path : {iso_field_, output_field_}) {
         connect(path, &QLineEdit::editingFinished, this, [this, path] { finish_path(path); });
     }
-    for (QLineEdit* line : {iso_field_, output_field_, seed_field_}) {
-        connect(line, &QLineEdit::returnPressed, this, &MainScreen::request_randomize);
-    }
+    // Enter in a path field confirms the path (editingFinished cleans it); only in the seed field
+    // does it start the run.
+    connect(seed_field_, &QLineEdit::returnPressed, this, &MainScreen::request_randomize);
     header_order_ = {iso_field_, browse_iso, output_field_, browse_output, seed_field_};
     return header;
 }

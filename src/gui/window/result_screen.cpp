@@ -47,6 +47,11 @@ QHBoxLayout* centred_row() {
     return row;
 }
 
+// "a Coffee", "an Ice Cream Cone": the treats all sound as they are spelled.
+QString with_article(const QString& noun) {
+    return (QString("AEIOUaeiou").contains(noun.front()) ? "an " : "a ") + noun;
+}
+
 QString without_line_breaks(QString text) {
     text.remove('\n');
     text.remove('\r');
@@ -158,7 +163,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
 
     auto* donation = new LinkLabel(this);
     donation->setFont(open_sans(12));
-    donation->setText("Buy me a " + treat + "! (Ko-fi)");
+    donation->setText("Buy me " + with_article(treat) + "! (Ko-fi)");
     donation->setAlignment(Qt::AlignCenter);
     const QString donation_address = QString::fromStdString(options.link(kDonationLink));
     layout->addWidget(donation, 0, Qt::AlignHCenter);
