@@ -13,6 +13,7 @@
 #include "flagset/flagset_text.hpp"
 #include "support/window_under_test.hpp"
 #include "window/custom_flag_editor.hpp"
+#include "window/flagset_view.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
 #include "window/texts.hpp"
@@ -242,12 +243,23 @@ private slots:
         QCOMPARE(main.flagset_text(), QString("/random_hitboxes/ /random_hitboxes/ "));
     }
 
+    // The box breaks its lines only between items; a copy is the text as printed, without them.
     void copy_puts_the_text_without_line_breaks_on_the_clipboard() {
         WindowUnderTest test;
-        test.main().flagset_box()->setPlainText("/a/\n/b/\r\n");
-        test.main().copy_to_clipboard();
-        QCOMPARE(QApplication::clipboard()->text(), QString("/a//b/"));
-        const auto notes = test.main().findChildren<QLabel*>();
+        MainScreen& main = test.main();
+        main.seed_field()->setText("a seed with spaces");
+        main.update_flagset();
+        const QStringList lines = main.flagset_box()->toPlainText().split('\n');
+        QVERIFY2(lines.size() > 1, qPrintable(lines.join('|')));
+        for (const QString& line : lines) {
+            QVERIFY2(line.startsWith('/') && line.trimmed().endsWith('/'), qPrintable(lines.join('|')));
+        }
+        main.copy_to_clipboard();
+        QCOMPARE(QApplication::clipboard()->text(), main.flagset_text());
+        QVERIFY(!main.flagset_text().contains('\n'));
+        QCOMPARE(read_flagset(main.flagset_text().toStdString()).seed,
+                 std::optional<std::string>("a seed with spaces"));
+        const auto notes = main.findChildren<QLabel*>();
         QVERIFY(std::any_of(notes.begin(), notes.end(),
                             [](const QLabel* note) { return note->text() == "Copied" && note->isVisible(); }));
     }

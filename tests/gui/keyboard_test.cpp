@@ -13,6 +13,7 @@
 #include "support/window_under_test.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
+#include "window/flagset_view.hpp"
 #include "window/generating_screen.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"

@@ -27,6 +27,7 @@
 #include "window/copied_note.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/flag_list.hpp"
+#include "window/flagset_view.hpp"
 #include "window/gui_flag.hpp"
 #include "window/prompts.hpp"
 #include "window/texts.hpp"
@@ -40,22 +41,8 @@ namespace {
 // the pointer is then most likely on its way between a row and the info box.
 constexpr int kKeepInfoTop = 50;
 constexpr int kKeepInfoBottom = 150;
-constexpr int kEmptyCustomListWidth = 200;
 constexpr int kScaleLength = 200;
 constexpr int kWheelNotch = 120;
-
-// The bottom line's check boxes stand at fixed places under the flagset text.
-constexpr int kBoxesY = 560;
-constexpr int kShowCommandsX = 250;
-constexpr int kOnlineX = 380;
-constexpr int kLogX = 540;
-constexpr int kReportY = kBoxesY + 22;  // under the log box: the bottom line has no room left
-
-QString without_line_breaks(QString text) {
-    text.remove('\n');
-    text.remove('\r');
-    return text;
-}
 
 QPushButton* button(const QString& text, int characters, QWidget* parent) {
     auto* pushbutton = new QPushButton(text, parent);
@@ -105,8 +92,8 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     make_kit_button_->hide();
     connect(make_kit_button_, &QPushButton::clicked, this, &MainScreen::make_kit_requested);
 
-    flagset_box_ = new QPlainTextEdit(this);
-    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
+    flagset_box_ = new FlagsetView(this);
+    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 4));
     flagset_box_->setTabChangesFocus(true);  // a flagset never holds a tab character
     flagset_box_->installEventFilter(this);
     flagset_box_->viewport()->installEventFilter(this);  // text dropped in lands on the viewport
@@ -139,12 +126,10 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     log_box_->setChecked(start.log);
     report_box_ = new QCheckBox("Generate spoiler page", this);
     report_box_->setChecked(start.report);
-    for (auto [box, x] : {std::pair{show_commands_box_, kShowCommandsX}, {online_box_, kOnlineX}, {log_box_, kLogX}}) {
-        box->adjustSize();
-        box->move(x, kBoxesY + 4);
-    }
-    report_box_->adjustSize();
-    report_box_->move(kLogX, kReportY);
+    auto* boxes = new QHBoxLayout;
+    for (QCheckBox* box : {show_commands_box_, online_box_, log_box_, report_box_}) boxes->addWidget(box);
+    boxes->addStretch(1);
+    layout->addLayout(boxes, 6, 0, 1, 2);
     bottom_order_ = {make_kit_button_, flagset_box_, copy,        paste,    show_commands_box_,
                      online_box_,      log_box_,     report_box_, randomize};
 
@@ -152,6 +137,7 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     add_rows(special_list_, catalogues_.special, false, nullptr);
     add_rows(gecko_list_, catalogues_.gecko, false, nullptr);
     for (FlagList* list : {standard_list_, special_list_, gecko_list_}) list->set_list_width(max_width_);
+    builtin_width_ = max_width_;
     connect(custom_editor_, &CustomFlagEditor::catalogue_changed, this, &MainScreen::load_custom_flags);
     load_custom_flags();
     restore(start);
@@ -310,9 +296,10 @@ void MainScreen::load_custom_flags() {
         delete row;
     }
     custom_flags_.clear();
-    max_width_ = 0;
+    // As wide as the other lists, wider only for a name that needs it, so the editor's buttons
+    // beside it stay put as flags come and go.
+    max_width_ = builtin_width_;
     add_rows(custom_list_, custom_editor_->catalogue(), false, &custom_flags_);
-    if (custom_flags_.empty()) max_width_ = kEmptyCustomListWidth;
     custom_list_->set_list_width(max_width_);
     update_flagset();
 }
@@ -394,8 +381,7 @@ void MainScreen::update_flagset() {
     for (const GUIFlag* row : all_flags_) {
         if (row->ticked()) choices.ticked_items.push_back(row->item_name());
     }
-    flagset_box_->setPlainText(QString::fromStdString(print_flagset(choices)));
-    flagset_box_->document()->setModified(false);
+    flagset_box_->set_flagset(QString::fromStdString(print_flagset(choices)));
     emit choices_changed();  // every change of ticks ends here
 }
 
@@ -411,7 +397,10 @@ void MainScreen::update_gui() {
     update_flagset();
 }
 
-void MainScreen::copy_to_clipboard() { copied_->copy(without_line_breaks(flagset_box_->toPlainText())); }
+void MainScreen::copy_to_clipboard() {
+    take_edited_flagset();  // only a text the window has read is handed out
+    copied_->copy(flagset_box_->flagset());
+}
 
 void MainScreen::paste_from_clipboard() { take_flagset_text(QApplication::clipboard()->text(), "The clipboard"); }
 
@@ -488,7 +477,7 @@ std::vector<TickedFlag> MainScreen::ticked_flags() const {
     return ticked;
 }
 
-QString MainScreen::flagset_text() const { return flagset_box_->toPlainText(); }
+QString MainScreen::flagset_text() const { return flagset_box_->flagset(); }
 QString MainScreen::seed() const { return seed_field_->text(); }
 QString MainScreen::iso_path() const { return QString::fromStdString(typed_path(iso_field_->text().toStdString())); }
 QString MainScreen::output_folder() const {

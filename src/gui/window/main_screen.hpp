@@ -27,6 +27,7 @@ namespace pebble::gui {
 class CopiedNote;
 class CustomFlagEditor;
 class FlagList;
+class FlagsetView;
 class GUIFlag;
 class OnlineService;
 class Prompts;
@@ -90,7 +91,7 @@ public:
     const std::vector<GUIFlag*>& all_flags() const { return all_flags_; }
     CustomFlagEditor& custom_editor() const { return *custom_editor_; }
     QTabWidget* tabs() const { return tabs_; }
-    QPlainTextEdit* flagset_box() const { return flagset_box_; }
+    FlagsetView* flagset_box() const { return flagset_box_; }
     QLineEdit* iso_field() const { return iso_field_; }
     QLineEdit* output_field() const { return output_field_; }
     QLineEdit* seed_field() const { return seed_field_; }
@@ -134,6 +135,7 @@ private:
     std::vector<GUIFlag*> all_flags_;
     std::vector<GUIFlag*> custom_flags_;
     int max_width_ = 0;
+    int builtin_width_ = 0;  // the widest row of the Standard, Special and Gecko lists
 
     QLineEdit* iso_field_;
     QLineEdit* output_field_;
@@ -147,7 +149,7 @@ private:
     QComboBox* shuffle_menu_;
     QSlider* shuffle_scale_;
     CustomFlagEditor* custom_editor_;
-    QPlainTextEdit* flagset_box_;
+    FlagsetView* flagset_box_;
     QCheckBox* show_commands_box_;
     QCheckBox* online_box_;
     QCheckBox* log_box_;

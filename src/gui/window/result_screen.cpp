@@ -12,6 +12,7 @@
 
 #include "model/options.hpp"
 #include "window/copied_note.hpp"
+#include "window/flagset_view.hpp"
 #include "window/fonts.hpp"
 #include "window/link_label.hpp"
 #include "window/widget_sizes.hpp"
@@ -50,12 +51,6 @@ QHBoxLayout* centred_row() {
 // "a Coffee", "an Ice Cream Cone": the treats all sound as they are spelled.
 QString with_article(const QString& noun) {
     return (QString("AEIOUaeiou").contains(noun.front()) ? "an " : "a ") + noun;
-}
-
-QString without_line_breaks(QString text) {
-    text.remove('\n');
-    text.remove('\r');
-    return text;
 }
 
 }  // namespace
@@ -135,7 +130,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     flagset_row->addWidget(seed_hash_label_);
     flagset_row->addStretch(1);
     layout->addLayout(flagset_row);
-    flagset_box_ = new QPlainTextEdit(this);
+    flagset_box_ = new FlagsetView(this);
     flagset_box_->setReadOnly(true);
     flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
     layout->addWidget(flagset_box_);
@@ -173,7 +168,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     connect(link_label_, &LinkLabel::clicked, this, [this] { open_link(share_link_); });
     connect(copy_link_, &QPushButton::clicked, this, [this, link_copied] { link_copied->copy(share_link_); });
     connect(copy_flags, &QPushButton::clicked, this,
-            [this, flags_copied] { flags_copied->copy(without_line_breaks(flagset_box_->toPlainText())); });
+            [this, flags_copied] { flags_copied->copy(flagset_box_->flagset()); });
     connect(copy_seed, &QPushButton::clicked, this, [this, seed_copied] { seed_copied->copy(seed_); });
     connect(again, &QPushButton::clicked, this, &ResultScreen::generate_again);
     connect(donation, &LinkLabel::clicked, this, [donation_address] { open_link(donation_address); });
@@ -182,7 +177,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
 void ResultScreen::prepare(const QString& output_folder, const QString& flagset_text, bool online) {
     output_folder_ = output_folder;
     path_label_->setText("Path: " + output_folder);
-    flagset_box_->setPlainText(flagset_text);
+    flagset_box_->set_flagset(flagset_text);
     set_share_link("");
     online_text_->setVisible(online);
     link_row_->setVisible(online);
@@ -233,7 +228,7 @@ QString ResultScreen::warnings_text() const {
 
 QString ResultScreen::path_text() const { return path_label_->text(); }
 QString ResultScreen::seed_text() const { return seed_label_->text(); }
-QString ResultScreen::flagset_text() const { return flagset_box_->toPlainText(); }
+QString ResultScreen::flagset_text() const { return flagset_box_->flagset(); }
 bool ResultScreen::online_rows_shown() const { return !link_row_->isHidden(); }
 
 void ResultScreen::show_written_files(const std::vector<WrittenFile>& files) {

@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace pebble::gui {
 
+class FlagsetView;
 class LinkLabel;
 class Options;
 
@@ -81,7 +82,7 @@ private:
     QWidget* link_row_;
     LinkLabel* link_label_;
     QPushButton* copy_link_;
-    QPlainTextEdit* flagset_box_;
+    FlagsetView* flagset_box_;
     QLabel* seed_hash_label_;
     QLabel* warnings_label_;
     QLabel* messages_title_;
