@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "model/failure_text.hpp"
 #include "model/options.hpp"
 #include "support/working_folder.hpp"
 #include "window/add_flag_window.hpp"
@@ -125,6 +126,32 @@ private slots:
         QCOMPARE(seen.parent, remove);
         QVERIFY(seen.active && seen.kept_above);
         QCOMPARE(opened.editor().catalogue().flags().size(), std::size_t(1));  // Enter chose Cancel
+    }
+
+    // A failed run's headline says what to do; its detail keeps no file offsets nor lock files.
+    void failures_are_told_in_a_players_words_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");  // what the box's text ends with; empty: no detail
+        QTest::newRow("offsets") << "PlCa.dat: the hitbox table at offset 0x3A40 runs past its file"
+                                 << "The seed was not made"
+                                 << "Details: PlCa.dat: the hitbox table runs past its file";
+        QTest::newRow("lock file") << "the output image: cannot lock its lock file: Resource temporarily unavailable"
+                                   << "Choose another output folder"
+                                   << "";
+        QTest::newRow("not a disc") << "the source image melee.iso is not a GameCube image"
+                                    << "Choose another ISO"
+                                    << "Details: the source image melee.iso is not a GameCube image";
+    }
+    void failures_are_told_in_a_players_words() {
+        QFETCH(QString, failure);
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        const FailureText told = failure_text(failure.toStdString(), {});
+        QCOMPARE(QString::fromStdString(told.title), title);
+        const QString text = QString::fromStdString(told.text);
+        QVERIFY2(detail.isEmpty() ? !text.contains("Details") && !text.contains("lock file") : text.endsWith(detail),
+                 qPrintable(text));
     }
 
     void the_treat_takes_a_or_an_by_its_first_letter_data() {

@@ -177,8 +177,9 @@ private slots:
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
         QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The seed cannot hold") ||
-                     (test.prompts.errors[0].startsWith("Invalid: The seed is 300 bytes long") &&
-                      test.prompts.errors[0].contains("up to 240 bytes long: a seed here can be at most 21")),
+                     test.prompts.errors[0] ==
+                         "Invalid: Shorten the seed to at most 217 bytes (it has 300). The seed is part of the file "
+                         "names, and this output folder takes names of up to 240 bytes.",
                  qPrintable(test.prompts.errors[0]));
         QCOMPARE(pebble::test::read_text("Data/options.json"), options_before);
         QVERIFY(QDir("out").isEmpty());
@@ -192,7 +193,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY2(test.prompts.errors[0].startsWith("Generation failed: ") &&
+        QVERIFY2(test.prompts.errors[0].startsWith("Choose another ISO: ") &&
                      test.prompts.errors[0].contains("no-such-disc.iso"),
                  qPrintable(test.prompts.errors[0]));
     }
@@ -209,9 +210,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors.size(), 1);
         const QString& error = test.prompts.errors[0];
-        QVERIFY2(error.startsWith("Generation failed: The flag \"Fiery Hits\" (Custom Flags tab) cannot be applied") &&
-                     error.contains("Details: ") && error.contains("|hitbox_damage fire|"),
-                 qPrintable(error));
+        QVERIFY2(
+            error.startsWith("Untick or change a flag: The flag \"Fiery Hits\" (Custom Flags tab) cannot be applied") &&
+                error.contains("Details: ") && error.contains("|hitbox_damage fire|"),
+            qPrintable(error));
     }
 
     void a_source_that_is_no_disc_is_explained_plainly() {
@@ -223,7 +225,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors.size(), 1);
         QVERIFY2(test.prompts.errors[0].startsWith(
-                     "Generation failed: The file chosen as ISO Path is not a GameCube disc image."),
+                     "Choose another ISO: The file chosen as ISO Path is not a GameCube disc image."),
                  qPrintable(test.prompts.errors[0]));
     }
 

@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <utility>
 
@@ -319,15 +321,20 @@ void PebblestormWindow::check_thread_status() {
     }
     if (failure) {
         back_to_main_screen();
-        prompts_.show_error(this, "Generation failed", QString::fromStdString(failure_text(*failure, ticked_)));
+        std::cerr << "error: " << *failure << '\n';  // whole, offsets and all, as the command line says it
+        const FailureText told = failure_text(*failure, ticked_);
+        prompts_.show_error(this, QString::fromStdString(told.title), QString::fromStdString(told.text));
         return;
     }
     result_screen_->set_seed_hash(QString::fromStdString(hash));
     QStringList lines;
     for (const std::string& warning : warnings) lines << QString::fromStdString(warning);
     result_screen_->set_warnings(lines);
+    // A warning is said once, in red above; the box keeps the rest (the songs placed, text skipped).
     QStringList message_lines;
-    for (const std::string& message : messages) message_lines << QString::fromStdString(message);
+    for (const std::string& message : messages) {
+        if (std::ranges::find(warnings, message) == warnings.end()) message_lines << QString::fromStdString(message);
+    }
     result_screen_->set_messages(message_lines);
     result_screen_->show_written_files(written_files(written_.image, written_.log, written_.report));
     show_screen(result_screen_);

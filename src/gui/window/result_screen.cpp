@@ -58,8 +58,10 @@ QString with_article(const QString& noun) {
 ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent)
     : QWidget(parent), open_local_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(30, 12, 30, 12);
-    layout->setSpacing(6);
+    // Every row at once (warnings, three files, messages, the online rows) still fits the 600
+    // pixels: the boxes stay short and scroll.
+    layout->setContentsMargins(30, 8, 30, 8);
+    layout->setSpacing(4);
     layout->addStretch(1);
     layout->addWidget(text_label(
         "Your " + affirmation + " seed generated successfully! It can be found at the path below.", 14, this));
@@ -80,10 +82,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     files_layout_->setSpacing(2);
     layout->addLayout(files_layout_);
     // What the command line would have printed (text ignored in the commands, songs placed, ...).
-    messages_title_ = text_label("Messages", 12, this);
+    messages_title_ = text_label("Also printed by the run (songs placed, text it skipped)", 12, this);
     messages_box_ = new QPlainTextEdit(this);
     messages_box_->setReadOnly(true);
-    messages_box_->setFixedHeight(height_of_lines(messages_box_, 5));
+    messages_box_->setFixedHeight(height_of_lines(messages_box_, 3));
     messages_title_->hide();
     messages_box_->hide();
     layout->addWidget(messages_title_);
@@ -132,7 +134,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     layout->addLayout(flagset_row);
     flagset_box_ = new FlagsetView(this);
     flagset_box_->setReadOnly(true);
-    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
+    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 3));
     layout->addWidget(flagset_box_);
 
     auto* again = new QPushButton("&Generate Another Seed", this);
@@ -140,7 +142,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     again_font.setPointSize(14);
     again->setFont(again_font);
     set_width_in_characters(again, 20);
-    again->setFixedHeight(height_of_lines(again, 2));
+    again->setFixedHeight(height_of_lines(again, 1) + 8);
     layout->addWidget(again, 0, Qt::AlignHCenter);
 
     auto* follow_row = centred_row();
