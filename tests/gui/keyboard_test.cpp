@@ -205,10 +205,7 @@ private slots:
         ResultScreen& result = test.window->result_screen();
         QCOMPARE(test.window->current_screen(), &result);
         QList<QUrl> opened;
-        result.set_opener([&](const QUrl& url) {
-            opened << url;
-            return true;
-        });
+        result.set_opener([&](const QUrl& url, const std::function<void()>&) { opened << url; });
         press(button_named(result, "Open Folder"));
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("out")});
         press(button_named(result, "&Generate Another Seed"));

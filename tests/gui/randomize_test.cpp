@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QtTest>
 
 #include "model/options.hpp"
 #include "model/output_name.hpp"
 #include "support/program_paths.hpp"
+#include "support/temp_folder.hpp"
 #include "support/window_under_test.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
@@ -303,10 +305,7 @@ private slots:
         QCOMPARE(result.written_files_text(), expected);
 
         QList<QUrl> opened;
-        result.set_opener([&](const QUrl& url) {
-            opened << url;
-            return true;
-        });
+        result.set_opener([&](const QUrl& url, const std::function<void()>&) { opened << url; });
         QList<QPushButton*> open_buttons;
         for (QPushButton* button : result.findChildren<QPushButton*>()) {
             if (button->text() == "&Open") open_buttons << button;
@@ -321,15 +320,44 @@ private slots:
         ResultScreen& result = test.window->result_screen();
         result.prepare("out", "", false);
         QList<QUrl> opened;
-        result.set_opener([&](const QUrl& url) {
+        result.set_opener([&](const QUrl& url, const std::function<void()>& failed) {
             opened << url;
-            return false;
+            failed();
         });
         button_named(result, "Open Folder")->click();
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("out")});
         QCOMPARE(test.prompts.errors.size(), 1);
         QVERIFY2(test.prompts.errors[0].startsWith("Open Folder: ") &&
                      test.prompts.errors[0].endsWith(QDir("out").absolutePath()),
+                 qPrintable(test.prompts.errors[0]));
+    }
+
+    // The system's own opener, run for real: xdg-open that opens nothing (its exit status says so)
+    // or is not there at all is reported, as Qt's opener would not.
+    void open_folder_reports_a_system_opener_that_opened_nothing_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("xdg-open finds no handler") << true;
+        QTest::newRow("no xdg-open") << false;
+    }
+    void open_folder_reports_a_system_opener_that_opened_nothing() {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+        QSKIP("xdg-open is the opener only on Linux and the BSDs");
+#endif
+        QFETCH(bool, installed);
+        WindowUnderTest test;
+        const pebble::test::TempFolder bin;
+        if (installed) {
+            write_file(QString::fromStdString((bin / "xdg-open").string()), "#!/bin/sh\nexit 3\n");
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        const QByteArray path = qgetenv("PATH");
+        const auto restore_path = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QByteArray::fromStdString(bin.path().string()));
+        ResultScreen& result = test.window->result_screen();
+        result.prepare("out", "", false);
+        button_named(result, "Open Folder")->click();
+        QTRY_COMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith("Open Folder: Nothing on this system could open it."),
                  qPrintable(test.prompts.errors[0]));
     }
 

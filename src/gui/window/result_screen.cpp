@@ -56,7 +56,7 @@ QString with_article(const QString& noun) {
 }  // namespace
 
 ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent)
-    : QWidget(parent), open_local_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    : QWidget(parent), open_local_(system_opener(this)) {
     auto* layout = new QVBoxLayout(this);
     // Every row at once (warnings, three files, messages, the online rows) still fits the 600
     // pixels: the boxes stay short and scroll.
@@ -273,7 +273,7 @@ void ResultScreen::open_specific_folder() { open_local("Open Folder", output_fol
 // The system opens it (its file browser or browser, through xdg-open, Explorer or open); no shell
 // is involved. Where nothing is set up the user learns where it is instead.
 void ResultScreen::open_local(const QString& button, const QString& path) {
-    if (!open_local_(QUrl::fromLocalFile(path))) emit not_opened(button, path);
+    open_local_(QUrl::fromLocalFile(path), [this, button, path] { emit not_opened(button, path); });
 }
 
 // Only web addresses are handed to the browser, whatever the options or the service say.

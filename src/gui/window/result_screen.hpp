@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/written_files.hpp"
+#include "window/system_opener.hpp"
 
 class QLabel;
 class QPlainTextEdit;
@@ -37,9 +38,8 @@ public:
     void set_seed(const QString& seed);
     // Lists each file the run wrote with its size; the spoiler page gets a button that opens it.
     void show_written_files(const std::vector<WrittenFile>& files);
-    // How Open Folder and the page's Open button open a local folder or file; true when
-    // something opened it.
-    void set_opener(std::function<bool(const QUrl&)> opener) { open_local_ = std::move(opener); }
+    // How Open Folder and the page's Open button open a local folder or file.
+    void set_opener(LocalOpener opener) { open_local_ = std::move(opener); }
     // The code players compare to know they made the same seed, shown beside the flagset.
     void set_seed_hash(const QString& hash);
     // The run's warnings (an image too large for a disc), one a line; hidden when there are none.
@@ -75,7 +75,7 @@ private:
     QString seed_;
     QLabel* path_label_;
     QLabel* seed_label_;
-    std::function<bool(const QUrl&)> open_local_;
+    LocalOpener open_local_;
     QVBoxLayout* files_layout_;
     QStringList files_text_;
     QLabel* online_text_;
