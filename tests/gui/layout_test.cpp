@@ -105,6 +105,7 @@ private slots:
         main.iso_field()->setText("melee.iso");
         main.output_field()->setText(".");
         main.seed_field()->setText("layout");
+        main.update_flagset();
         test.window->start_randomizer();
         check_screen(*test.window, "generating");
         QTRY_COMPARE_WITH_TIMEOUT(test.window->generating().stage_text(),
