@@ -68,4 +68,8 @@ if xdotool search --onlyvisible --name '^No share link$' >/dev/null 2>&1; then
   echo "FAIL: a box opened after the wait was cancelled"
   exit 1
 fi
+stop_window
+kill "$listener_pid"
+wait "$listener_pid" || true
+listener_pid=
 echo "PASS: the window lived through the time limit's box and a cancelled wait"
