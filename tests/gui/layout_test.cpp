@@ -89,6 +89,13 @@ private slots:
             main.tabs()->setCurrentIndex(tab);
             check_screen(*test.window, QString("main-no-kit-%1").arg(tab + 1));
         }
+        // A row the kit cannot run, under the pointer: not lit, its grey text readable.
+        main.tabs()->setCurrentIndex(0);
+        GUIFlag* greyed = main.all_flags().front();
+        greyed->setEnabled(false);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), greyed->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(greyed, &enter);
+        check_screen(*test.window, "main-greyed-row-pointed");
     }
 
     void the_generating_and_result_screens_fit_with_every_row_shown() {
