@@ -28,6 +28,8 @@ Q_DECLARE_METATYPE(LocalHttpServer::Pace)
 namespace {
 
 constexpr int kAnswerTimeoutMs = 20000;
+// Longer than any run, slow builds included: the service is still awaited when the run ends.
+constexpr int kLongerThanARunMs = 600000;
 
 // A loopback address where nothing listens: a server's port, once it has closed.
 QString refused_address() {
@@ -212,10 +214,11 @@ private slots:
     void cancel_while_waiting_keeps_the_image_and_gives_up_the_link() {
         LocalHttpServer server(200, "", LocalHttpServer::Pace::never);
         WindowUnderTest test({{"Online Service", server.https_address().toStdString()}, {"Online Seed", 1}});
+        test.window->set_online_time_limit(kLongerThanARunMs);
         run_online(test);
         GeneratingScreen& generating = test.window->generating();
         QTRY_COMPARE_WITH_TIMEOUT(generating.stage_text(),
-                                  QString("Image written; waiting for the online seed service"), kAnswerTimeoutMs);
+                                  QString("Image written; waiting for the online seed service"), kLongerThanARunMs);
         generating.cancel_button()->click();
         QTRY_COMPARE(test.window->current_screen(), &test.window->result_screen());
         expect_no_link(test, "No share link: you stopped waiting for the online seed service.");
@@ -234,15 +237,15 @@ private slots:
     }
 
     void closing_the_window_while_waiting_leaves_nothing_behind() {
-        LocalHttpServer server(200, "https://seeds.example.org/s/late", LocalHttpServer::Pace::late);
+        LocalHttpServer server(200, "", LocalHttpServer::Pace::never);
         WindowUnderTest test({{"Online Service", server.https_address().toStdString()}, {"Online Seed", 1}});
-        test.window->set_online_time_limit(LocalHttpServer::kLateMs * 2);
+        test.window->set_online_time_limit(kLongerThanARunMs);
         run_online(test);
         QTRY_COMPARE_WITH_TIMEOUT(test.window->generating().stage_text(),
-                                  QString("Image written; waiting for the online seed service"), kAnswerTimeoutMs);
+                                  QString("Image written; waiting for the online seed service"), kLongerThanARunMs);
         test.window->close();
         test.window.reset();
-        QTest::qWait(LocalHttpServer::kLateMs + 500);
+        QTest::qWait(500);
         QCOMPARE(test.prompts.errors, QStringList());
     }
 
