@@ -66,7 +66,7 @@ private slots:
         QVERIFY(main.make_kit_button()->isVisible());
         QVERIFY(!main.randomize_button()->isEnabled());
         test.window->start_randomizer();  // as Enter in a field would
-        QCOMPARE(test.prompts.errors, QStringList{QString("Invalid: ") + texts::kKitMissing});
+        QCOMPARE(test.prompts.errors, QStringList{QString("Cannot randomize yet: ") + texts::kKitMissing});
         test.prompts.errors.clear();
         GUIFlag* animation = row_named(main, kAnimationFlag);
         QVERIFY(animation && animation->isEnabled());  // nothing says yet what the kit lacks
@@ -114,8 +114,9 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), &main);
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The flag \"" + kAnimationFlag + "\" cannot run"),
-                 qPrintable(test.prompts.errors[0]));
+        QVERIFY2(
+            test.prompts.errors[0].startsWith("Cannot randomize yet: The flag \"" + kAnimationFlag + "\" cannot run"),
+            qPrintable(test.prompts.errors[0]));
     }
 
     // Kit files gone while the window is open: the run's refusal points at the button, which is
@@ -128,14 +129,14 @@ private slots:
         test.main().seed_field()->setText("gone");
         std::filesystem::remove(std::filesystem::path(pebble::kit_files().front().path));
         test.window->start_randomizer();
-        QCOMPARE(test.prompts.errors, QStringList{QString("Invalid: ") + texts::kKitMissing});
+        QCOMPARE(test.prompts.errors, QStringList{QString("Cannot randomize yet: ") + texts::kKitMissing});
     }
 
     void a_kit_that_cannot_be_made_says_why_and_writes_nothing_data() {
         QTest::addColumn<QString>("iso");
         QTest::addColumn<QString>("error");  // empty: what the command line says
         QTest::newRow("no ISO Path") << ""
-                                     << "Invalid: Choose the ISO to make the game kit from first.";
+                                     << "Cannot make the game kit yet: Choose the ISO to make the game kit from first.";
         QTest::newRow("no such file") << "nothing.iso"
                                       << "";
         QTest::newRow("not an image") << "Data/standard.json"

@@ -189,7 +189,7 @@ private slots:
 
         main.iso_field()->setText("");
         press(randomize);
-        QCOMPARE(test.prompts.errors, QStringList{"Invalid: Choose the ISO to randomize first."});
+        QCOMPARE(test.prompts.errors, QStringList{"Cannot randomize yet: Choose the ISO to randomize first."});
 
         main.iso_field()->setText("melee.iso");
         press(randomize);
@@ -240,7 +240,7 @@ private slots:
         test.main().seed_field()->setFocus();
         QTest::keyClick(test.window->windowHandle(), Qt::Key_R, Qt::AltModifier);  // through the shortcut map
         // A mnemonic press animates the button and clicks it a moment later.
-        QTRY_COMPARE(test.prompts.errors, QStringList{"Invalid: Choose the ISO to randomize first."});
+        QTRY_COMPARE(test.prompts.errors, QStringList{"Cannot randomize yet: Choose the ISO to randomize first."});
     }
 };
 

@@ -178,9 +178,10 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The seed cannot hold") ||
+        QVERIFY2(test.prompts.errors[0].startsWith("Cannot randomize yet: The seed cannot hold") ||
                      test.prompts.errors[0] ==
-                         "Invalid: Shorten the seed to at most 217 bytes (it has 300). The seed is part of the file "
+                         "Cannot randomize yet: Shorten the seed to at most 217 bytes (it has 300). The seed is part "
+                         "of the file "
                          "names, and this output folder takes names of up to 240 bytes.",
                  qPrintable(test.prompts.errors[0]));
         QCOMPARE(pebble::test::read_text("Data/options.json"), options_before);
@@ -265,9 +266,10 @@ private slots:
         test.prompts.answers = {true};
         test.window->start_randomizer();
         QCOMPARE(test.prompts.questions, QStringList());
-        QCOMPARE(test.prompts.errors, QStringList{"Invalid: The output image out/abc - Pebblestorm v" PEBBLE_VERSION
-                                                  ".iso is the image chosen as ISO "
-                                                  "Path itself; choose another path."});
+        QCOMPARE(test.prompts.errors,
+                 QStringList{"Cannot randomize yet: The output image out/abc - Pebblestorm v" PEBBLE_VERSION
+                             ".iso is the image chosen as ISO "
+                             "Path itself; choose another path."});
         QCOMPARE(test.window->current_screen(), &test.main());
         QVERIFY(read_bytes(image) == source);
     }

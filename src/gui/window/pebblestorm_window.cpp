@@ -110,7 +110,7 @@ void PebblestormWindow::make_kit() {
     if (job_) return;  // one job at a time
     const QString source = main_screen_->iso_path();
     if (source.isEmpty()) {
-        prompts_.show_error(this, "Invalid", "Choose the ISO to make the game kit from first.");
+        prompts_.show_error(this, texts::kCannotMakeKitYet, "Choose the ISO to make the game kit from first.");
         return;
     }
     if (!remember_choices(true)) return;
@@ -202,24 +202,24 @@ void PebblestormWindow::start_randomizer() {
     if (job_) return;  // one run at a time
     if (!missing_kit_files().empty()) {
         refresh_kit();  // files gone since the start bring the button back
-        prompts_.show_error(this, "Invalid", texts::kKitMissing);
+        prompts_.show_error(this, texts::kCannotRandomizeYet, texts::kKitMissing);
         return;
     }
     const std::string commands = main_screen_->command_string();
     seed_ = main_screen_->seed();
     if (const auto problem = refusal(seed_)) {
-        prompts_.show_error(this, "Invalid", *problem);
+        prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
     }
     if (const auto problem = kit_refusal_of_ticked()) {
-        prompts_.show_error(this, "Invalid", *problem);
+        prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
     }
     const bool drawn = seed_.isEmpty();
     if (drawn) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
     const std::string output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
     if (const auto problem = output_refusal(output)) {
-        prompts_.show_error(this, "Invalid", *problem);
+        prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
     }
     if (!output_folder_ready()) return;

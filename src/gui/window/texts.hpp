@@ -28,6 +28,10 @@ inline constexpr const char* kImportQuestion =
     "Warning! Importing flags will overwrite all existing custom flags. If you only want to add a few flags, try "
     "using 'Add New Flag' instead. Continue?";
 
+// The headlines of what stops a run or the kit's making before it starts; the text says what to do.
+inline constexpr const char* kCannotRandomizeYet = "Cannot randomize yet";
+inline constexpr const char* kCannotMakeKitYet = "Cannot make the game kit yet";
+
 // The line beside "Make game kit from this disc" while kit files are missing.
 inline constexpr const char* kKitFileMissing =
     "The game kit lacks %1 file, so Randomize is off: press the button to make it from your disc.";
