@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libpng-dev libxxhash-dev
   qt6-base-dev libgl-dev fonts-open-sans
+  xvfb xdotool xclip
   xdelta3 time
   python3 wit binutils-powerpc-linux-gnu xxhash
   dolphin-emu

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
 
@@ -12,6 +13,7 @@
 #include "flagset/flagset_text.hpp"
 #include "support/window_under_test.hpp"
 #include "window/custom_flag_editor.hpp"
+#include "window/flagset_view.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
 #include "window/texts.hpp"
@@ -171,10 +173,40 @@ private slots:
         QCOMPARE(main.seed(), QString("pebbles"));
         QCOMPARE(main.flagset_text(), QString("/seed pebbles/ /random_hitboxes/ /chaos_turnips/ "));
         QCOMPARE(test.prompts.information.size(), 1);
-        QVERIFY2(test.prompts.information[0].startsWith("Paste Flagset: The flagset was applied") &&
+        QVERIFY2(test.prompts.information[0].startsWith("Flagset: The flagset was applied") &&
                      test.prompts.information[0].contains("/shuffle_unbalanced 150/ (the shuffle takes") &&
                      test.prompts.information[0].contains("/no_such_flag/") &&
                      !test.prompts.information[0].contains("/chaos_turnips/ ("),
+                 qPrintable(test.prompts.information[0]));
+    }
+
+    // Ctrl+V into the box, then leaving it or pressing Randomize! straight away (Alt+R keeps the
+    // focus in the box): what no flag takes is named once, before the run is asked for.
+    void text_pasted_into_the_box_is_read_as_the_paste_button_reads_it_data() {
+        QTest::addColumn<bool>("leave_the_box");
+        QTest::newRow("the box is left") << true;
+        QTest::newRow("Randomize at once") << false;
+    }
+    void text_pasted_into_the_box_is_read_as_the_paste_button_reads_it() {
+        QFETCH(bool, leave_the_box);
+        WindowUnderTest test;
+        MainScreen& main = test.main();
+        QApplication::setActiveWindow(test.window.get());
+        QPlainTextEdit* box = main.flagset_box();
+        box->setFocus();
+        QApplication::clipboard()->setText("/seed race/ /random_throws/ /mega_jumps/ |random_sfx 60|");
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QSignalSpy asked(&main, &MainScreen::randomize_requested);
+        if (leave_the_box) main.seed_field()->setFocus();
+        pebble::test::button_named(main, "&Randomize!")->click();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(ticked_names(main), QStringList{"Random Throws"});
+        QCOMPARE(main.seed(), QString("race"));
+        QCOMPARE(main.flagset_text(), QString("/seed race/ /random_throws/ "));
+        QCOMPARE(test.prompts.information.size(), 1);
+        QVERIFY2(test.prompts.information[0].contains("/mega_jumps/") &&
+                     test.prompts.information[0].contains("|random_sfx 60|"),
                  qPrintable(test.prompts.information[0]));
     }
 
@@ -212,12 +244,23 @@ private slots:
         QCOMPARE(main.flagset_text(), QString("/random_hitboxes/ /random_hitboxes/ "));
     }
 
+    // The box breaks its lines only between items; a copy is the text as printed, without them.
     void copy_puts_the_text_without_line_breaks_on_the_clipboard() {
         WindowUnderTest test;
-        test.main().flagset_box()->setPlainText("/a/\n/b/\r\n");
-        test.main().copy_to_clipboard();
-        QCOMPARE(QApplication::clipboard()->text(), QString("/a//b/"));
-        const auto notes = test.main().findChildren<QLabel*>();
+        MainScreen& main = test.main();
+        main.seed_field()->setText("a seed with spaces");
+        main.update_flagset();
+        const QStringList lines = main.flagset_box()->toPlainText().split('\n');
+        QVERIFY2(lines.size() > 1, qPrintable(lines.join('|')));
+        for (const QString& line : lines) {
+            QVERIFY2(line.startsWith('/') && line.trimmed().endsWith('/'), qPrintable(lines.join('|')));
+        }
+        main.copy_to_clipboard();
+        QCOMPARE(QApplication::clipboard()->text(), main.flagset_text());
+        QVERIFY(!main.flagset_text().contains('\n'));
+        QCOMPARE(read_flagset(main.flagset_text().toStdString()).seed,
+                 std::optional<std::string>("a seed with spaces"));
+        const auto notes = main.findChildren<QLabel*>();
         QVERIFY(std::any_of(notes.begin(), notes.end(),
                             [](const QLabel* note) { return note->text() == "Copied" && note->isVisible(); }));
     }

@@ -14,6 +14,7 @@
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
 #include "window/result_screen.hpp"
+#include "window/texts.hpp"
 
 using namespace pebble::gui;
 using pebble::test::WindowUnderTest;
@@ -60,8 +61,13 @@ private slots:
         MainScreen& main = test.main();
         QVERIFY(!pebble::missing_kit_files().empty());
         QVERIFY(main.kit_line()->isVisible());
-        QVERIFY(main.kit_line()->text().contains("game kit is missing"));
+        QVERIFY2(main.kit_line()->text().contains("so Randomize is off: press the button"),
+                 qPrintable(main.kit_line()->text()));
         QVERIFY(main.make_kit_button()->isVisible());
+        QVERIFY(!main.randomize_button()->isEnabled());
+        test.window->start_randomizer();  // as Enter in a field would
+        QCOMPARE(test.prompts.errors, QStringList{QString("Cannot randomize yet: ") + texts::kKitMissing});
+        test.prompts.errors.clear();
         GUIFlag* animation = row_named(main, kAnimationFlag);
         QVERIFY(animation && animation->isEnabled());  // nothing says yet what the kit lacks
 
@@ -86,6 +92,7 @@ private slots:
         QVERIFY(pebble::missing_kit_files().empty());
         QVERIFY(!main.kit_line()->isVisible());
         QVERIFY(!main.make_kit_button()->isVisible());
+        QVERIFY(main.randomize_button()->isEnabled());
 
         // The kit made from the disc cannot play animation speed changes: that row is greyed out
         // and says why.
@@ -107,15 +114,29 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), &main);
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The flag \"" + kAnimationFlag + "\" cannot run"),
-                 qPrintable(test.prompts.errors[0]));
+        QVERIFY2(
+            test.prompts.errors[0].startsWith("Cannot randomize yet: The flag \"" + kAnimationFlag + "\" cannot run"),
+            qPrintable(test.prompts.errors[0]));
+    }
+
+    // Kit files gone while the window is open: the run's refusal points at the button, which is
+    // back, not at the command line.
+    void a_kit_gone_since_the_start_points_at_the_button() {
+        WindowUnderTest test;
+        QVERIFY(pebble::missing_kit_files().empty());
+        test.main().iso_field()->setText("melee.iso");
+        test.main().output_field()->setText(".");
+        test.main().seed_field()->setText("gone");
+        std::filesystem::remove(std::filesystem::path(pebble::kit_files().front().path));
+        test.window->start_randomizer();
+        QCOMPARE(test.prompts.errors, QStringList{QString("Cannot randomize yet: ") + texts::kKitMissing});
     }
 
     void a_kit_that_cannot_be_made_says_why_and_writes_nothing_data() {
         QTest::addColumn<QString>("iso");
         QTest::addColumn<QString>("error");  // empty: what the command line says
         QTest::newRow("no ISO Path") << ""
-                                     << "Invalid: Choose the ISO to make the game kit from first.";
+                                     << "Cannot make the game kit yet: Choose the ISO to make the game kit from first.";
         QTest::newRow("no such file") << "nothing.iso"
                                       << "";
         QTest::newRow("not an image") << "Data/standard.json"

@@ -1,5 +1,6 @@
 // The generating screen: its bar follows a real run on a large sample disc, its Cancel button
 // stops the run and leaves nothing behind; the result screen shows the seed hash.
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -80,8 +81,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
     }
 
+    void cancel_leaves_nothing_and_an_earlier_output_intact_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("the Cancel button") << false;
+        QTest::newRow("Escape") << true;
+    }
     void cancel_leaves_nothing_and_an_earlier_output_intact() {
+        QFETCH(bool, escape);
         WindowUnderTest test;
+        test.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(test.window.get()));
         prepare_large_run(test);
         const QByteArray earlier = "an earlier output";
         {
@@ -92,7 +101,11 @@ private slots:
         test.prompts.answers = {true};  // replace it: the cancelled run must still leave it whole
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), test.window->generating_screen());
-        test.window->generating().cancel_button()->click();
+        if (escape) {
+            QTest::keyClick(test.window.get(), Qt::Key_Escape);
+        } else {
+            test.window->generating().cancel_button()->click();
+        }
         QVERIFY(!test.window->generating().cancel_button()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
 

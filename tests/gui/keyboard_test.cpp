@@ -13,6 +13,7 @@
 #include "support/window_under_test.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
+#include "window/flagset_view.hpp"
 #include "window/generating_screen.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
@@ -135,22 +136,35 @@ private slots:
         QVERIFY(!main.flagset_text().contains('\t'));
     }
 
-    void enter_in_a_field_starts_randomize_data() {
-        QTest::addColumn<int>("field");  // 0 ISO Path, 1 Output Path, 2 Seed
-        QTest::newRow("seed") << 2;
+    // Enter in a path field confirms the path and stays on the main screen.
+    void enter_in_a_path_field_confirms_the_path_data() {
+        QTest::addColumn<int>("field");  // 0 ISO Path, 1 Output Path
         QTest::newRow("iso path") << 0;
+        QTest::newRow("output path") << 1;
     }
-    void enter_in_a_field_starts_randomize() {
+    void enter_in_a_path_field_confirms_the_path() {
         QFETCH(int, field);
         WindowUnderTest test;
         activate(test);
         MainScreen& main = test.main();
         prepare_plain_run(main);
-        QLineEdit* fields[] = {main.iso_field(), main.output_field(), main.seed_field()};
-        main.seed_field()->setFocus();
-        QTest::keyClicks(main.seed_field(), "keys");  // typed, not yet confirmed
+        QLineEdit* fields[] = {main.iso_field(), main.output_field()};
+        fields[field]->setText(" \"" + fields[field]->text() + "\" ");
         fields[field]->setFocus();
         QTest::keyClick(fields[field], Qt::Key_Return);
+        QCOMPARE(test.window->current_screen(), &main);
+        QVERIFY(!fields[field]->text().contains('"'));
+        QCOMPARE(test.prompts.errors, QStringList());
+    }
+
+    void enter_in_the_seed_field_starts_randomize() {
+        WindowUnderTest test;
+        activate(test);
+        MainScreen& main = test.main();
+        prepare_plain_run(main);
+        main.seed_field()->setFocus();
+        QTest::keyClicks(main.seed_field(), "keys");  // typed, not yet confirmed
+        QTest::keyClick(main.seed_field(), Qt::Key_Return);
         QCOMPARE(test.window->current_screen(), test.window->generating_screen());
         QTRY_VERIFY_WITH_TIMEOUT(test.window->current_screen() != test.window->generating_screen(), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
@@ -175,7 +189,7 @@ private slots:
 
         main.iso_field()->setText("");
         press(randomize);
-        QCOMPARE(test.prompts.errors, QStringList{"Invalid: Choose the ISO to randomize first."});
+        QCOMPARE(test.prompts.errors, QStringList{"Cannot randomize yet: Choose the ISO to randomize first."});
 
         main.iso_field()->setText("melee.iso");
         press(randomize);
@@ -191,10 +205,7 @@ private slots:
         ResultScreen& result = test.window->result_screen();
         QCOMPARE(test.window->current_screen(), &result);
         QList<QUrl> opened;
-        result.set_opener([&](const QUrl& url) {
-            opened << url;
-            return true;
-        });
+        result.set_opener([&](const QUrl& url, const std::function<void()>&) { opened << url; });
         press(button_named(result, "Open Folder"));
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("out")});
         press(button_named(result, "&Generate Another Seed"));
@@ -229,7 +240,7 @@ private slots:
         test.main().seed_field()->setFocus();
         QTest::keyClick(test.window->windowHandle(), Qt::Key_R, Qt::AltModifier);  // through the shortcut map
         // A mnemonic press animates the button and clicks it a moment later.
-        QTRY_COMPARE(test.prompts.errors, QStringList{"Invalid: Choose the ISO to randomize first."});
+        QTRY_COMPARE(test.prompts.errors, QStringList{"Cannot randomize yet: Choose the ISO to randomize first."});
     }
 };
 

@@ -2,6 +2,7 @@
 // it and opens in front of it, also in front of the editor windows that stay above the others.
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include <QtTest>
 #include <functional>
 
+#include "model/failure_text.hpp"
+#include "model/options.hpp"
 #include "support/working_folder.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
@@ -19,6 +22,8 @@
 #include "window/pebblestorm_window.hpp"
 #include "window/prompts.hpp"
 #include "window/remove_flags_window.hpp"
+#include "window/result_screen.hpp"
+#include "window/window_files.hpp"
 
 using namespace pebble;
 using namespace pebble::gui;
@@ -122,6 +127,52 @@ private slots:
         QCOMPARE(seen.parent, remove);
         QVERIFY(seen.active && seen.kept_above);
         QCOMPARE(opened.editor().catalogue().flags().size(), std::size_t(1));  // Enter chose Cancel
+    }
+
+    // A failed run's headline says what to do; its detail keeps no file offsets nor lock files.
+    void failures_are_told_in_a_players_words_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");  // what the box's text ends with; empty: no detail
+        QTest::newRow("offsets") << "PlCa.dat: the hitbox table at offset 0x3A40 runs past its file"
+                                 << "The seed was not made"
+                                 << "Details: PlCa.dat: the hitbox table runs past its file";
+        QTest::newRow("lock file") << "the output image: cannot lock its lock file: Resource temporarily unavailable"
+                                   << "Choose another output folder"
+                                   << "";
+        QTest::newRow("not a disc") << "the source image melee.iso is not a GameCube image"
+                                    << "Choose another ISO"
+                                    << "Details: the source image melee.iso is not a GameCube image";
+    }
+    void failures_are_told_in_a_players_words() {
+        QFETCH(QString, failure);
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        const FailureText told = failure_text(failure.toStdString(), {});
+        QCOMPARE(QString::fromStdString(told.title), title);
+        const QString text = QString::fromStdString(told.text);
+        QVERIFY2(detail.isEmpty() ? !text.contains("Details") && !text.contains("lock file") : text.endsWith(detail),
+                 qPrintable(text));
+    }
+
+    void the_treat_takes_a_or_an_by_its_first_letter_data() {
+        QTest::addColumn<QString>("treat");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a") << "Coffee"
+                           << "Buy me a Coffee! (Ko-fi)";
+        QTest::newRow("an") << "Ice Cream Cone"
+                            << "Buy me an Ice Cream Cone! (Ko-fi)";
+    }
+    void the_treat_takes_a_or_an_by_its_first_letter() {
+        QFETCH(QString, treat);
+        QFETCH(QString, text);
+        test::WorkingFolder folder;
+        const ResultScreen screen("amazing", treat, Options::read(kOptionsFile));
+        QStringList donations;
+        for (const QLabel* label : screen.findChildren<QLabel*>()) {
+            if (label->text().startsWith("Buy me")) donations << label->text();
+        }
+        QCOMPARE(donations, QStringList{text});
     }
 
     void about_names_the_version_and_the_licences() {

@@ -1,6 +1,8 @@
 // The online seed service: which addresses are used, the request against a real local server,
 // and what the window makes of each answer.
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
@@ -8,6 +10,7 @@
 #include "online/online_service.hpp"
 #include "support/local_http_server.hpp"
 #include "support/window_under_test.hpp"
+#include "window/generating_screen.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
 #include "window/result_screen.hpp"
@@ -15,6 +18,7 @@
 
 using namespace pebble;
 using namespace pebble::gui;
+using pebble::test::button_named;
 using pebble::test::LocalHttpServer;
 using pebble::test::WindowUnderTest;
 
@@ -24,11 +28,20 @@ Q_DECLARE_METATYPE(LocalHttpServer::Pace)
 namespace {
 
 constexpr int kAnswerTimeoutMs = 20000;
+// Longer than any run, slow builds included: the service is still awaited when the run ends.
+constexpr int kLongerThanARunMs = 600000;
 
 // A loopback address where nothing listens: a server's port, once it has closed.
 QString refused_address() {
     LocalHttpServer server(200, "");
     return server.address();
+}
+
+void expect_no_link(const WindowUnderTest& test, const QString& online_text) {
+    const ResultScreen& result = test.window->result_screen();
+    QVERIFY(result.share_link().isEmpty());
+    QVERIFY2(result.online_text().startsWith(online_text), qPrintable(result.online_text()));
+    QVERIFY(!result.copy_link_button()->isEnabled());
 }
 
 void run_online(WindowUnderTest& test) {
@@ -145,14 +158,95 @@ private slots:
         QCOMPARE(test.prompts.errors, QStringList());
         QVERIFY(test.window->result_screen().online_rows_shown());
         QCOMPARE(test.window->result_screen().share_link(), QString("https://seeds.example.org/s/online"));
+        QCOMPARE(test.window->result_screen().online_text(),
+                 QString("Your seed is accessible online at the following link:"));
+        QVERIFY(test.window->result_screen().copy_link_button()->isEnabled());
     }
 
     void network_failure_shows_its_box_and_still_the_result_screen() {
         WindowUnderTest test({{"Online Service", refused_address().toStdString()}, {"Online Seed", 1}});
         run_online(test);
         QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
-        QCOMPARE(test.prompts.errors, QStringList{QString("Network Error: ") + texts::kNetworkError});
-        QVERIFY(test.window->result_screen().share_link().isEmpty());
+        QCOMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith("No share link: Your seed has no share link: the online seed "
+                                                   "service could not be reached ("),
+                 qPrintable(test.prompts.errors[0]));
+        expect_no_link(test, "No share link: the online seed service could not be reached (");
+    }
+
+    void a_refused_answer_is_told_on_the_result_screen() {
+        LocalHttpServer server(503, "busy");
+        WindowUnderTest test({{"Online Service", server.address().toStdString()}, {"Online Seed", 1}});
+        run_online(test);
+        QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
+        QCOMPARE(test.prompts.errors, QStringList());
+        expect_no_link(test, "No share link: the online seed service answered with error 503.");
+    }
+
+    // A listener that takes the connection and never completes TLS, or answers once the time is
+    // up: the error box stays open a while (its own event loop running, as a modal box's does)
+    // and the window goes on to the result screen and back to the main screen afterwards.
+    void a_service_that_never_answers_in_time_ends_at_the_time_limit_data() {
+        QTest::addColumn<LocalHttpServer::Pace>("pace");
+        QTest::addColumn<int>("time_limit_ms");
+        QTest::newRow("never, limit after the run") << LocalHttpServer::Pace::never << 1500;
+        QTest::newRow("never, limit before the run ends") << LocalHttpServer::Pace::never << 1;
+        QTest::newRow("late") << LocalHttpServer::Pace::late << 500;
+    }
+    void a_service_that_never_answers_in_time_ends_at_the_time_limit() {
+        QFETCH(LocalHttpServer::Pace, pace);
+        QFETCH(int, time_limit_ms);
+        LocalHttpServer server(200, "https://seeds.example.org/s/late", pace);
+        WindowUnderTest test({{"Online Service", server.https_address().toStdString()}, {"Online Seed", 1}});
+        test.prompts.box_open_ms = 300;
+        test.window->set_online_time_limit(time_limit_ms);
+        run_online(test);
+        QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(test.prompts.errors.size(), 1, kAnswerTimeoutMs);
+        QVERIFY(test.prompts.errors[0].contains("did not answer within"));
+        expect_no_link(test, "No share link: the online seed service did not answer within");
+        QTest::qWait(LocalHttpServer::kLateMs + 500);  // the late answer comes and finds no one
+        QCOMPARE(test.prompts.errors.size(), 1);
+        button_named(test.window->result_screen(), "&Generate Another Seed")->click();
+        QCOMPARE(test.window->current_screen(), &test.main());
+    }
+
+    void cancel_while_waiting_keeps_the_image_and_gives_up_the_link() {
+        LocalHttpServer server(200, "", LocalHttpServer::Pace::never);
+        WindowUnderTest test({{"Online Service", server.https_address().toStdString()}, {"Online Seed", 1}});
+        test.window->set_online_time_limit(kLongerThanARunMs);
+        run_online(test);
+        GeneratingScreen& generating = test.window->generating();
+        QTRY_COMPARE_WITH_TIMEOUT(generating.stage_text(),
+                                  QString("Image written; waiting for the online seed service"), kLongerThanARunMs);
+        generating.cancel_button()->click();
+        QTRY_COMPARE(test.window->current_screen(), &test.window->result_screen());
+        expect_no_link(test, "No share link: you stopped waiting for the online seed service.");
+        QVERIFY(QFileInfo::exists("online - Pebblestorm v" PEBBLE_VERSION ".iso"));
+        QCOMPARE(test.prompts.errors, QStringList());
+    }
+
+    void cancel_while_running_drops_the_request_too() {
+        LocalHttpServer server(200, "", LocalHttpServer::Pace::never);
+        WindowUnderTest test({{"Online Service", server.https_address().toStdString()}, {"Online Seed", 1}});
+        run_online(test);
+        test.window->generating().cancel_button()->click();
+        QTRY_COMPARE(test.window->current_screen(), &test.main());
+        QTest::qWait(200);
+        QCOMPARE(test.prompts.errors, QStringList());
+    }
+
+    void closing_the_window_while_waiting_leaves_nothing_behind() {
+        LocalHttpServer server(200, "", LocalHttpServer::Pace::never);
+        WindowUnderTest test({{"Online Service", server.https_address().toStdString()}, {"Online Seed", 1}});
+        test.window->set_online_time_limit(kLongerThanARunMs);
+        run_online(test);
+        QTRY_COMPARE_WITH_TIMEOUT(test.window->generating().stage_text(),
+                                  QString("Image written; waiting for the online seed service"), kLongerThanARunMs);
+        test.window->close();
+        test.window.reset();
+        QTest::qWait(500);
+        QCOMPARE(test.prompts.errors, QStringList());
     }
 
     void without_a_service_the_online_box_is_off_and_disabled() {

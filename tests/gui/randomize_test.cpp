@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QtTest>
 
 #include "model/options.hpp"
 #include "model/output_name.hpp"
 #include "support/program_paths.hpp"
+#include "support/temp_folder.hpp"
 #include "support/window_under_test.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
@@ -176,9 +178,11 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY2(test.prompts.errors[0].startsWith("Invalid: The seed cannot hold") ||
-                     (test.prompts.errors[0].startsWith("Invalid: The seed is 300 bytes long") &&
-                      test.prompts.errors[0].contains("up to 240 bytes long: a seed here can be at most 21")),
+        QVERIFY2(test.prompts.errors[0].startsWith("Cannot randomize yet: The seed cannot hold") ||
+                     test.prompts.errors[0] ==
+                         "Cannot randomize yet: Shorten the seed to at most 217 bytes (it has 300). The seed is part "
+                         "of the file "
+                         "names, and this output folder takes names of up to 240 bytes.",
                  qPrintable(test.prompts.errors[0]));
         QCOMPARE(pebble::test::read_text("Data/options.json"), options_before);
         QVERIFY(QDir("out").isEmpty());
@@ -192,7 +196,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY2(test.prompts.errors[0].startsWith("Generation failed: ") &&
+        QVERIFY2(test.prompts.errors[0].startsWith("Choose another ISO: ") &&
                      test.prompts.errors[0].contains("no-such-disc.iso"),
                  qPrintable(test.prompts.errors[0]));
     }
@@ -209,9 +213,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors.size(), 1);
         const QString& error = test.prompts.errors[0];
-        QVERIFY2(error.startsWith("Generation failed: The flag \"Fiery Hits\" (Custom Flags tab) cannot be applied") &&
-                     error.contains("Details: ") && error.contains("|hitbox_damage fire|"),
-                 qPrintable(error));
+        QVERIFY2(
+            error.startsWith("Untick or change a flag: The flag \"Fiery Hits\" (Custom Flags tab) cannot be applied") &&
+                error.contains("Details: ") && error.contains("|hitbox_damage fire|"),
+            qPrintable(error));
     }
 
     void a_source_that_is_no_disc_is_explained_plainly() {
@@ -223,7 +228,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors.size(), 1);
         QVERIFY2(test.prompts.errors[0].startsWith(
-                     "Generation failed: The file chosen as ISO Path is not a GameCube disc image."),
+                     "Choose another ISO: The file chosen as ISO Path is not a GameCube disc image."),
                  qPrintable(test.prompts.errors[0]));
     }
 
@@ -261,9 +266,10 @@ private slots:
         test.prompts.answers = {true};
         test.window->start_randomizer();
         QCOMPARE(test.prompts.questions, QStringList());
-        QCOMPARE(test.prompts.errors, QStringList{"Invalid: The output image out/abc - Pebblestorm v" PEBBLE_VERSION
-                                                  ".iso is the image chosen as ISO "
-                                                  "Path itself; choose another path."});
+        QCOMPARE(test.prompts.errors,
+                 QStringList{"Cannot randomize yet: The output image out/abc - Pebblestorm v" PEBBLE_VERSION
+                             ".iso is the image chosen as ISO "
+                             "Path itself; choose another path."});
         QCOMPARE(test.window->current_screen(), &test.main());
         QVERIFY(read_bytes(image) == source);
     }
@@ -301,10 +307,7 @@ private slots:
         QCOMPARE(result.written_files_text(), expected);
 
         QList<QUrl> opened;
-        result.set_opener([&](const QUrl& url) {
-            opened << url;
-            return true;
-        });
+        result.set_opener([&](const QUrl& url, const std::function<void()>&) { opened << url; });
         QList<QPushButton*> open_buttons;
         for (QPushButton* button : result.findChildren<QPushButton*>()) {
             if (button->text() == "&Open") open_buttons << button;
@@ -319,15 +322,44 @@ private slots:
         ResultScreen& result = test.window->result_screen();
         result.prepare("out", "", false);
         QList<QUrl> opened;
-        result.set_opener([&](const QUrl& url) {
+        result.set_opener([&](const QUrl& url, const std::function<void()>& failed) {
             opened << url;
-            return false;
+            failed();
         });
         button_named(result, "Open Folder")->click();
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("out")});
         QCOMPARE(test.prompts.errors.size(), 1);
         QVERIFY2(test.prompts.errors[0].startsWith("Open Folder: ") &&
                      test.prompts.errors[0].endsWith(QDir("out").absolutePath()),
+                 qPrintable(test.prompts.errors[0]));
+    }
+
+    // The system's own opener, run for real: xdg-open that opens nothing (its exit status says so)
+    // or is not there at all is reported, as Qt's opener would not.
+    void open_folder_reports_a_system_opener_that_opened_nothing_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("xdg-open finds no handler") << true;
+        QTest::newRow("no xdg-open") << false;
+    }
+    void open_folder_reports_a_system_opener_that_opened_nothing() {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+        QSKIP("xdg-open is the opener only on Linux and the BSDs");
+#endif
+        QFETCH(bool, installed);
+        WindowUnderTest test;
+        const pebble::test::TempFolder bin;
+        if (installed) {
+            write_file(QString::fromStdString((bin / "xdg-open").string()), "#!/bin/sh\nexit 3\n");
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        const QByteArray path = qgetenv("PATH");
+        const auto restore_path = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QByteArray::fromStdString(bin.path().string()));
+        ResultScreen& result = test.window->result_screen();
+        result.prepare("out", "", false);
+        button_named(result, "Open Folder")->click();
+        QTRY_COMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].startsWith("Open Folder: Nothing on this system could open it."),
                  qPrintable(test.prompts.errors[0]));
     }
 

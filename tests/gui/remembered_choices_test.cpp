@@ -1,7 +1,10 @@
-// What the window keeps between starts (ticks, paths, boxes, the open tab; never the seed), saved
-// as soon as it changes, and where the window finds its files when started from elsewhere.
+// What the window keeps between starts (ticks, paths, boxes, shuffle, the open tab; never the
+// seed), saved as soon as it changes without undoing hand edits, and where the window finds its
+// files when started from elsewhere.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QtTest>
@@ -12,6 +15,7 @@
 #include "sample_disc.hpp"
 #include "support/window_under_test.hpp"
 #include "util/error.hpp"
+#include "util/json_file.hpp"
 #include "util/program_folder.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
@@ -95,6 +99,49 @@ private slots:
         QCOMPARE(again.tabs()->currentIndex(), 3);
         QVERIFY(again.seed().isEmpty());
         QVERIFY(!again.flagset_text().contains("seed"));
+    }
+
+    void the_shuffle_comes_back_after_a_restart() {
+        WindowUnderTest test;
+        test.main().shuffle_menu()->setCurrentIndex(1);
+        test.main().shuffle_scale()->setValue(60);
+        restart(test);
+        QCOMPARE(test.main().shuffle_menu()->currentText(), QString("Unbalanced"));
+        QCOMPARE(test.main().shuffle_scale()->value(), 60);
+        QVERIFY(test.main().flagset_text().contains("/shuffle_unbalanced 60/"));
+    }
+
+    // The window changes only the members it changed: a service set by hand while it is open,
+    // and another window's choices, stay.
+    void hand_edits_and_another_window_survive_a_tick() {
+        WindowUnderTest test;
+        std::unique_ptr<PebblestormWindow> other =
+            std::make_unique<PebblestormWindow>(WindowFiles::read(), test.prompts, Random());
+        Json on_disk = read_json_file("Data/options.json", 1 << 20);
+        on_disk["Online Service"] = "https://seeds.example.org";
+        write_json_file("Data/options.json", on_disk);
+
+        test.main().iso_field()->setText("/games/first.iso");
+        emit test.main().iso_field()->editingFinished();
+        rows_of_tab(other->main_screen(), 2).front()->set_ticked(true);
+        other->main_screen().update_flagset();
+
+        const Options saved = Options::read("Data/options.json");
+        QCOMPARE(saved.online_service(), std::string("https://seeds.example.org"));
+        QCOMPARE(saved.iso_path(), std::string("/games/first.iso"));
+        const auto ticks = saved.ticked_flags();
+        QVERIFY(ticks &&
+                std::ranges::find(*ticks, rows_of_tab(other->main_screen(), 2).front()->item_name()) != ticks->end());
+    }
+
+    void options_that_no_longer_read_are_left_alone() {
+        WindowUnderTest test;
+        write_json_file("Data/options.json", Json::array());
+        test.main().iso_field()->setText("/games/first.iso");
+        emit test.main().iso_field()->editingFinished();
+        QCOMPARE(test::read_text("Data/options.json").simplified(), QString("[]"));
+        QCOMPARE(test.prompts.errors.size(), 1);
+        QVERIFY2(test.prompts.errors[0].contains("holds no JSON object"), qPrintable(test.prompts.errors[0]));
     }
 
     void a_start_changes_nothing_in_the_options_file() {

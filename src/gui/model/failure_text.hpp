@@ -12,8 +12,15 @@ struct TickedFlag {
     std::string commands;
 };
 
-// A refused or failed run told in the user's words: the ticked flag whose command failed (or
-// what is wrong with the chosen disc image) first, then the technical detail as the run gave it.
-std::string failure_text(const std::string& failure, const std::vector<TickedFlag>& ticked);
+// A failed run told in the user's words: a headline that says what to do, then the text.
+struct FailureText {
+    std::string title;
+    std::string text;
+};
+
+// The ticked flag whose command failed, what is wrong with the chosen disc image, or another run
+// holding the image first; then the technical detail as the run gave it, without the file offsets
+// that mean nothing to a player (the window prints the whole message on standard error).
+FailureText failure_text(const std::string& failure, const std::vector<TickedFlag>& ticked);
 
 }  // namespace pebble::gui

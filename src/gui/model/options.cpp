@@ -1,5 +1,7 @@
 #include "model/options.hpp"
 
+#include <algorithm>
+
 #include "util/error.hpp"
 
 namespace pebble::gui {
@@ -19,6 +21,8 @@ constexpr const char* kLinks = "Links";
 // Optional, like the spoiler box: options files from before them keep the defaults.
 constexpr const char* kTickedFlags = "Ticked Flags";
 constexpr const char* kOpenTab = "Open Tab";
+constexpr const char* kShuffleBalanced = "Shuffle Balanced";
+constexpr const char* kShufflePercent = "Shuffle Percent";
 
 void require_text(const Json& json, const char* key, const std::string& source) {
     if (!json.contains(key)) throw Error(source + " has no \"" + key + "\"");
@@ -54,7 +58,20 @@ Options Options::read(const std::filesystem::path& path) {
     return from_json(read_json_file(path, kMaxOptionsFileSize), path.string());
 }
 
-void Options::write(const std::filesystem::path& path) const { write_json_file(path, json_); }
+void Options::write(const std::filesystem::path& path) {
+    std::error_code unreadable;
+    Json merged = std::filesystem::exists(path, unreadable) ? read(path).json_ : json_;
+    for (const std::string& key : changed_) merged[key] = json_[key];
+    write_json_file(path, merged);
+    json_ = std::move(merged);
+    changed_.clear();
+}
+
+void Options::set(const char* key, Json value) {
+    if (json_.contains(key) && json_[key] == value) return;
+    json_[key] = std::move(value);
+    changed_.insert(key);
+}
 
 std::string Options::iso_path() const { return json_[kIsoPath].get<std::string>(); }
 std::string Options::output_path() const { return json_[kOutputPath].get<std::string>(); }
@@ -81,18 +98,33 @@ std::optional<std::vector<std::string>> Options::ticked_flags() const {
 
 std::string Options::open_tab() const { return optional_text(json_, kOpenTab); }
 
+ShuffleSetting Options::shuffle() const {
+    ShuffleSetting shuffle;
+    const auto balanced = json_.find(kShuffleBalanced);
+    if (balanced != json_.end() && balanced->is_number_integer()) shuffle.balanced = balanced->get<long long>() != 0;
+    const auto percent = json_.find(kShufflePercent);
+    if (percent != json_.end() && percent->is_number_integer()) {
+        shuffle.percent = static_cast<int>(std::clamp<long long>(percent->get<long long>(), 0, kShufflePercentMax));
+    }
+    return shuffle;
+}
+
 std::string Options::link(const std::string& name) const {
     const auto links = json_.find(kLinks);
     return links != json_.end() && links->is_object() ? optional_text(*links, name.c_str()) : std::string();
 }
 
-void Options::set_iso_path(const std::string& path) { json_[kIsoPath] = path; }
-void Options::set_output_path(const std::string& path) { json_[kOutputPath] = path; }
-void Options::set_online_seed(bool on) { json_[kOnlineSeed] = on ? 1 : 0; }
-void Options::set_show_commands(bool on) { json_[kShowCommands] = on ? 1 : 0; }
-void Options::set_log(bool on) { json_[kLog] = on ? 1 : 0; }
-void Options::set_report(bool on) { json_[kReport] = on ? 1 : 0; }
-void Options::set_ticked_flags(const std::vector<std::string>& item_names) { json_[kTickedFlags] = item_names; }
-void Options::set_open_tab(const std::string& name) { json_[kOpenTab] = name; }
+void Options::set_iso_path(const std::string& path) { set(kIsoPath, path); }
+void Options::set_output_path(const std::string& path) { set(kOutputPath, path); }
+void Options::set_online_seed(bool on) { set(kOnlineSeed, on ? 1 : 0); }
+void Options::set_show_commands(bool on) { set(kShowCommands, on ? 1 : 0); }
+void Options::set_log(bool on) { set(kLog, on ? 1 : 0); }
+void Options::set_report(bool on) { set(kReport, on ? 1 : 0); }
+void Options::set_ticked_flags(const std::vector<std::string>& item_names) { set(kTickedFlags, item_names); }
+void Options::set_open_tab(const std::string& name) { set(kOpenTab, name); }
+void Options::set_shuffle(const ShuffleSetting& shuffle) {
+    set(kShuffleBalanced, shuffle.balanced ? 1 : 0);
+    set(kShufflePercent, shuffle.percent);
+}
 
 }  // namespace pebble::gui

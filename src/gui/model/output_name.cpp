@@ -36,9 +36,9 @@ std::optional<std::string> seed_length_problem(const std::string& output_folder,
     if (longest_name <= limit) return std::nullopt;
     const std::size_t around_seed = longest_name - seed.size();
     const std::size_t longest_seed = limit > around_seed ? limit - around_seed : 0;
-    return "The seed is " + std::to_string(seed.size()) + " bytes long, and it is part of the file names, which " +
-           "the output folder takes up to " + std::to_string(limit) + " bytes long: a seed here can be at most " +
-           std::to_string(longest_seed) + " bytes.";
+    return "Shorten the seed to at most " + std::to_string(longest_seed) + " bytes (it has " +
+           std::to_string(seed.size()) + "). The seed is part of the file names, and this output folder takes names " +
+           "of up to " + std::to_string(limit) + " bytes.";
 }
 
 std::string output_image_path(const std::string& output_folder, const std::string& seed) {

@@ -46,13 +46,14 @@ QUrl OnlineService::generate_url() const {
 
 OnlineSeedRequest::OnlineSeedRequest(const OnlineService& service, const QString& seed, const QString& commands,
                                      QObject* parent, int time_limit_ms)
-    : QObject(parent) {
+    : QObject(parent), time_limit_ms_(time_limit_ms) {
     QNetworkRequest request(service.generate_url());
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     request.setTransferTimeout(time_limit_ms);
     const nlohmann::ordered_json body = {{"seed", seed.toStdString()}, {"flags", commands.toStdString()}};
     const std::string text = body.dump();
     QNetworkReply* reply = network_.post(request, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { on_reply(reply); });
     // The transfer timeout only notices silence; a service that answers a byte at a time is
     // stopped by the whole request's deadline.
@@ -65,21 +66,37 @@ OnlineSeedRequest::OnlineSeedRequest(const OnlineService& service, const QString
     });
 }
 
+OnlineSeedRequest::~OnlineSeedRequest() {
+    if (reply_) disconnect(reply_, nullptr, this, nullptr);
+}
+
+// Called from inside the reply (its abort included): it only records the outcome and leaves
+// telling anyone to the event loop.
 void OnlineSeedRequest::on_reply(QNetworkReply* reply) {
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || timed_out_) {
-        // No HTTP answer at all: refused, unreachable, timed out or refused by TLS.
+    // The transfer timeout cancels the reply as the deadline does.
+    const bool cut_off =
+        reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
+    if (timed_out_ || (!status.isValid() && cut_off)) {
         outcome_ = Outcome::failure;
-    } else if (status.toInt() == 200 && reply->error() == QNetworkReply::NoError) {
-        const QByteArray body = reply->read(kReplyLimit + 1);
+        reason_ = QString("the online seed service did not answer within %1 seconds").arg(time_limit_ms_ / 1000.0);
+    } else if (!status.isValid()) {
+        // No HTTP answer at all: refused, unreachable or refused by TLS.
+        outcome_ = Outcome::failure;
+        reason_ = "the online seed service could not be reached (" + reply->errorString() + ")";
+    } else if (status.toInt() == 200) {
+        // A reply cut off for its length is never read: part of it could look like a link.
+        const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->read(kReplyLimit + 1) : "";
         const auto link = body.size() > kReplyLimit ? std::nullopt : share_link(body);
         outcome_ = link ? Outcome::link : Outcome::no_link;
         if (link) link_ = link->toString();
+        if (!link) reason_ = "the online seed service's answer held no web address";
     } else {
         outcome_ = Outcome::no_link;
+        reason_ = QString("the online seed service answered with error %1").arg(status.toInt());
     }
-    emit finished();
+    QTimer::singleShot(0, this, &OnlineSeedRequest::finished);
 }
 
 }  // namespace pebble::gui

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -30,7 +32,9 @@ private:
 // One request for a share link. It runs on the event loop of the thread that starts it (the
 // window's), so its result lands there; a reply that is not whole within the time limit is a
 // failure, as is any error of the connection or of TLS. A reply longer than any share link is
-// cut off unread and gives no link.
+// cut off unread and gives no link. `finished` is always queued: it reaches its receivers from the
+// event loop, never from inside the network code, so a receiver may open a dialog or drop the
+// request.
 class OnlineSeedRequest : public QObject {
     Q_OBJECT
 public:
@@ -41,21 +45,28 @@ public:
 
     OnlineSeedRequest(const OnlineService& service, const QString& seed, const QString& commands,
                       QObject* parent = nullptr, int time_limit_ms = kTimeLimitMs);
+    // Dropped while waiting, the request's reply goes down with it and reports to no one.
+    ~OnlineSeedRequest() override;
 
     Outcome outcome() const { return outcome_; }
     // The share link when the outcome is `link`.
     const QString& link() const { return link_; }
+    // Why there is no link, in a player's words, when the outcome is `no_link` or `failure`.
+    const QString& reason() const { return reason_; }
 
 signals:
     void finished();
 
 private:
-    void on_reply(class QNetworkReply* reply);
+    void on_reply(QNetworkReply* reply);
 
     QNetworkAccessManager network_;
+    QPointer<QNetworkReply> reply_;
     Outcome outcome_ = Outcome::running;
+    int time_limit_ms_;
     bool timed_out_ = false;
     QString link_;
+    QString reason_;
 };
 
 }  // namespace pebble::gui

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -31,6 +32,12 @@ GeneratingScreen::GeneratingScreen(QWidget* parent) : QWidget(parent) {
     layout->addStretch(1);
 
     // One press is enough: the run stops at its next step, which may take a moment.
+    // Escape anywhere on the screen is the button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);  // only while the screen is shown
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (cancel_->isEnabled()) cancel_->click();
+    });
     connect(cancel_, &QPushButton::clicked, this, [this] {
         cancel_->setEnabled(false);
         stage_->setText("Cancelling...");
@@ -52,6 +59,12 @@ void GeneratingScreen::show_progress(const ProgressReport& report) {
     stage[0] = stage[0].toUpper();
     stage_->setText(stage);
     bar_->setValue(static_cast<int>(std::clamp(report.fraction, 0.0, 1.0) * kBarSteps));
+}
+
+void GeneratingScreen::show_waiting_for_service() {
+    if (!cancel_->isEnabled()) return;
+    stage_->setText("Image written; waiting for the online seed service");
+    bar_->setValue(kBarSteps);
 }
 
 QString GeneratingScreen::stage_text() const { return stage_->text(); }

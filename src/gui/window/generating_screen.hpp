@@ -21,6 +21,8 @@ public:
     // A new run: the bar empty, the button ready.
     void reset();
     void show_progress(const ProgressReport& report);
+    // The image is written; only the online seed service's answer is awaited.
+    void show_waiting_for_service();
 
     QString stage_text() const;
     QProgressBar* progress_bar() const { return bar_; }

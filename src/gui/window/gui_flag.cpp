@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kHighlight = "gold";
 constexpr const char* kResting = "#f2f2f2";  // gray95
+constexpr const char* kGreyedText = "#5c5c5c";
 
 }  // namespace
 
@@ -73,9 +74,12 @@ bool GUIFlag::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
+// A row the kit cannot run is never lit: its greyed text stays on the resting colour, dark enough
+// to read.
 void GUIFlag::set_highlight(bool on) {
-    setStyleSheet(
-        QString("QFrame#GUIFlag { background-color: %1; border: 1px solid #9a9a9a; }").arg(on ? kHighlight : kResting));
+    setStyleSheet(QString("QFrame#GUIFlag { background-color: %1; border: 1px solid #9a9a9a; } "
+                          "QLabel:disabled { color: %2; }")
+                      .arg(on && isEnabled() ? kHighlight : kResting, kGreyedText));
 }
 
 }  // namespace pebble::gui

@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "window/copied_note.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/flag_list.hpp"
+#include "window/flagset_view.hpp"
 #include "window/gui_flag.hpp"
 #include "window/prompts.hpp"
 #include "window/texts.hpp"
@@ -39,23 +41,8 @@ namespace {
 // the pointer is then most likely on its way between a row and the info box.
 constexpr int kKeepInfoTop = 50;
 constexpr int kKeepInfoBottom = 150;
-constexpr int kEmptyCustomListWidth = 200;
-constexpr int kStartShufflePercent = 25;
 constexpr int kScaleLength = 200;
 constexpr int kWheelNotch = 120;
-
-// The bottom line's check boxes stand at fixed places under the flagset text.
-constexpr int kBoxesY = 560;
-constexpr int kShowCommandsX = 250;
-constexpr int kOnlineX = 380;
-constexpr int kLogX = 540;
-constexpr int kReportY = kBoxesY + 22;  // under the log box: the bottom line has no room left
-
-QString without_line_breaks(QString text) {
-    text.remove('\n');
-    text.remove('\r');
-    return text;
-}
 
 QPushButton* button(const QString& text, int characters, QWidget* parent) {
     auto* pushbutton = new QPushButton(text, parent);
@@ -105,15 +92,17 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     make_kit_button_->hide();
     connect(make_kit_button_, &QPushButton::clicked, this, &MainScreen::make_kit_requested);
 
-    flagset_box_ = new QPlainTextEdit(this);
-    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
+    flagset_box_ = new FlagsetView(this);
+    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 4));
     flagset_box_->setTabChangesFocus(true);  // a flagset never holds a tab character
     flagset_box_->installEventFilter(this);
+    flagset_box_->viewport()->installEventFilter(this);  // text dropped in lands on the viewport
     layout->addWidget(flagset_box_, 4, 0, 1, 2);
 
     auto* copy = button("&Copy Flagset", 12, this);
     auto* paste = button("&Paste Flagset", 12, this);
-    auto* randomize = button("&Randomize!", 10, this);
+    randomize_button_ = button("&Randomize!", 10, this);
+    auto* randomize = randomize_button_;
     copied_ = new CopiedNote(this);
     auto* left = new QHBoxLayout;
     left->addWidget(copy);
@@ -124,7 +113,7 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     layout->addWidget(randomize, 5, 1, Qt::AlignRight);
     connect(copy, &QPushButton::clicked, this, &MainScreen::copy_to_clipboard);
     connect(paste, &QPushButton::clicked, this, &MainScreen::paste_from_clipboard);
-    connect(randomize, &QPushButton::clicked, this, &MainScreen::randomize_requested);
+    connect(randomize, &QPushButton::clicked, this, &MainScreen::request_randomize);
 
     show_commands_box_ = new QCheckBox("Show Commands", this);
     show_commands_box_->setChecked(start.show_commands);
@@ -137,12 +126,10 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     log_box_->setChecked(start.log);
     report_box_ = new QCheckBox("Generate spoiler page", this);
     report_box_->setChecked(start.report);
-    for (auto [box, x] : {std::pair{show_commands_box_, kShowCommandsX}, {online_box_, kOnlineX}, {log_box_, kLogX}}) {
-        box->adjustSize();
-        box->move(x, kBoxesY + 4);
-    }
-    report_box_->adjustSize();
-    report_box_->move(kLogX, kReportY);
+    auto* boxes = new QHBoxLayout;
+    for (QCheckBox* box : {show_commands_box_, online_box_, log_box_, report_box_}) boxes->addWidget(box);
+    boxes->addStretch(1);
+    layout->addLayout(boxes, 6, 0, 1, 2);
     bottom_order_ = {make_kit_button_, flagset_box_, copy,        paste,    show_commands_box_,
                      online_box_,      log_box_,     report_box_, randomize};
 
@@ -150,6 +137,7 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     add_rows(special_list_, catalogues_.special, false, nullptr);
     add_rows(gecko_list_, catalogues_.gecko, false, nullptr);
     for (FlagList* list : {standard_list_, special_list_, gecko_list_}) list->set_list_width(max_width_);
+    builtin_width_ = max_width_;
     connect(custom_editor_, &CustomFlagEditor::catalogue_changed, this, &MainScreen::load_custom_flags);
     load_custom_flags();
     restore(start);
@@ -176,6 +164,8 @@ void MainScreen::restore(const MainScreenStart& start) {
     for (int tab = 0; tab < tabs_->count(); ++tab) {
         if (tabs_->tabText(tab).toStdString() == start.open_tab) tabs_->setCurrentIndex(tab);
     }
+    shuffle_menu_->setCurrentIndex(start.shuffle.balanced ? 0 : 1);
+    shuffle_scale_->setValue(start.shuffle.percent);
     update_flagset();
 }
 
@@ -217,9 +207,9 @@ QWidget* MainScreen::build_header(const MainScreenStart& start) {
     for (QLineEdit* path : {iso_field_, output_field_}) {
         connect(path, &QLineEdit::editingFinished, this, [this, path] { finish_path(path); });
     }
-    for (QLineEdit* line : {iso_field_, output_field_, seed_field_}) {
-        connect(line, &QLineEdit::returnPressed, this, &MainScreen::randomize_from_keyboard);
-    }
+    // Enter in a path field confirms the path (editingFinished cleans it); only in the seed field
+    // does it start the run.
+    connect(seed_field_, &QLineEdit::returnPressed, this, &MainScreen::request_randomize);
     header_order_ = {iso_field_, browse_iso, output_field_, browse_output, seed_field_};
     return header;
 }
@@ -252,9 +242,8 @@ QWidget* MainScreen::build_shuffle_tab() {
     shuffle_menu_->addItems({"Balanced", "Unbalanced"});
     shuffle_scale_ = new QSlider(Qt::Horizontal, tab);
     shuffle_scale_->setRange(0, kShufflePercentMax);
-    shuffle_scale_->setValue(kStartShufflePercent);
     shuffle_scale_->setFixedWidth(kScaleLength);
-    auto* value = new QLabel(QString::number(kStartShufflePercent), tab);
+    auto* value = new QLabel(QString::number(shuffle_scale_->value()), tab);
     value->setAlignment(Qt::AlignHCenter);
     left->addWidget(shuffle_menu_, 0, Qt::AlignLeft);
     left->addWidget(new QLabel("\n\nShuffle Percent", tab));
@@ -307,9 +296,10 @@ void MainScreen::load_custom_flags() {
         delete row;
     }
     custom_flags_.clear();
-    max_width_ = 0;
+    // As wide as the other lists, wider only for a name that needs it, so the editor's buttons
+    // beside it stay put as flags come and go.
+    max_width_ = builtin_width_;
     add_rows(custom_list_, custom_editor_->catalogue(), false, &custom_flags_);
-    if (custom_flags_.empty()) max_width_ = kEmptyCustomListWidth;
     custom_list_->set_list_width(max_width_);
     update_flagset();
 }
@@ -321,10 +311,11 @@ void MainScreen::show_kit(const std::vector<DataFile>& missing, const GameKit& k
                      QString::fromUtf8(file.purpose.data(), static_cast<qsizetype>(file.purpose.size()));
     }
     kit_line_->setText(
-        QString("The game kit is missing %1 file(s); nothing can be randomized without it.").arg(missing.size()));
+        QString(missing.size() == 1 ? texts::kKitFileMissing : texts::kKitFilesMissing).arg(missing.size()));
     kit_line_->setToolTip(files.join("\n"));
     kit_line_->setVisible(!missing.empty());
     make_kit_button_->setVisible(!missing.empty());
+    randomize_button_->setEnabled(missing.empty());
     kit_ = kit;
     for (GUIFlag* row : all_flags_) grey_out_refused(row);
 }
@@ -372,7 +363,9 @@ bool MainScreen::focusNextPrevChild(bool next) {
     return true;
 }
 
-void MainScreen::randomize_from_keyboard() {
+void MainScreen::request_randomize() {
+    if (!randomize_button_->isEnabled()) return;  // Enter in a field while the kit is incomplete
+    take_edited_flagset();
     update_flagset();
     emit randomize_requested();
 }
@@ -388,7 +381,7 @@ void MainScreen::update_flagset() {
     for (const GUIFlag* row : all_flags_) {
         if (row->ticked()) choices.ticked_items.push_back(row->item_name());
     }
-    flagset_box_->setPlainText(QString::fromStdString(print_flagset(choices)));
+    flagset_box_->set_flagset(QString::fromStdString(print_flagset(choices)));
     emit choices_changed();  // every change of ticks ends here
 }
 
@@ -404,13 +397,18 @@ void MainScreen::update_gui() {
     update_flagset();
 }
 
-void MainScreen::copy_to_clipboard() { copied_->copy(without_line_breaks(flagset_box_->toPlainText())); }
+void MainScreen::copy_to_clipboard() {
+    take_edited_flagset();  // only a text the window has read is handed out
+    copied_->copy(flagset_box_->flagset());
+}
+
+void MainScreen::paste_from_clipboard() { take_flagset_text(QApplication::clipboard()->text(), "The clipboard"); }
 
 // Text with no flagset item in it (a link, a stray sentence) would untick every row; it changes
 // nothing instead. What the window does not take (text outside items, items no row knows) is
-// named once the rest is applied, in the words the command line refuses it with.
-void MainScreen::paste_from_clipboard() {
-    const QString text = QApplication::clipboard()->text();
+// named once the rest is applied, in the words the command line refuses it with. Pasted with the
+// button or typed, pasted or dropped into the box, a text is read the same way.
+void MainScreen::take_flagset_text(const QString& text, const QString& source) {
     const FlagsetReading reading = read_flagset(text.toStdString());
     std::vector<std::string> known;
     for (const GUIFlag* row : all_flags_) known.push_back(row->item_name());
@@ -421,19 +419,26 @@ void MainScreen::paste_from_clipboard() {
         not_here[1] = not_here[1].toUpper();
     }
     if (unknown_items(reading, known).size() == reading.items.size()) {
-        prompts_.show_information(this, "Paste Flagset",
-                                  "The clipboard holds no flagset (items such as /random_hitboxes/ between "
-                                  "slashes), so nothing was changed." +
+        update_flagset();  // the box shows the choices again
+        prompts_.show_information(this, "Flagset",
+                                  source +
+                                      " holds no flagset (items such as /random_hitboxes/ between slashes), so "
+                                      "nothing was changed." +
                                       not_here);
         return;
     }
     flagset_box_->setPlainText(text);
     update_gui();
     if (untaken) {
-        prompts_.show_information(this, "Paste Flagset",
-                                  "The flagset was applied without what no flag here takes." + not_here +
+        prompts_.show_information(this, "Flagset",
+                                  "The flagset was applied, except for what no flag here takes." + not_here +
                                       " A custom flag must be added on the Custom Flags tab first.");
     }
+}
+
+// What was typed, pasted or dropped into the box since the window last wrote it.
+void MainScreen::take_edited_flagset() {
+    if (flagset_box_->document()->isModified()) take_flagset_text(flagset_box_->toPlainText(), "The flagset box");
 }
 
 void MainScreen::browse_file() {
@@ -472,7 +477,7 @@ std::vector<TickedFlag> MainScreen::ticked_flags() const {
     return ticked;
 }
 
-QString MainScreen::flagset_text() const { return flagset_box_->toPlainText(); }
+QString MainScreen::flagset_text() const { return flagset_box_->flagset(); }
 QString MainScreen::seed() const { return seed_field_->text(); }
 QString MainScreen::iso_path() const { return QString::fromStdString(typed_path(iso_field_->text().toStdString())); }
 QString MainScreen::output_folder() const {
@@ -517,7 +522,11 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::FocusOut:
-            if (watched == flagset_box_) update_gui();
+            if (watched == flagset_box_) take_edited_flagset();
+            break;
+        case QEvent::Drop:
+            // Read once the box has taken the dropped text.
+            if (watched == flagset_box_->viewport()) QTimer::singleShot(0, this, &MainScreen::take_edited_flagset);
             break;
         default: break;
     }

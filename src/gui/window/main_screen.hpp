@@ -27,6 +27,7 @@ namespace pebble::gui {
 class CopiedNote;
 class CustomFlagEditor;
 class FlagList;
+class FlagsetView;
 class GUIFlag;
 class OnlineService;
 class Prompts;
@@ -42,6 +43,7 @@ struct MainScreenStart {
     // The item names of the rows to tick; nothing leaves the Standard rows ticked.
     std::optional<std::vector<std::string>> ticked_flags;
     std::string open_tab;  // a tab's name; anything else opens the first
+    ShuffleSetting shuffle;
 };
 
 // The main screen: paths and seed, the five tabs of flags and shuffle settings, the flagset text
@@ -57,6 +59,9 @@ public:
     void update_gui();
     void copy_to_clipboard();
     void paste_from_clipboard();
+    // Applies a flagset text as the box reads it; `source` names where it came from in the message
+    // when it holds no flagset at all.
+    void take_flagset_text(const QString& text, const QString& source);
     void browse_file();
     void browse_folder();
     void load_custom_flags();
@@ -76,6 +81,7 @@ public:
     // The item names of the ticked rows, in row order.
     std::vector<std::string> ticked_items() const;
     QString open_tab() const;
+    ShuffleSetting shuffle() const;
     bool show_commands() const;
     bool online_seed() const;
     bool log() const;
@@ -85,7 +91,7 @@ public:
     const std::vector<GUIFlag*>& all_flags() const { return all_flags_; }
     CustomFlagEditor& custom_editor() const { return *custom_editor_; }
     QTabWidget* tabs() const { return tabs_; }
-    QPlainTextEdit* flagset_box() const { return flagset_box_; }
+    FlagsetView* flagset_box() const { return flagset_box_; }
     QLineEdit* iso_field() const { return iso_field_; }
     QLineEdit* output_field() const { return output_field_; }
     QLineEdit* seed_field() const { return seed_field_; }
@@ -95,6 +101,7 @@ public:
     FlagList* custom_list() const { return custom_list_; }
     QLabel* kit_line() const { return kit_line_; }
     QPushButton* make_kit_button() const { return make_kit_button_; }
+    QPushButton* randomize_button() const { return randomize_button_; }
 
 signals:
     void randomize_requested();
@@ -118,8 +125,8 @@ private:
     void scroll_lists(int units);
     // Tab goes through the screen as it reads: header, tabs and their rows, flagset, buttons, boxes.
     std::vector<QWidget*> tab_order() const;
-    void randomize_from_keyboard();
-    ShuffleSetting shuffle() const;
+    void request_randomize();
+    void take_edited_flagset();
     void grey_out_refused(GUIFlag* row) const;
 
     FlagCatalogues catalogues_;
@@ -128,6 +135,7 @@ private:
     std::vector<GUIFlag*> all_flags_;
     std::vector<GUIFlag*> custom_flags_;
     int max_width_ = 0;
+    int builtin_width_ = 0;  // the widest row of the Standard, Special and Gecko lists
 
     QLineEdit* iso_field_;
     QLineEdit* output_field_;
@@ -141,7 +149,7 @@ private:
     QComboBox* shuffle_menu_;
     QSlider* shuffle_scale_;
     CustomFlagEditor* custom_editor_;
-    QPlainTextEdit* flagset_box_;
+    FlagsetView* flagset_box_;
     QCheckBox* show_commands_box_;
     QCheckBox* online_box_;
     QCheckBox* log_box_;
@@ -151,6 +159,7 @@ private:
     QCheckBox* report_box_;
     QLabel* kit_line_;
     QPushButton* make_kit_button_;
+    QPushButton* randomize_button_;
 };
 
 }  // namespace pebble::gui

@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <utility>
 
@@ -52,7 +54,7 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
 
     const MainScreenStart start{options_.iso_path(),     options_.output_path(), options_.show_commands(),
                                 options_.online_seed(),  options_.log(),         options_.report(),
-                                options_.ticked_flags(), options_.open_tab()};
+                                options_.ticked_flags(), options_.open_tab(),    options_.shuffle()};
     main_screen_ =
         new MainScreen(std::move(files.catalogues), start, online_service_, kCustomCatalogueFile, prompts_, this);
     generating_screen_ = new GeneratingScreen(this);
@@ -108,7 +110,7 @@ void PebblestormWindow::make_kit() {
     if (job_) return;  // one job at a time
     const QString source = main_screen_->iso_path();
     if (source.isEmpty()) {
-        prompts_.show_error(this, "Invalid", "Choose the ISO to make the game kit from first.");
+        prompts_.show_error(this, texts::kCannotMakeKitYet, "Choose the ISO to make the game kit from first.");
         return;
     }
     if (!remember_choices(true)) return;
@@ -157,6 +159,7 @@ bool PebblestormWindow::remember_choices(bool starting) {
     options_.set_report(main_screen_->report());
     options_.set_ticked_flags(main_screen_->ticked_items());
     options_.set_open_tab(main_screen_->open_tab().toStdString());
+    options_.set_shuffle(main_screen_->shuffle());
     try {
         options_.write(kOptionsFile);
         return true;
@@ -197,21 +200,26 @@ bool PebblestormWindow::output_folder_ready() {
 
 void PebblestormWindow::start_randomizer() {
     if (job_) return;  // one run at a time
+    if (!missing_kit_files().empty()) {
+        refresh_kit();  // files gone since the start bring the button back
+        prompts_.show_error(this, texts::kCannotRandomizeYet, texts::kKitMissing);
+        return;
+    }
     const std::string commands = main_screen_->command_string();
     seed_ = main_screen_->seed();
     if (const auto problem = refusal(seed_)) {
-        prompts_.show_error(this, "Invalid", *problem);
+        prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
     }
     if (const auto problem = kit_refusal_of_ticked()) {
-        prompts_.show_error(this, "Invalid", *problem);
+        prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
     }
     const bool drawn = seed_.isEmpty();
     if (drawn) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
     const std::string output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
     if (const auto problem = output_refusal(output)) {
-        prompts_.show_error(this, "Invalid", *problem);
+        prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
     }
     if (!output_folder_ready()) return;
@@ -243,28 +251,57 @@ void PebblestormWindow::start_randomizer() {
     result_screen_->set_seed(seed_);
     ticked_ = main_screen_->ticked_flags();
     if (online) {
-        online_request_ = new OnlineSeedRequest(online_service_, seed_, QString::fromStdString(commands), this);
-        connect(online_request_, &OnlineSeedRequest::finished, this, &PebblestormWindow::on_online_finished);
+        online_request_ = new OnlineSeedRequest(online_service_, seed_, QString::fromStdString(commands), this,
+                                                online_time_limit_ms_);
+        connect(online_request_, &OnlineSeedRequest::finished, this, &PebblestormWindow::on_online_finished,
+                Qt::QueuedConnection);
     }
     poll_.start();
 }
 
+// Reached from the event loop, never from inside the request, so the request can be dropped and a
+// box opened here.
 void PebblestormWindow::on_online_finished() {
-    if (online_request_->outcome() == OnlineSeedRequest::Outcome::link) {
-        result_screen_->set_share_link(online_request_->link());
-    } else if (online_request_->outcome() == OnlineSeedRequest::Outcome::failure) {
-        prompts_.show_error(this, "Network Error", texts::kNetworkError);
+    if (!online_request_) return;
+    const OnlineSeedRequest::Outcome outcome = online_request_->outcome();
+    const QString link = online_request_->link();
+    const QString reason = online_request_->reason();
+    online_request_->deleteLater();
+    online_request_ = nullptr;
+    if (outcome == OnlineSeedRequest::Outcome::link) {
+        result_screen_->set_share_link(link);
+        return;
+    }
+    result_screen_->set_no_share_link(reason);
+    if (outcome == OnlineSeedRequest::Outcome::failure) {
+        prompts_.show_error(this, "No share link", texts::network_error(reason));
     }
 }
 
+void PebblestormWindow::give_up_online(const QString& reason) {
+    if (!online_request_) return;
+    disconnect(online_request_, nullptr, this, nullptr);
+    online_request_->deleteLater();
+    online_request_ = nullptr;
+    result_screen_->set_no_share_link(reason);
+}
+
+// While the run goes on, Cancel stops it; once only the share link is awaited, the image stays
+// and the link is given up.
 void PebblestormWindow::cancel_run() {
+    give_up_online("you stopped waiting for the online seed service");
     if (job_) job_->cancel();
 }
 
 void PebblestormWindow::check_thread_status() {
     generating_screen_->show_progress(job_->progress());
     if (!job_->finished()) return;
-    if (online_request_ && online_request_->outcome() == OnlineSeedRequest::Outcome::running) return;
+    // A run that failed or stopped has nothing to share: the link is not awaited.
+    if (online_request_ && !job_->failure() && !job_->cancelled()) {
+        generating_screen_->show_waiting_for_service();
+        return;
+    }
+    give_up_online("the run did not finish");
     poll_.stop();
     const std::optional<std::string> failure = job_->failure();
     const std::vector<std::string> warnings = job_->warnings();
@@ -278,23 +315,26 @@ void PebblestormWindow::check_thread_status() {
         if (!cancelled) kit_made(failure, warnings);  // a cancel is the user's own choice: no message
         return;
     }
-    if (online_request_) online_request_->deleteLater();
-    online_request_ = nullptr;
     if (cancelled) {  // the user's own choice: no message, back to where they started
         back_to_main_screen();
         return;
     }
     if (failure) {
         back_to_main_screen();
-        prompts_.show_error(this, "Generation failed", QString::fromStdString(failure_text(*failure, ticked_)));
+        std::cerr << "error: " << *failure << '\n';  // whole, offsets and all, as the command line says it
+        const FailureText told = failure_text(*failure, ticked_);
+        prompts_.show_error(this, QString::fromStdString(told.title), QString::fromStdString(told.text));
         return;
     }
     result_screen_->set_seed_hash(QString::fromStdString(hash));
     QStringList lines;
     for (const std::string& warning : warnings) lines << QString::fromStdString(warning);
     result_screen_->set_warnings(lines);
+    // A warning is said once, in red above; the box keeps the rest (the songs placed, text skipped).
     QStringList message_lines;
-    for (const std::string& message : messages) message_lines << QString::fromStdString(message);
+    for (const std::string& message : messages) {
+        if (std::ranges::find(warnings, message) == warnings.end()) message_lines << QString::fromStdString(message);
+    }
     result_screen_->set_messages(message_lines);
     result_screen_->show_written_files(written_files(written_.image, written_.log, written_.report));
     show_screen(result_screen_);

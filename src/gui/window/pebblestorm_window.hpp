@@ -52,6 +52,8 @@ public:
     QWidget* current_screen() const;
     // The seed of the last run started, as used in the file name.
     const QString& last_seed() const { return seed_; }
+    // How long a run waits for the online seed service before it gives up on the share link.
+    void set_online_time_limit(int milliseconds) { online_time_limit_ms_ = milliseconds; }
 
 private:
     void check_thread_status();
@@ -61,6 +63,8 @@ private:
     // The first ticked flag the game kit cannot run, named with the reason, or nothing.
     std::optional<QString> kit_refusal_of_ticked() const;
     void on_online_finished();
+    // Drops the online request still waiting, with the reason the result screen gives.
+    void give_up_online(const QString& reason);
     void cancel_run();
     void show_screen(QWidget* screen);
     void show_drawn_seed();
@@ -93,8 +97,9 @@ private:
     } written_;  // what the running seed writes, listed once it has
     bool save_failure_shown_ = false;
     std::unique_ptr<GenerationJob> job_;
-    bool making_kit_ = false;  // the job makes the game kit rather than an image
-    QPointer<OnlineSeedRequest> online_request_;
+    bool making_kit_ = false;                     // the job makes the game kit rather than an image
+    QPointer<OnlineSeedRequest> online_request_;  // set while the share link is awaited
+    int online_time_limit_ms_ = OnlineSeedRequest::kTimeLimitMs;
 };
 
 }  // namespace pebble::gui

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <deque>
 
 #include "window/prompts.hpp"
@@ -10,7 +12,8 @@ namespace pebble::gui {
 
 // Prompts answered from a script instead of by a person, for runs nobody watches (tests, the
 // screenshot tool): dialogs take their answers from the queues (cancel or "no" when a queue is
-// empty) and every message box and question is recorded as "title: message".
+// empty) and every message box and question is recorded as "title: message". A message box can
+// stay open a while with its own event loop running, as a real one does while it is read.
 class RecordedPrompts : public Prompts {
 public:
     std::deque<QString> files;
@@ -19,6 +22,7 @@ public:
     QStringList errors;
     QStringList information;
     QStringList questions;
+    int box_open_ms = 0;
 
     std::optional<QString> choose_file(QWidget*, const QString&, const QString&) override { return take(files); }
     std::optional<QString> choose_folder(QWidget*) override { return take(folders); }
@@ -34,12 +38,20 @@ public:
     }
     void show_error(QWidget*, const QString& title, const QString& message) override {
         errors << title + ": " + message;
+        stay_open();
     }
     void show_information(QWidget*, const QString& title, const QString& message) override {
         information << title + ": " + message;
+        stay_open();
     }
 
 private:
+    void stay_open() const {
+        if (box_open_ms <= 0) return;
+        QEventLoop box;
+        QTimer::singleShot(box_open_ms, &box, &QEventLoop::quit);
+        box.exec();
+    }
     static std::optional<QString> take(std::deque<QString>& queue) {
         if (queue.empty()) return std::nullopt;
         QString front = queue.front();

@@ -12,6 +12,7 @@
 
 #include "model/options.hpp"
 #include "window/copied_note.hpp"
+#include "window/flagset_view.hpp"
 #include "window/fonts.hpp"
 #include "window/link_label.hpp"
 #include "window/widget_sizes.hpp"
@@ -47,19 +48,20 @@ QHBoxLayout* centred_row() {
     return row;
 }
 
-QString without_line_breaks(QString text) {
-    text.remove('\n');
-    text.remove('\r');
-    return text;
+// "a Coffee", "an Ice Cream Cone": the treats all sound as they are spelled.
+QString with_article(const QString& noun) {
+    return (QString("AEIOUaeiou").contains(noun.front()) ? "an " : "a ") + noun;
 }
 
 }  // namespace
 
 ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent)
-    : QWidget(parent), open_local_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    : QWidget(parent), open_local_(system_opener(this)) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(30, 12, 30, 12);
-    layout->setSpacing(6);
+    // Every row at once (warnings, three files, messages, the online rows) still fits the 600
+    // pixels: the boxes stay short and scroll.
+    layout->setContentsMargins(30, 8, 30, 8);
+    layout->setSpacing(4);
     layout->addStretch(1);
     layout->addWidget(text_label(
         "Your " + affirmation + " seed generated successfully! It can be found at the path below.", 14, this));
@@ -80,10 +82,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     files_layout_->setSpacing(2);
     layout->addLayout(files_layout_);
     // What the command line would have printed (text ignored in the commands, songs placed, ...).
-    messages_title_ = text_label("Messages", 12, this);
+    messages_title_ = text_label("Also printed by the run (songs placed, text it skipped)", 12, this);
     messages_box_ = new QPlainTextEdit(this);
     messages_box_->setReadOnly(true);
-    messages_box_->setFixedHeight(height_of_lines(messages_box_, 5));
+    messages_box_->setFixedHeight(height_of_lines(messages_box_, 3));
     messages_title_->hide();
     messages_box_->hide();
     layout->addWidget(messages_title_);
@@ -101,7 +103,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     seed_row->addStretch(1);
     layout->addLayout(seed_row);
 
-    online_text_ = text_label("Your seed is accessible online at the following link: ", 14, this);
+    online_text_ = text_label("", 14, this);
     layout->addWidget(online_text_);
     link_row_ = new QWidget(this);
     auto* link_layout = centred_row();
@@ -109,10 +111,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     link_row_->setLayout(link_layout);
     link_label_ = new LinkLabel(link_row_);
     link_label_->setFont(open_sans(12));
-    auto* copy_link = new QPushButton("Copy Link", link_row_);
+    copy_link_ = new QPushButton("Copy Link", link_row_);
     auto* link_copied = new CopiedNote(link_row_);
     link_layout->addWidget(link_label_);
-    link_layout->addWidget(copy_link);
+    link_layout->addWidget(copy_link_);
     link_layout->addWidget(link_copied);
     link_layout->addStretch(1);
     layout->addWidget(link_row_);
@@ -130,9 +132,9 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     flagset_row->addWidget(seed_hash_label_);
     flagset_row->addStretch(1);
     layout->addLayout(flagset_row);
-    flagset_box_ = new QPlainTextEdit(this);
+    flagset_box_ = new FlagsetView(this);
     flagset_box_->setReadOnly(true);
-    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 7));
+    flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 3));
     layout->addWidget(flagset_box_);
 
     auto* again = new QPushButton("&Generate Another Seed", this);
@@ -140,7 +142,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     again_font.setPointSize(14);
     again->setFont(again_font);
     set_width_in_characters(again, 20);
-    again->setFixedHeight(height_of_lines(again, 2));
+    again->setFixedHeight(height_of_lines(again, 1) + 8);
     layout->addWidget(again, 0, Qt::AlignHCenter);
 
     auto* follow_row = centred_row();
@@ -158,7 +160,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
 
     auto* donation = new LinkLabel(this);
     donation->setFont(open_sans(12));
-    donation->setText("Buy me a " + treat + "! (Ko-fi)");
+    donation->setText("Buy me " + with_article(treat) + "! (Ko-fi)");
     donation->setAlignment(Qt::AlignCenter);
     const QString donation_address = QString::fromStdString(options.link(kDonationLink));
     layout->addWidget(donation, 0, Qt::AlignHCenter);
@@ -166,9 +168,9 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
 
     connect(open_folder, &QPushButton::clicked, this, &ResultScreen::open_specific_folder);
     connect(link_label_, &LinkLabel::clicked, this, [this] { open_link(share_link_); });
-    connect(copy_link, &QPushButton::clicked, this, [this, link_copied] { link_copied->copy(share_link_); });
+    connect(copy_link_, &QPushButton::clicked, this, [this, link_copied] { link_copied->copy(share_link_); });
     connect(copy_flags, &QPushButton::clicked, this,
-            [this, flags_copied] { flags_copied->copy(without_line_breaks(flagset_box_->toPlainText())); });
+            [this, flags_copied] { flags_copied->copy(flagset_box_->flagset()); });
     connect(copy_seed, &QPushButton::clicked, this, [this, seed_copied] { seed_copied->copy(seed_); });
     connect(again, &QPushButton::clicked, this, &ResultScreen::generate_again);
     connect(donation, &LinkLabel::clicked, this, [donation_address] { open_link(donation_address); });
@@ -177,7 +179,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
 void ResultScreen::prepare(const QString& output_folder, const QString& flagset_text, bool online) {
     output_folder_ = output_folder;
     path_label_->setText("Path: " + output_folder);
-    flagset_box_->setPlainText(flagset_text);
+    flagset_box_->set_flagset(flagset_text);
     set_share_link("");
     online_text_->setVisible(online);
     link_row_->setVisible(online);
@@ -186,7 +188,17 @@ void ResultScreen::prepare(const QString& output_folder, const QString& flagset_
 void ResultScreen::set_share_link(const QString& link) {
     share_link_ = link;
     link_label_->setText(link);
+    link_label_->setVisible(!link.isEmpty());
+    copy_link_->setEnabled(!link.isEmpty());
+    online_text_->setText("Your seed is accessible online at the following link:");
 }
+
+void ResultScreen::set_no_share_link(const QString& reason) {
+    set_share_link("");
+    online_text_->setText("No share link: " + reason + ".");
+}
+
+QString ResultScreen::online_text() const { return online_text_->isHidden() ? QString() : online_text_->text(); }
 
 void ResultScreen::set_seed(const QString& seed) {
     seed_ = seed;
@@ -218,7 +230,7 @@ QString ResultScreen::warnings_text() const {
 
 QString ResultScreen::path_text() const { return path_label_->text(); }
 QString ResultScreen::seed_text() const { return seed_label_->text(); }
-QString ResultScreen::flagset_text() const { return flagset_box_->toPlainText(); }
+QString ResultScreen::flagset_text() const { return flagset_box_->flagset(); }
 bool ResultScreen::online_rows_shown() const { return !link_row_->isHidden(); }
 
 void ResultScreen::show_written_files(const std::vector<WrittenFile>& files) {
@@ -261,7 +273,7 @@ void ResultScreen::open_specific_folder() { open_local("Open Folder", output_fol
 // The system opens it (its file browser or browser, through xdg-open, Explorer or open); no shell
 // is involved. Where nothing is set up the user learns where it is instead.
 void ResultScreen::open_local(const QString& button, const QString& path) {
-    if (!open_local_(QUrl::fromLocalFile(path))) emit not_opened(button, path);
+    open_local_(QUrl::fromLocalFile(path), [this, button, path] { emit not_opened(button, path); });
 }
 
 // Only web addresses are handed to the browser, whatever the options or the service say.

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "model/written_files.hpp"
+#include "window/system_opener.hpp"
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace pebble::gui {
 
+class FlagsetView;
 class LinkLabel;
 class Options;
 
@@ -29,13 +32,14 @@ public:
     // Shows a new run: its output folder and flagset text, the online rows when it went online.
     void prepare(const QString& output_folder, const QString& flagset_text, bool online);
     void set_share_link(const QString& link);
+    // The online rows say why the run has no share link; Copy Link is off.
+    void set_no_share_link(const QString& reason);
     // The seed the run used, typed or drawn, so a player can share it.
     void set_seed(const QString& seed);
     // Lists each file the run wrote with its size; the spoiler page gets a button that opens it.
     void show_written_files(const std::vector<WrittenFile>& files);
-    // How Open Folder and the page's Open button open a local folder or file; true when
-    // something opened it.
-    void set_opener(std::function<bool(const QUrl&)> opener) { open_local_ = std::move(opener); }
+    // How Open Folder and the page's Open button open a local folder or file.
+    void set_opener(LocalOpener opener) { open_local_ = std::move(opener); }
     // The code players compare to know they made the same seed, shown beside the flagset.
     void set_seed_hash(const QString& hash);
     // The run's warnings (an image too large for a disc), one a line; hidden when there are none.
@@ -53,6 +57,8 @@ public:
     QString warnings_text() const;
     QString messages_text() const;
     bool online_rows_shown() const;
+    QString online_text() const;
+    QPushButton* copy_link_button() const { return copy_link_; }
 
     void open_specific_folder();
     void open_local(const QString& button, const QString& path);
@@ -69,13 +75,14 @@ private:
     QString seed_;
     QLabel* path_label_;
     QLabel* seed_label_;
-    std::function<bool(const QUrl&)> open_local_;
+    LocalOpener open_local_;
     QVBoxLayout* files_layout_;
     QStringList files_text_;
     QLabel* online_text_;
     QWidget* link_row_;
     LinkLabel* link_label_;
-    QPlainTextEdit* flagset_box_;
+    QPushButton* copy_link_;
+    FlagsetView* flagset_box_;
     QLabel* seed_hash_label_;
     QLabel* warnings_label_;
     QLabel* messages_title_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The window's own texts, word for word.
 namespace pebble::gui::texts {
 
@@ -26,9 +28,25 @@ inline constexpr const char* kImportQuestion =
     "Warning! Importing flags will overwrite all existing custom flags. If you only want to add a few flags, try "
     "using 'Add New Flag' instead. Continue?";
 
-inline constexpr const char* kNetworkError =
-    "Network Error: Seed could not be generated online. The server may be down or there may be no internet "
-    "connection.";
+// The headlines of what stops a run or the kit's making before it starts; the text says what to do.
+inline constexpr const char* kCannotRandomizeYet = "Cannot randomize yet";
+inline constexpr const char* kCannotMakeKitYet = "Cannot make the game kit yet";
+
+// The line beside "Make game kit from this disc" while kit files are missing.
+inline constexpr const char* kKitFileMissing =
+    "The game kit lacks %1 file, so Randomize is off: press the button to make it from your disc.";
+inline constexpr const char* kKitFilesMissing =
+    "The game kit lacks %1 files, so Randomize is off: press the button to make them from your disc.";
+// Randomize asked for (by Enter, or with files gone since the start) while kit files are missing.
+inline constexpr const char* kKitMissing =
+    "Files of the game kit are missing. Press \"Make game kit from this disc\" on the main screen to make them "
+    "from your disc, then try again.";
+
+// The box when the online seed service fails: the image is made all the same.
+inline QString network_error(const QString& reason) {
+    return "Your seed has no share link: " + reason +
+           ". The image is made all the same. The service may be down or there may be no internet connection.";
+}
 
 inline constexpr const char* kAffirmations[] = {"amazing",          "wonderful", "excellent", "outstanding",
                                                 "expertly-crafted", "awesome",   "genius",    "crazy"};
