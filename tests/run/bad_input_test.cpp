@@ -442,15 +442,20 @@ std::vector<BadInput> bad_inputs() {
 
 TEST(BadInput, EachIsRefusedWithOneLineNamingItAndNothingChanges) { expect_each_refused(bad_inputs()); }
 
+// Permissions stop an ordinary user only, so the run is made as one.
 TEST(BadInput, OutputFolderNotWritable) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop root from writing";
     const SampleRun sample;
+    sample.hand_to_user();
     fs::create_directory(sample / "locked");
-    fs::permissions(sample / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    expect_refused(sample, run_on("melee.iso", "locked/out.iso"),
-                   "cannot write the output image locked/out.iso: cannot create its partial file beside it: Permission "
-                   "denied");
-    fs::permissions(sample / "locked", fs::perms::owner_all);
+    fs::permissions(sample / "locked",
+                    fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+    const auto before = snapshot(sample.folder());
+    const ProgramResult run = sample.cli_as_user(run_on("melee.iso", "locked/out.iso"));
+    EXPECT_EQ(run.exit_code, 1) << run;
+    EXPECT_EQ(run.err,
+              "error: cannot write the output image locked/out.iso: cannot create its lock file beside it: "
+              "Permission denied\n");
+    expect_same_files(before, snapshot(sample.folder()));
 }
 
 TEST(BadInput, NoArgumentsDoNothingAndTooFewOrTooManyGetTheUsage) {

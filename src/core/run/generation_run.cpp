@@ -259,8 +259,10 @@ void GenerationRun::lock_output() {
 void GenerationRun::check_paths() const {
     std::vector<ReadPath> reads{{request_.source, "the source image"}};
     // Every file beside the program (the kit, the catalogues, the options), links followed.
-    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", kWrittenBanner);
-    add_folder_reads(reads, MUSIC_FOLDER, "the song");
+    for (const char* folder : {"Data", "Textures"}) {
+        add_folder_reads(reads, folder, "the data file", output_path(), kWrittenBanner);
+    }
+    add_folder_reads(reads, MUSIC_FOLDER, "the song", output_path());
     if (!request_.flagset_file.empty()) {
         reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
     }
