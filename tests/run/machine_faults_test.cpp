@@ -157,7 +157,7 @@ TEST(MachineFaults, RunKilledMidWriteChangesNothingAndTheNextRunSucceeds) {
     for (const std::string& path : left) EXPECT_FALSE(fs::exists(sample / path)) << path;
     for (const std::string& folder : kept) EXPECT_TRUE(fs::exists(sample / folder)) << folder;
     EXPECT_EQ(sample.read("output.iso.backup.partial/output.iso"), kEarlierOutput);
-    EXPECT_FALSE(fs::exists(sample / "output.iso.lock"));
+    EXPECT_FALSE(fs::exists(sample / "output.lock"));
 }
 
 TEST(MachineFaults, TwoRunsOnOneOutputLeaveOneWholeOutput) {
@@ -233,7 +233,7 @@ TEST(MachineFaults, OverlappingRunsOnOneOutputTakeTurnsAndLeaveOneRunsFiles) {
     EXPECT_NE(sample.read("output.json").find("\"Seed Hash\": \"" + hash + "\""), std::string::npos);
     EXPECT_NE(sample.read("output.html").find("Pebblestorm spoilers: t<"), std::string::npos);
     EXPECT_TRUE(partial_leftovers(sample).empty());
-    EXPECT_FALSE(fs::exists(sample / "output.iso.lock"));
+    EXPECT_FALSE(fs::exists(sample / "output.lock"));
 }
 
 // Build-code mode runs xdelta3 from an absolute folder of the PATH only: programs of that name

@@ -1,12 +1,11 @@
 #include "report/generation_log.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "events/elements.hpp"
+#include "util/output_set.hpp"
 
 namespace pebble {
 
@@ -91,16 +90,7 @@ Json throw_json(const RecordValues& record) {
     return entry;
 }
 
-std::filesystem::path log_path(const std::filesystem::path& image) {
-    std::string text = image.string();
-    constexpr std::string_view kImageEnding = ".iso";
-    const bool ends_in_iso =
-        text.size() >= kImageEnding.size() &&
-        std::equal(kImageEnding.begin(), kImageEnding.end(), text.end() - kImageEnding.size(),
-                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    if (ends_in_iso) text.resize(text.size() - kImageEnding.size());
-    return text + ".json";
-}
+std::filesystem::path log_path(const std::filesystem::path& image) { return companion_path(image, ".json"); }
 
 Json log_document(const std::vector<FighterValues>& fighters) {
     Json log = Json::object();

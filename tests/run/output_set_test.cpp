@@ -1,0 +1,106 @@
+// What a run may take beside its output and what it must refuse: the lock is a file of its own
+// making, never a player's; names that would share a log share a lock; and the walk that guards
+// the files a run reads refuses where it cannot see, as an ordinary user sees it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run/folder_snapshot.hpp"
+#include "run/refusal.hpp"
+#include "run/sample_run.hpp"
+#include "support/temp_folder.hpp"
+#include "support/thrown_message.hpp"
+#include "util/file_io.hpp"
+#include "util/output_lock.hpp"
+
+namespace pebble::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_text(const fs::path& path, const std::string& text) {
+    write_whole_file(path, Bytes(text.begin(), text.end()));
+}
+
+std::string not_ours(const std::string& output, const std::string& lock, const std::string& what) {
+    return "cannot write the output image " + output + ": " + lock + ", where its lock goes, is " + what +
+           " and not a lock of this program; it is left as it is (move it away or choose another output)";
+}
+
+TEST(OutputSet, AFileAtTheLocksNameThatIsNotOursIsNeverTakenNorRemoved) {
+    struct Case {
+        std::string name;
+        std::string output;
+        std::string lock;
+        std::string content;
+        std::string what;
+    };
+    const std::vector<Case> cases = {
+        {"a project's lock file", "flake", "flake.lock", "{ \"nodes\": {} }\n", "a file of other content"},
+        {"an earlier image named like a lock", "game.iso", "game.lock", "an earlier image", "a file of other content"},
+        {"an empty file", "out.iso", "out.lock", "", "an empty file"},
+        {"our mark with more after it", "out.iso", "out.lock", "pebblestorm output lock\nmine",
+         "a file of other content"},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const SampleRun sample;
+        write_text(sample / bad.lock, bad.content);
+        expect_refused(sample, run_on("melee.iso", bad.output), not_ours(bad.output, bad.lock, bad.what));
+        EXPECT_EQ(sample.read(bad.lock), bad.content);
+    }
+}
+
+TEST(OutputSet, ALockLeftByAKilledRunIsTakenOverAndRemoved) {
+    const SampleRun sample;
+    write_text(sample / "out.lock", "pebblestorm output lock\n");
+    const ProgramResult run = sample.cli(run_on("melee.iso", "out.iso"));
+    EXPECT_EQ(run.exit_code, 0) << run;
+    EXPECT_FALSE(fs::exists(sample / "out.lock"));
+}
+
+TEST(OutputSet, NamesThatShareALogShareTheLock) {
+    const TempFolder folder;
+    EXPECT_EQ(lock_path(folder / "a"), lock_path(folder / "a.iso"));
+    EXPECT_EQ(lock_path(folder / "a.ISO"), folder / "a.lock");
+    const OutputLock held(folder / "a.iso", nullptr, nullptr);
+    EXPECT_EQ(thrown_message([&] { OutputLock(folder / "a", nullptr, nullptr); }),
+              "cannot write the output image " + (folder / "a").string() + ": another run is writing it");
+}
+
+// Permissions stop an ordinary user only: as root the run would see everything.
+TEST(OutputSet, AFolderTheUserCannotReadStopsTheRunBeforeItWritesAnything) {
+    struct Case {
+        std::string folder;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {"music/lost+found", "music/yoshi/story.hps"},
+        {"Data/private", "Data/options.json"},
+        {"Textures/CSS/old", "Textures/CSS/MnSlChr-rando.usd"},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.folder);
+        const SampleRun sample(0, true);
+        sample.hand_to_user();
+        // Made after the hand-over: the tests' own (root's, in CI), closed to the user.
+        fs::create_directory(sample / bad.folder);
+        fs::permissions(sample / bad.folder, fs::perms::owner_all);
+        if (::geteuid() != 0) fs::permissions(sample / bad.folder, fs::perms::none);
+        const auto before = snapshot(sample.folder());
+        const ProgramResult run = sample.cli_as_user({"melee.iso", bad.output, "s", "|hitbox_damage 1:4|"});
+        fs::permissions(sample / bad.folder, fs::perms::owner_all);
+        EXPECT_EQ(run.exit_code, 1) << run;
+        EXPECT_EQ(run.err, "error: cannot read the folder " + bad.folder + ", so the run cannot tell whether " +
+                               bad.output + " is one of the files it reads: Permission denied\n");
+        expect_unchanged(before, snapshot(sample.folder()));
+    }
+}
+
+}  // namespace
+}  // namespace pebble::test
