@@ -73,6 +73,60 @@ TEST(OutputSet, NamesThatShareALogShareTheLock) {
               "cannot write the output image " + (folder / "a").string() + ": another run is writing it");
 }
 
+TEST(OutputSet, ARunReplacingAnOutputTakesItsEarlierLogAndPageWithIt) {
+    struct Case {
+        std::vector<std::string> options;
+        bool log_stays;
+        bool page_stays;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {{},
+         false,
+         false,
+         "Replaced the earlier out.iso; removed its earlier log out.json and spoiler page out.html, which this run "
+         "does not write\n"},
+        {{"--log"},
+         true,
+         false,
+         "Replaced the earlier out.iso with its log out.json; removed its earlier spoiler page out.html, which this "
+         "run does not write\n"},
+        {{"--log", "--report"},
+         true,
+         true,
+         "Replaced the earlier out.iso with its log out.json and spoiler page out.html\n"},
+    };
+    for (const Case& replacing : cases) {
+        SCOPED_TRACE(testing::PrintToString(replacing.options));
+        const SampleRun sample;
+        ASSERT_EQ(sample.cli({"--log", "--report", "--quiet", "melee.iso", "out.iso", "first", ""}).exit_code, 0);
+        const std::string first_log = sample.read("out.json");
+        std::vector<std::string> arguments = replacing.options;
+        for (const char* argument : {"--quiet", "melee.iso", "out.iso", "second", ""}) arguments.emplace_back(argument);
+        const ProgramResult run = sample.cli(arguments);
+        ASSERT_EQ(run.exit_code, 0) << run;
+        EXPECT_NE(run.out.find(replacing.note), std::string::npos) << run;
+        EXPECT_EQ(fs::exists(sample / "out.json"), replacing.log_stays);
+        EXPECT_EQ(fs::exists(sample / "out.html"), replacing.page_stays);
+        if (replacing.log_stays) {
+            EXPECT_NE(sample.read("out.json"), first_log);
+        }
+    }
+    // A file beside a new output belongs to nobody's run, and stays.
+    const SampleRun sample;
+    write_text(sample / "new.json", "a player's notes");
+    ASSERT_EQ(sample.cli(run_on("melee.iso", "new.iso")).exit_code, 0);
+    EXPECT_EQ(sample.read("new.json"), "a player's notes");
+}
+
+TEST(OutputSet, AnEarlierLogThatIsAFileTheRunReadsIsRefused) {
+    const SampleRun sample;
+    write_text(sample / "mine.iso", "an earlier output");
+    fs::create_hard_link(sample / "Data/options.json", sample / "mine.json");
+    expect_refused(sample, run_on("melee.iso", "mine.iso"),
+                   "the earlier log mine.json is the data file Data/options.json itself; choose another path");
+}
+
 // Permissions stop an ordinary user only: as root the run would see everything.
 TEST(OutputSet, AFolderTheUserCannotReadStopsTheRunBeforeItWritesAnything) {
     struct Case {

@@ -18,6 +18,7 @@
 #include "report/seed_hash.hpp"
 #include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
+#include "run/earlier_output_set.hpp"
 #include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
@@ -238,9 +239,12 @@ void GenerationRun::build_image() {
     }
     // Under the lock and in this order, so that what stands at the output's name after any run
     // is one run's image, log and page; the partial folder goes with the last of them.
+    const EarlierOutputSet earlier(output_path(), request_.log, request_.report);
     output_->commit();
     if (log_) log_->commit();
     if (report_) report_->commit();
+    earlier.remove_unwritten();
+    if (const std::optional<std::string> note = earlier.note()) messages_(*note);
     output_.reset();
     log_.reset();
     report_.reset();
@@ -276,8 +280,9 @@ void GenerationRun::check_paths() const {
                                   {lock_path(output_path()), "the lock file", !build_mode},
                                   // A missing Data folder is reported as the data files it lacks.
                                   {kWrittenBanner, "the banner file", false, true}};
-    if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});
-    if (request_.report) writes.push_back({spoiler_page_path(output_path()), "the spoiler page", !build_mode});
+    for (WritePath& write : output_set_writes(output_path(), request_.log, request_.report, !build_mode)) {
+        writes.push_back(std::move(write));
+    }
     if (build_mode) {
         reads.push_back({kCleanImage, "the clean image " + std::string(kCleanImage)});
         writes.push_back({patch_path(request_.build_code), "the patch", false, true});
