@@ -33,8 +33,9 @@ void check_delta_ready(std::string_view build_code);
 // Makes the patch "seeds/<code>.xdelta" from the clean image to `image` (the finished image, not
 // yet in place; the tool records only its file name, "output.iso"). The patch is returned as a
 // partial file: an old patch of that name stays until it is committed. A failed or missing tool
-// is an Error and leaves no patch file behind. `poll` is called while the tool runs and may throw
-// to stop the run: the tool is then ended and waited for first.
+// is an Error and leaves no patch file behind. The patch's folder must exist. `poll` is called
+// while the tool runs and may throw to stop the run: the tool is then asked to end (SIGTERM),
+// killed if it has not within a second, and waited for first.
 PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image,
                         const std::function<void()>& poll = {});
 

@@ -23,6 +23,7 @@
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
+#include "util/made_folder.hpp"
 
 namespace pebble {
 
@@ -230,9 +231,11 @@ void GenerationRun::build_image() {
                    [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); });
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
+    std::optional<MadeFolder> patch_folder;
     std::optional<PartialFile> patch;
     if (!request_.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
+        patch_folder.emplace(patch_path(request_.build_code).parent_path());
         patch.emplace(make_xdelta(request_.build_code, output_->partial(), [&] { progress_.stop_if_asked(); }));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
