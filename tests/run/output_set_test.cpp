@@ -13,6 +13,7 @@
 #include "run/folder_snapshot.hpp"
 #include "run/refusal.hpp"
 #include "run/sample_run.hpp"
+#include "support/program_paths.hpp"
 #include "support/temp_folder.hpp"
 #include "support/thrown_message.hpp"
 #include "util/file_io.hpp"
@@ -62,6 +63,17 @@ TEST(OutputSet, ALockLeftByAKilledRunIsTakenOverAndRemoved) {
     const ProgramResult run = sample.cli(run_on("melee.iso", "out.iso"));
     EXPECT_EQ(run.exit_code, 0) << run;
     EXPECT_FALSE(fs::exists(sample / "out.lock"));
+}
+
+// A look-alike partial folder whose marker is a FIFO is no run's: it is
+// left as it is, and nothing the run opens waits on it (the run is given 10 s where it takes one).
+TEST(OutputSet, AMarkerThatIsNoRegularFileIsNeverOpenedToWait) {
+    const SampleRun sample;
+    fs::create_directory(sample / "out.iso.ABCDEF.partial");
+    ASSERT_EQ(::mkfifo((sample / "out.iso.ABCDEF.partial/.pebblestorm-run").c_str(), 0644), 0);
+    const ProgramResult run = sample.run({"timeout", "10", kCliPath, "melee.iso", "out.iso", "s", ""});
+    EXPECT_EQ(run.exit_code, 0) << run;
+    EXPECT_TRUE(fs::is_fifo(sample / "out.iso.ABCDEF.partial/.pebblestorm-run"));
 }
 
 TEST(OutputSet, NamesThatShareALogShareTheLock) {

@@ -1,17 +1,18 @@
 #include "report/seed_hash.hpp"
 
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "util/error.hpp"
+#include "util/file_io.hpp"
 
 namespace pebble {
 namespace {
@@ -86,18 +87,22 @@ std::string canonical_commands(const Flagset& flagset) {
 }
 
 std::string file_sha256(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
+    const RegularFile in = open_regular_file(path);
+    if (!in.file) {
+        throw Error("cannot read " + path.string() + ": " +
+                    (in.error != 0 ? std::strerror(in.error) : "it is " + std::string(kind_of(in.info.st_mode))));
+    }
     const DigestContext context = digest_context(EVP_sha256(), "the digest of " + path.string());
     std::array<char, 1 << 16> buffer{};
-    while (in) {
-        in.read(buffer.data(), buffer.size());
-        if (in.gcount() > 0 &&
-            EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1) {
+    while (true) {
+        const ssize_t got = ::read(in.file.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
+        if (got == 0) break;
+        if (EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(got)) != 1) {
             throw Error("cannot compute the digest of " + path.string());
         }
     }
-    if (in.bad()) throw Error("cannot read " + path.string() + ": " + std::strerror(errno));
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int size = 0;
     if (EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1)

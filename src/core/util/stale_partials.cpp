@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "util/error.hpp"
+#include "util/file_io.hpp"
 
 namespace pebble {
 namespace {
@@ -44,14 +45,12 @@ std::string boot_id() {
 std::string marker_text() { return "pid " + std::to_string(::getpid()) + "\nboot " + boot_id() + "\n"; }
 
 // The marker's text, when the folder open as `folder` holds one that is a small regular file.
+// Anything else there (a FIFO would block a plain open) is no marker.
 std::optional<std::string> read_marker(int folder) {
-    const int fd = ::openat(folder, std::string(kPartialMarkerName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
+    const RegularFile marker = open_regular_file(std::string(kPartialMarkerName), folder, false);
+    if (!marker.file) return std::nullopt;
     std::string text(kMaxMarkerSize, '\0');
-    ssize_t got = -1;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(fd, text.data(), text.size());
-    ::close(fd);
+    const ssize_t got = ::read(marker.file.get(), text.data(), text.size());
     if (got < 0) return std::nullopt;
     text.resize(static_cast<std::size_t>(got));
     return text;
