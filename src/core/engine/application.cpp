@@ -63,6 +63,8 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets) {
     determine_power_ratings(targets.events.all_hitboxes);
     SelectionCache selections;
     for (const Flag& flag : flagset.flags) {
+        if (targets.before_command)
+            targets.before_command(static_cast<std::size_t>(&flag - flagset.flags.data()), flagset.flags.size());
         with_context(flag.quoted(), [&] {
             check_command(flag);
             const Action action = dispatch_row(flag).action;

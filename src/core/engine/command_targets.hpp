@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "archive/pl_common.hpp"
@@ -27,6 +29,9 @@ struct CommandTargets {
     FreeSpace* free_space = nullptr;
     // When set, every Gecko code applied is added here, in command order.
     std::vector<WrittenGeckoCode>* gecko_codes = nullptr;
+    // When set, called before each command with how many of how many are done; it may throw to
+    // stop the run, which is how a stop is seen between commands.
+    std::function<void(std::size_t done, std::size_t total)> before_command = nullptr;
 };
 
 }  // namespace pebble

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "events/elements.hpp"
+#include "util/json_dump.hpp"
 #include "util/output_set.hpp"
 
 namespace pebble {
@@ -92,9 +93,10 @@ Json throw_json(const RecordValues& record) {
 
 std::filesystem::path log_path(const std::filesystem::path& image) { return companion_path(image, ".json"); }
 
-Json log_document(const std::vector<FighterValues>& fighters) {
+Json log_document(const std::vector<FighterValues>& fighters, const StopCheck& stop) {
     Json log = Json::object();
     for (const FighterValues& fighter : fighters) {
+        if (stop) stop();
         Json attributes = Json::object();
         for (const AttributeValues& attribute : fighter.attributes) {
             attributes[attribute.name] = Json{{"Value", attribute_value_json(attribute)}, {"Tags", attribute.tags}};
@@ -107,10 +109,11 @@ Json log_document(const std::vector<FighterValues>& fighters) {
 }
 
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash,
-                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder) {
-    Json document = log_document(fighters);
+                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder,
+                     const StopCheck& stop) {
+    Json document = log_document(fighters, stop);
     document["Seed Hash"] = seed_hash;
-    const std::string text = document.dump(4, ' ', true);
+    const std::string text = pretty_json_text(document, stop);
     PartialFile log(log_path(image), "the log", std::move(folder));
     log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     log.close();

@@ -66,13 +66,17 @@ void GenerationRun::run() {
     inject_frame_speeds();
     write_fighter_data();
     digest_data_files();
-    if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored);
+    if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored, stop());
     if (request_.log) write_log();
     if (request_.report) write_report();
     build_image();
 }
 
 void GenerationRun::seed_generator() { random_.seed(request_.seed); }
+
+StopCheck GenerationRun::stop() const {
+    return [this] { progress_.stop_if_asked(); };
+}
 
 void GenerationRun::open_image() {
     disc_ = open_clean_source(request_.source, messages_, request_.typed_from);
@@ -114,7 +118,7 @@ void GenerationRun::load_fighters() {
     fighters_ = pebble::load_fighters(*disc_, events_, messages_);
     // The source's ratings are computed here for the page only: the run stores none until its
     // commands start.
-    if (request_.report) snapshot_.source = fighter_values(fighters_, Ratings::computed);
+    if (request_.report) snapshot_.source = fighter_values(fighters_, Ratings::computed, stop());
 }
 
 void GenerationRun::init_color_state() {
@@ -176,6 +180,9 @@ void GenerationRun::replace_music() {
 
 void GenerationRun::apply_commands() {
     CommandTargets targets{fighters_, *common_, random_, messages_, events_, disc_.get(), &free_space_, &gecko_codes_};
+    targets.before_command = [&](std::size_t done, std::size_t total) {
+        progress_.step(RunStage::commands, done, total);
+    };
     activate_flags(flags_, targets);
 }
 
@@ -197,7 +204,9 @@ void GenerationRun::digest_data_files() {
     seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, {request_.seed, canonical_commands(flags_), read_files_});
 }
 
-void GenerationRun::write_log() { log_.emplace(make_log(output_path(), seed_hash_, snapshot_.result, partials_)); }
+void GenerationRun::write_log() {
+    log_.emplace(make_log(output_path(), seed_hash_, snapshot_.result, partials_, stop()));
+}
 
 void GenerationRun::write_report() {
     snapshot_.seed = request_.seed;
@@ -212,7 +221,7 @@ void GenerationRun::write_report() {
     snapshot_.constants = constant_values(constants_before_, *common_);
     snapshot_.gecko_codes = gecko_codes_;
     snapshot_.music = track_music(songs_);
-    report_.emplace(make_spoiler_page(output_path(), snapshot_, partials_));
+    report_.emplace(make_spoiler_page(output_path(), snapshot_, partials_, stop()));
 }
 
 void GenerationRun::build_image() {
@@ -236,7 +245,7 @@ void GenerationRun::build_image() {
     if (!request_.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
         patch_folder.emplace(patch_path(request_.build_code).parent_path());
-        patch.emplace(make_xdelta(request_.build_code, output_->partial(), [&] { progress_.stop_if_asked(); }));
+        patch.emplace(make_xdelta(request_.build_code, output_->partial(), stop()));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
     }
@@ -258,8 +267,7 @@ void GenerationRun::build_image() {
 void GenerationRun::lock_output() {
     const std::string output = output_path().string();
     const auto waiting = [&] { messages_("waiting for another run writing " + output); };
-    lock_.emplace(output_path(), request_.wait ? std::function<void()>(waiting) : nullptr,
-                  [&] { progress_.stop_if_asked(); });
+    lock_.emplace(output_path(), request_.wait ? std::function<void()>(waiting) : nullptr, stop());
 }
 
 // Every file the run writes against every file it reads, before anything is written.

@@ -25,6 +25,7 @@
 #include "util/output_lock.hpp"
 #include "util/partial_file.hpp"
 #include "util/random.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -69,6 +70,8 @@ public:
 
 private:
     void seed_generator();
+    // Throws Cancelled when the run was asked to stop, for long steps to call between their parts.
+    StopCheck stop() const;
     void open_image();
     void check_color_catalogue();
     void load_fighters();
