@@ -82,7 +82,7 @@ bool numbered_tag(std::string_view phrase) {
 }
 
 Error matches_nothing(std::string_view phrase, std::span<const std::string> candidates) {
-    std::string message = "\"" + std::string(phrase) + "\" matches nothing";
+    std::string message = "\"" + shown_word(phrase) + "\" matches nothing";
     if (const std::string nearest = nearest_word(phrase, candidates); !nearest.empty()) {
         message += "; did you mean \"" + nearest + "\"?";
     }
@@ -175,7 +175,9 @@ void check_items(std::string_view commands) {
     for (const std::string& item : get_all_substrings(std::string(commands) + " /", '/', '/')) {
         const std::string_view name = trimmed(item);
         if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
-        throw Error("item /" + item + "/ matches nothing; did you mean /" + nearest_word(name, names) + "/?");
+        const std::string nearest = nearest_word(name, names);
+        throw Error("item /" + shown_word(item) + "/ matches nothing" +
+                    (nearest.empty() ? "" : "; did you mean /" + nearest + "/?"));
     }
 }
 

@@ -109,7 +109,7 @@ std::optional<std::string> untaken_text(std::string_view text, const std::vector
     }
     for (const std::string& item : unknown_items(read_flagset(text), known)) {
         if (trimmed(item).empty()) continue;  // a stray pair of slashes names nothing
-        std::string part = "/" + item + "/ (no flag has this item";
+        std::string part = "/" + shown_word(item) + "/ (no flag has this item";
         if (const std::string nearest = nearest_word(item, known); !nearest.empty()) {
             part += "; did you mean /" + nearest + "/?";
         }
