@@ -18,6 +18,7 @@
 #include "support/thrown_message.hpp"
 #include "util/file_io.hpp"
 #include "util/output_lock.hpp"
+#include "util/stale_partials.hpp"
 
 namespace pebble::test {
 namespace {
@@ -74,6 +75,25 @@ TEST(OutputSet, AMarkerThatIsNoRegularFileIsNeverOpenedToWait) {
     const ProgramResult run = sample.run({"timeout", "10", kCliPath, "melee.iso", "out.iso", "s", ""});
     EXPECT_EQ(run.exit_code, 0) << run;
     EXPECT_TRUE(fs::is_fifo(sample / "out.iso.ABCDEF.partial/.pebblestorm-run"));
+}
+
+// A partial folder gets its final name only with its marker inside; under its pending name, a
+// folder whose maker died before the marker is empty and held by nobody, and is cleared.
+TEST(OutputSet, PendingFoldersOfKilledRunsAreClearedAndNothingElse) {
+    const SampleRun sample;
+    const std::vector<std::string> cleared = {"out.iso.Pend00.pending", "out.iso.Pend01.pending"};
+    const std::vector<std::string> kept = {"out.iso.Pend02.pending", "out.iso.Pend03.pending"};
+    for (const std::string& folder : cleared) fs::create_directory(sample / folder);
+    for (const std::string& folder : kept) fs::create_directory(sample / folder);
+    write_text(sample / "out.iso.Pend01.pending/.pebblestorm-run", "pid 999999999\nboot another\n");
+    const int live = lock_partial_folder(sample / "out.iso.Pend02.pending");
+    write_text(sample / "out.iso.Pend03.pending/notes", "a player's notes");
+    const ProgramResult run = sample.cli(run_on("melee.iso", "out.iso"));
+    ::close(live);
+    EXPECT_EQ(run.exit_code, 0) << run;
+    for (const std::string& folder : cleared) EXPECT_FALSE(fs::exists(sample / folder)) << folder;
+    for (const std::string& folder : kept) EXPECT_TRUE(fs::exists(sample / folder)) << folder;
+    EXPECT_EQ(sample.read("out.iso.Pend03.pending/notes"), "a player's notes");
 }
 
 TEST(OutputSet, NamesThatShareALogShareTheLock) {
