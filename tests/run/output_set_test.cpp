@@ -96,6 +96,20 @@ TEST(OutputSet, PendingFoldersOfKilledRunsAreClearedAndNothingElse) {
     EXPECT_EQ(sample.read("out.iso.Pend03.pending/notes"), "a player's notes");
 }
 
+// A making of the kit killed between putting a file in place and removing its partial folder
+// leaves the folder beside a kit file that runs never write: runs clear it too.
+TEST(OutputSet, LeftoversOfAKilledKitMakingAreClearedByTheNextRun) {
+    const SampleRun sample;
+    for (const char* folder : {"Data/kit.json.Kit000.partial", "Data/patched.dol.Kit001.partial"}) {
+        fs::create_directory(sample / folder);
+        write_text(sample / folder / ".pebblestorm-run", "pid 999999999\nboot another\n");
+    }
+    const ProgramResult run = sample.cli(run_on("melee.iso", "out.iso"));
+    EXPECT_EQ(run.exit_code, 0) << run;
+    EXPECT_FALSE(fs::exists(sample / "Data/kit.json.Kit000.partial"));
+    EXPECT_FALSE(fs::exists(sample / "Data/patched.dol.Kit001.partial"));
+}
+
 TEST(OutputSet, NamesThatShareALogShareTheLock) {
     const TempFolder folder;
     EXPECT_EQ(lock_path(folder / "a"), lock_path(folder / "a.iso"));

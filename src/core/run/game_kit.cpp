@@ -5,6 +5,7 @@
 #include <string>
 
 #include "util/error.hpp"
+#include "util/stale_partials.hpp"
 
 namespace pebble {
 namespace {
@@ -57,6 +58,11 @@ std::vector<DataFile> missing_kit_files() {
         if (!std::filesystem::exists(file.path, unreadable) && !unreadable) missing.push_back(file);
     }
     return missing;
+}
+
+void clear_kit_leftovers() {
+    for (const DataFile& file : kit_files()) remove_stale_partials(file.path);
+    remove_stale_partials(kKitDescription.path);
 }
 
 void require_kit_files() {

@@ -25,6 +25,9 @@ inline constexpr std::string_view kMakeKitHint = "make them from your disc: pebb
 std::vector<DataFile> kit_files();
 // Those of them that are not there (a link to nothing counts as not there), in the same order.
 std::vector<DataFile> missing_kit_files();
+// Clears the partial folders that a killed --make-kit left beside the kit's files (see
+// remove_stale_partials): a run and a making both do, so none stays for good.
+void clear_kit_leftovers();
 // An Error that lists every missing kit file with what it is for and says how to make them;
 // nothing when none is missing.
 void require_kit_files();

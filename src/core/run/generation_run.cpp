@@ -40,6 +40,7 @@ void GenerationRun::run() {
     seed_generator();
     if (!request_.build_code.empty()) check_delta_ready(request_.build_code);
     check_paths();
+    clear_kit_leftovers();
     require_kit_files();
     // Reading the commands draws nothing, so it comes first: commands that cannot be read or
     // run are refused before the output file exists.

@@ -72,6 +72,7 @@ private:
 MadeKit make_game_kit(const std::filesystem::path& source, MessageSink messages, const RunProgress& progress) {
     progress.step(RunStage::opening, 0.0);
     const std::unique_ptr<DiscImage> disc = open_clean_source(source, std::move(messages));
+    clear_kit_leftovers();
     const std::vector<DataFile> missing = missing_kit_files();
     const GameKit existing = read_game_kit();
     if (missing.empty()) return {{}, existing};
