@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,16 +104,17 @@ int list_flags() {
 
 // Started from elsewhere (a shortcut, another folder, no -C): the program's files are found
 // beside the executable or in the per-user folder, and the paths given keep meaning what they
-// meant where the user typed them.
-void enter_program_folder(const std::vector<std::string*>& user_paths) {
+// meant where the user typed them. Gives the folder it left, if it went to another.
+std::optional<std::filesystem::path> enter_program_folder(const std::vector<std::string*>& user_paths) {
     namespace fs = std::filesystem;
     const fs::path here = fs::current_path();
     const fs::path home = pebble::find_program_folder({here, pebble::executable_folder(), pebble::user_data_folder()});
-    if (home == here) return;
+    if (home == here) return std::nullopt;
     for (std::string* path : user_paths) {
         if (!path->empty()) *path = fs::absolute(*path).string();
     }
     fs::current_path(home);
+    return here;
 }
 
 // An error may run over lines of its own (the list of missing kit files); anything else that
@@ -204,7 +206,8 @@ int main(int argc, char** argv) {
 
     // The game kit in the folder decides what --explain refuses.
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
+        std::cerr << "error: cannot change to the folder " << pebble::printable(folder) << ": " << std::strerror(errno)
+                  << '\n';
         return 1;
     }
     if (app.count("--explain")) return explain(explained);
@@ -217,15 +220,16 @@ int main(int argc, char** argv) {
         return kUsageExit;
     }
 
+    std::optional<std::filesystem::path> started_in;
     if (folder.empty()) {
         try {
             // Only the paths given: a kit-making run has no OUTPUT.
             std::vector<std::string*> typed_paths{&flagset_file, &kit_source};
             for (std::size_t i = 0; i < std::min<std::size_t>(positionals.size(), 2); ++i)
                 typed_paths.push_back(&positionals[i]);
-            enter_program_folder(typed_paths);
+            started_in = enter_program_folder(typed_paths);
         } catch (const std::exception& error) {
-            std::cerr << "error: " << error.what() << '\n';
+            std::cerr << "error: " << error_text(error.what()) << '\n';
             return 1;
         }
     }
@@ -240,6 +244,7 @@ int main(int argc, char** argv) {
     request.wait = !no_wait;
     request.quiet = quiet;
     request.typed_from = folder;
+    if (started_in) request.build_folder = *started_in;
     if (!from_flagset && !making_kit) {
         request.seed = positionals[2];
         request.commands = positionals[3];

@@ -94,8 +94,8 @@ std::optional<std::filesystem::path> delta_tool() {
     }
 }
 
-std::filesystem::path patch_path(std::string_view build_code) {
-    return std::filesystem::path("seeds") / (std::string(build_code) + ".xdelta");
+std::filesystem::path patch_path(std::string_view build_code, const std::filesystem::path& folder) {
+    return folder / "seeds" / (std::string(build_code) + ".xdelta");
 }
 
 std::vector<std::string> delta_arguments(const std::filesystem::path& image, const std::filesystem::path& patch) {
@@ -113,8 +113,8 @@ void check_delta_ready(std::string_view build_code) {
 }
 
 PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image,
-                        const std::function<void()>& poll) {
-    const std::filesystem::path path = patch_path(build_code);
+                        const std::filesystem::path& folder, const std::function<void()>& poll) {
+    const std::filesystem::path path = patch_path(build_code, folder);
     // The tool refuses to overwrite, and its overwrite switch can destroy its own source: it
     // writes a new file in the partial file's fresh folder instead.
     PartialFile patch(path, "the patch");

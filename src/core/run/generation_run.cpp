@@ -31,7 +31,7 @@ GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages, Ru
     : request_(std::move(request)), messages_(std::move(messages)), progress_(std::move(progress)) {}
 
 std::filesystem::path GenerationRun::output_path() const {
-    return request_.build_code.empty() ? request_.output : std::filesystem::path(kBuildOutput);
+    return request_.build_code.empty() ? request_.output : request_.build_folder / kBuildOutput;
 }
 
 // The order of these steps is the order of the run's random draws: the same seed and commands
@@ -245,8 +245,8 @@ void GenerationRun::build_image() {
     std::optional<PartialFile> patch;
     if (!request_.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch_folder.emplace(patch_path(request_.build_code).parent_path());
-        patch.emplace(make_xdelta(request_.build_code, output_->partial(), stop()));
+        patch_folder.emplace(patch_path(request_.build_code, request_.build_folder).parent_path());
+        patch.emplace(make_xdelta(request_.build_code, output_->partial(), request_.build_folder, stop()));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
     }
@@ -297,7 +297,7 @@ void GenerationRun::check_paths() const {
     }
     if (build_mode) {
         reads.push_back({kCleanImage, "the clean image " + std::string(kCleanImage)});
-        writes.push_back({patch_path(request_.build_code), "the patch", false, true});
+        writes.push_back({patch_path(request_.build_code, request_.build_folder), "the patch", false, true});
     }
     check_run_paths(reads, writes);
 }

@@ -46,6 +46,9 @@ struct GenerationRequest {
     // The folder the paths are relative to, as the user typed it (the command line's -C DIR), for
     // commands that messages suggest; empty for the working folder.
     std::filesystem::path typed_from;
+    // Where build-code mode writes output.iso and seeds/: the folder the player started in when
+    // the program went to its own folder; empty for the working folder.
+    std::filesystem::path build_folder;
 };
 
 // One generation run: owns everything it reads or changes, from the random generator to the
