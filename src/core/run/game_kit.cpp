@@ -82,6 +82,14 @@ GameKit read_game_kit() {
     return with_context(path.string(), [&] { return kit_from(json); });
 }
 
+GameKit installed_kit(GameKit described, std::span<const std::uint8_t> executable,
+                      std::span<const std::uint8_t> source_executable) {
+    if (!std::ranges::equal(executable, source_executable)) return described;
+    if (!described.lacks(KitAbility::frame_speed_events)) described.lacking.push_back(KitAbility::frame_speed_events);
+    if (described.made_from.empty()) described.made_from = kMadeFromDisc;
+    return described;
+}
+
 Json kit_description(const GameKit& kit, std::string_view game_id, int revision) {
     Json lacks = Json::array();
     for (const KitAbility ability : kit.lacking) lacks.push_back(std::string(kit_ability_row(ability).key));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,12 @@ void require_kit_files();
 // The kit as its description says; a full kit when there is none. A description that cannot be
 // read or names an unknown ability is an Error naming the file.
 GameKit read_game_kit();
+// The kit as it stands: `described` (its description's claims), lacking frame-speed events too
+// when `executable` (the kit's Data/patched.dol) is the source's own executable region: a kit
+// copied without its description, or whose description was edited, plays no more than its
+// executable can. Claims only ever go down.
+GameKit installed_kit(GameKit described, std::span<const std::uint8_t> executable,
+                      std::span<const std::uint8_t> source_executable);
 // The description of a kit made from an image with this game id and revision.
 Json kit_description(const GameKit& kit, std::string_view game_id, int revision);
 

@@ -84,6 +84,9 @@ void GenerationRun::open_image() {
     // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();
+    // The description may be missing or wrong: an executable that is the source's own decides.
+    check_kit_abilities(installed_kit(read_game_kit(), read_whole_file(require(kPatchedDol)), disc_->get_dol()),
+                        flags_);
     if (request_.report) {
         constexpr std::size_t kGameIdSize = 6;
         constexpr std::size_t kRevisionOffset = 7;
