@@ -28,13 +28,20 @@ cases = [
     ("--log --report", ["--log", "--report", "melee.iso", "out.iso", "s", "/random_hitboxes/ /random_attributes/"], 0.1),
     ("build code", ["melee.iso", "output.iso", "s", "", "CODE"], 1.1),
 ]
+OUTPUTS = ("out.iso", "out.json", "out.html", "output.iso", "seeds")
+
+
+def clear_outputs():
+    for path in OUTPUTS:
+        subprocess.run(["rm", "-rf", os.path.join(folder, path)], check=True)
+
+
 left_over = False
 for name, arguments, target in cases:
     started = time.monotonic()
     subprocess.run([program, "--quiet", *arguments], cwd=folder, stdout=subprocess.DEVNULL, check=True)
     whole = time.monotonic() - started
-    for path in ("out.iso", "out.json", "out.html", "output.iso", "seeds"):
-        subprocess.run(["rm", "-rf", os.path.join(folder, path)], check=True)
+    clear_outputs()
     before = sorted(os.listdir(folder))
     longest = 0.0
     for i in range(moments):
@@ -47,8 +54,7 @@ for name, arguments, target in cases:
         longest = max(longest, time.monotonic() - sent)
         now = sorted(os.listdir(folder))
         if run.returncode == 0:  # it finished before the signal: its outputs go, as an earlier run's
-            for path in ("out.iso", "out.json", "out.html", "output.iso", "seeds"):
-                subprocess.run(["rm", "-rf", os.path.join(folder, path)], check=True)
+            clear_outputs()
             now = sorted(os.listdir(folder))
         if now != before:
             print(f"  {name}: left {sorted(set(now) - set(before))} after a signal at {i + 1}/{moments}")
