@@ -100,22 +100,33 @@ void GenerationRun::open_image() {
 
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.
-// A replacement read here is the one installed later, so it is read once.
+// A replacement read here is the one installed later, so it is read once. A target that a
+// replacement cannot hold is that kit file's fault, and the message names it first.
 void GenerationRun::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
     color_catalogue_ = read_color_catalogue(path);
-    pebble::check_color_catalogue(color_catalogue_, path.string(), [&](std::string_view name) -> SharedBytes {
+    const DataFile* looked_at = nullptr;  // the kit file of the last lookup, if it was one
+    const auto lookup = [&](std::string_view name) -> SharedBytes {
+        looked_at = nullptr;
         MeleeFile* file = disc_->fst().find_file(name);
         if (!file) return nullptr;
         for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
             if (disc_->fst().find_file(kReplacements[i].image_file) != file) continue;
             SharedBytes& data = replacement_data_[i];
             if (!data) data = std::make_shared<Bytes>(read_whole_file(require(kReplacements[i].with)));
+            looked_at = &kReplacements[i].with;
             return data;
         }
         return disc_->file_data(*file);
-    });
+    };
+    try {
+        pebble::check_color_catalogue(color_catalogue_, path.string(), lookup);
+    } catch (const Error& error) {
+        if (!looked_at) throw;
+        throw error.within("the kit file " + std::string(looked_at->path) + " (" + std::string(looked_at->purpose) +
+                           ") does not hold the colour targets of " + path.string());
+    }
 }
 
 void GenerationRun::load_fighters() {
