@@ -267,14 +267,13 @@ TEST(GameKit, TheExecutableDecidesWhatAKitPlaysWhateverItsDescriptionSays) {
     }
 }
 
-// A kit file too short for the colour targets the catalogue gives it is that file's fault.
+// A kit file too short for the colour targets the catalogue gives it is named with the catalogue.
 TEST(GameKit, AKitFileThatCannotHoldItsColourTargetsIsNamed) {
     const SampleRun sample;
     write_text(sample / "Data/GrPs-patched.usd", "x");
     expect_refused(sample, {"melee.iso", "out.iso", "s", ""},
-                   "the kit file Data/GrPs-patched.usd (the replacement stage) does not hold the colour targets of "
-                   "Data/colors.json: Data/colors.json: group 16 (GrPs.usd): GrPs.usd: CMPR texture at 64 (10496 "
-                   "bytes) lies outside the file (1 bytes)");
+                   "Data/colors.json: group 16 (GrPs.usd): GrPs.usd: CMPR texture at 64 (10496 bytes) lies outside the "
+                   "file (1 bytes); that file is the kit file Data/GrPs-patched.usd (the replacement stage)");
 }
 
 // What the window calls: the same making with progress reports and a way to stop it.

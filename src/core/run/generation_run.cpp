@@ -101,7 +101,8 @@ void GenerationRun::open_image() {
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.
 // A replacement read here is the one installed later, so it is read once. A target that a
-// replacement cannot hold is that kit file's fault, and the message names it first.
+// replacement cannot hold may be that kit file's fault as well as the catalogue's: the message
+// names both.
 void GenerationRun::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
@@ -124,8 +125,8 @@ void GenerationRun::check_color_catalogue() {
         pebble::check_color_catalogue(color_catalogue_, path.string(), lookup);
     } catch (const Error& error) {
         if (!looked_at) throw;
-        throw error.within("the kit file " + std::string(looked_at->path) + " (" + std::string(looked_at->purpose) +
-                           ") does not hold the colour targets of " + path.string());
+        throw Error(std::string(error.what()) + "; that file is the kit file " + std::string(looked_at->path) + " (" +
+                    std::string(looked_at->purpose) + ")");
     }
 }
 
