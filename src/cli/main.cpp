@@ -281,10 +281,12 @@ int main(int argc, char** argv) {
     // Every form reads the program's folder the same way: the game kit there decides what
     // --explain and --list-flags refuse, as it decides what a run refuses.
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        std::cerr << "error: cannot change to the folder " << folder << ": " << std::strerror(errno) << '\n';
+        std::cerr << "error: cannot change to the folder " << pebble::printable(folder) << ": " << std::strerror(errno)
+                  << '\n';
         return 1;
     }
     std::filesystem::path shown_folder;
+    std::optional<std::filesystem::path> started_in;
     if (folder.empty()) {
         try {
             // Only the paths given: a kit-making run has no OUTPUT.
@@ -297,9 +299,12 @@ int main(int argc, char** argv) {
                 std::cerr << "Made your Pebblestorm folder " << made->string()
                           << " with the shipped options: your game kit, music folders and custom flags go there\n";
             }
+            const std::filesystem::path here = std::filesystem::current_path();
             shown_folder = pebble::enter_program_folder(typed_paths);
+            // Build-code mode writes where it was started, as the paths it was given.
+            if (!shown_folder.empty()) started_in = here;
         } catch (const std::exception& error) {
-            std::cerr << "error: " << error.what() << '\n';
+            std::cerr << "error: " << error_text(error.what()) << '\n';
             return 1;
         }
     }
@@ -325,6 +330,7 @@ int main(int argc, char** argv) {
         drawn_seed = pebble::generate_random_alphanumeric(pebble::kRandomSeedLength, entropy);
         std::cout << "Random seed: " << *drawn_seed << '\n';
     }
+    if (started_in) request.build_folder = *started_in;
     if (!from_flagset && !making_kit) {
         const std::size_t commands_at = drawn_seed ? 2 : 3;
         request.seed = drawn_seed.value_or(positionals[2]);

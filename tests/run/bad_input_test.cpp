@@ -107,6 +107,9 @@ BadInput bad_catalogue(const std::string& name,
 }
 
 // Size of the stage the kit installs: the targets of group 16 lie in it.
+// What a colour target's message adds when its file is the kit's replacement stage.
+const std::string kStageKitFile = "; that file is the kit file Data/GrPs-patched.usd (the replacement stage)";
+
 std::uint64_t kit_stage_size(const SampleRun& sample) { return fs::file_size(sample / "Data/GrPs-patched.usd"); }
 
 const std::string kCutShort =
@@ -326,14 +329,15 @@ std::vector<BadInput> bad_inputs() {
                           const std::uint64_t texture = json["groups"][15]["textures"][2]["size"];
                           return "group 16 (GrPs.usd): GrPs.usd: CMPR texture at " + std::to_string(size - 8) + " (" +
                                  std::to_string(texture) + " bytes) lies outside the file (" + std::to_string(size) +
-                                 " bytes)";
+                                 " bytes)" + kStageKitFile;
                       }),
         bad_catalogue("record past the end of its file",
                       [](const SampleRun& sample, nlohmann::ordered_json& json) {
                           const std::uint64_t size = kit_stage_size(sample);
                           json["groups"][15]["records"].push_back({{"kind", "ZeroSeven"}, {"offset", size - 5}});
                           return "group 16 (GrPs.usd): GrPs.usd: ZeroSeven record at " + std::to_string(size - 5) +
-                                 " (12 bytes) lies outside the file (" + std::to_string(size) + " bytes)";
+                                 " (12 bytes) lies outside the file (" + std::to_string(size) + " bytes)" +
+                                 kStageKitFile;
                       }),
         bad_catalogue(
             "Matrix entry table past the end of its file",
@@ -345,7 +349,7 @@ std::vector<BadInput> bad_inputs() {
                 json["groups"][15]["records"].push_back({{"kind", "Matrix"}, {"offset", size - 4}, {"dimension", 2}});
                 return "group 16 (GrPs.usd): GrPs.usd: Matrix entry table of 16 entries at " +
                        std::to_string(size - 4) + " (68 bytes) lies outside the file (" + std::to_string(size) +
-                       " bytes)";
+                       " bytes)" + kStageKitFile;
             }),
         bad_catalogue("select texture outside its file",
                       [](const SampleRun& sample, nlohmann::ordered_json& json) {
@@ -442,15 +446,20 @@ std::vector<BadInput> bad_inputs() {
 
 TEST(BadInput, EachIsRefusedWithOneLineNamingItAndNothingChanges) { expect_each_refused(bad_inputs()); }
 
+// Permissions stop an ordinary user only, so the run is made as one.
 TEST(BadInput, OutputFolderNotWritable) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop root from writing";
     const SampleRun sample;
+    sample.hand_to_user();
     fs::create_directory(sample / "locked");
-    fs::permissions(sample / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    expect_refused(sample, run_on("melee.iso", "locked/out.iso"),
-                   "cannot write the output image locked/out.iso: cannot create its partial file beside it: Permission "
-                   "denied");
-    fs::permissions(sample / "locked", fs::perms::owner_all);
+    fs::permissions(sample / "locked",
+                    fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+    const auto before = snapshot(sample.folder());
+    const ProgramResult run = sample.cli_as_user(run_on("melee.iso", "locked/out.iso"));
+    EXPECT_EQ(run.exit_code, 1) << run;
+    EXPECT_EQ(run.err,
+              "error: cannot write the output image locked/out.iso: cannot create its lock file beside it: "
+              "Permission denied\n");
+    expect_unchanged(before, snapshot(sample.folder()));
 }
 
 // No arguments is how a new player starts: the main form and the first two commands, on standard

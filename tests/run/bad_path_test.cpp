@@ -184,9 +184,8 @@ std::vector<BadInput> clashes_with_other_reads() {
          run_on("melee.iso", "music/menu/theme.hps")},
         {"lock file is a kit file",
          [](const SampleRun& sample) {
-             fs::create_hard_link(sample / "Data/patched.dol", sample / "out.iso.lock");
-             return std::string(
-                 "the lock file out.iso.lock is the data file Data/patched.dol itself; choose another path");
+             fs::create_hard_link(sample / "Data/patched.dol", sample / "out.lock");
+             return std::string("the lock file out.lock is the data file Data/patched.dol itself; choose another path");
          },
          run_on("melee.iso", "out.iso")},
         {"log is the delta tool",

@@ -47,13 +47,14 @@ TEST(CommandLine, QuietPrintsOnlyWarningsAndTheFinalLines) {
     const ProgramResult chatty = sample.cli({"melee.iso", "out.iso", "seed", commands});
     ASSERT_EQ(chatty.exit_code, 0) << chatty;
     EXPECT_TRUE(chatty.out.starts_with(warning) && chatty.out.ends_with(final_lines)) << chatty;
-    // The quiet run says the same, without the name of each song placed.
+    // The quiet run says the same, without the name of each song placed nor the missing folders
+    // whose tracks keep their music.
     std::string without_songs;
     std::size_t songs = 0;
     for (std::size_t at = 0, end; at < chatty.out.size(); at = end + 1) {
         end = chatty.out.find('\n', at);
         const std::string line = chatty.out.substr(at, end - at + 1);
-        if (lower_case(line).ends_with(".hps\n"))
+        if (lower_case(line).ends_with(".hps\n") || line.starts_with("warning: Path not found! "))
             ++songs;
         else
             without_songs += line;

@@ -1,5 +1,6 @@
 // A player with nothing but their own disc: the game kit made from it, and runs with that kit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -72,8 +73,9 @@ TEST(GameKit, MadeFromTheDiscRunsAsTheSameFilesPutTogetherByHand) {
     const ProgramResult making = make_kit(made);
     ASSERT_EQ(making.exit_code, 0) << making;
     EXPECT_EQ(making.out,
-              "Wrote Data/kit.json\nWrote Data/patched.dol\nWrote Textures/Title Screen/GmTtAll-pebble.usd\n"
-              "Wrote Textures/CSS/MnSlChr-rando.usd\nWrote Data/GrPs-patched.usd\nWrote Data/colors.json\n" +
+              "Wrote Data/patched.dol\nWrote Textures/Title Screen/GmTtAll-pebble.usd\n"
+              "Wrote Textures/CSS/MnSlChr-rando.usd\nWrote Data/GrPs-patched.usd\nWrote Data/colors.json\n"
+              "Wrote Data/kit.json\n" +
                   kLacksAnimation + kLacksColours);
     const std::string image = made.read("melee.iso");
     const Bytes header(image.begin(), image.begin() + 0x440);
@@ -111,12 +113,13 @@ TEST(GameKit, MakingKeepsEveryFileThatIsThereAndAgainWritesNothing) {
     ASSERT_EQ(first.exit_code, 0) << first;
     EXPECT_EQ(sample.read("Data/colors.json"), own_catalogue);
     EXPECT_EQ(first.out.find("Wrote Data/colors.json"), std::string::npos) << first.out;
-    EXPECT_TRUE(first.out.ends_with("Wrote Data/GrPs-patched.usd\n" + kLacksAnimation)) << first.out;
+    EXPECT_TRUE(first.out.ends_with("Wrote Data/GrPs-patched.usd\nWrote Data/kit.json\n" + kLacksAnimation))
+        << first.out;
 
     const FolderSnapshot before = snapshot(sample.folder());
     const ProgramResult second = make_kit(sample);
     ASSERT_EQ(second.exit_code, 0) << second;
-    EXPECT_EQ(second.out, "The game kit is complete; nothing was written\n" + kLacksAnimation);
+    EXPECT_EQ(second.out, "Every file of the game kit is there; nothing was written\n" + kLacksAnimation);
     expect_unchanged(before, snapshot(sample.folder()));
 }
 
@@ -160,6 +163,20 @@ TEST(GameKit, RefusedMakingWritesNothing) {
          "the source image ours.iso is an image this program wrote (its game title reads \"Pebblestorm v" PEBBLE_VERSION
          " by "
          "Quenwick\"): use your clean image, not a randomized one"},
+        {"kit file that is a folder", "melee.iso",
+         [](const SampleRun& s) { fs::create_directories(s / "Data/patched.dol"); },
+         "the kit file Data/patched.dol is a folder, not a regular file"},
+        {"kit file that is a FIFO", "melee.iso",
+         [](const SampleRun& s) {
+             fs::create_directories(s / "Textures/CSS");
+             ASSERT_EQ(::mkfifo((s / "Textures/CSS/MnSlChr-rando.usd").c_str(), 0644), 0);
+         },
+         "the kit file Textures/CSS/MnSlChr-rando.usd is a FIFO, not a regular file"},
+        {"empty kit file", "melee.iso", [](const SampleRun& s) { write_text(s / "Data/GrPs-patched.usd", ""); },
+         "the kit file Data/GrPs-patched.usd is empty; move it away and make the kit again"},
+        {"kit file that is a link to a device", "melee.iso",
+         [](const SampleRun& s) { fs::create_symlink("/dev/zero", s / "Data/colors.json"); },
+         "the kit file Data/colors.json is a symbolic link, not a regular file"},
         {"kit file that is a link to nowhere", "melee.iso",
          [](const SampleRun& s) { fs::create_symlink("nowhere.dol", s / "Data/patched.dol"); },
          "the kit file Data/patched.dol is a symbolic link, not a regular file"},
@@ -224,6 +241,57 @@ TEST(GameKit, TheSpoilerPageStatesWhatAMadeKitCannotDo) {
     const SampleRun full;
     ASSERT_EQ(full.cli({"--report", "melee.iso", "out.iso", "s", "|hitbox_damage 5|"}).exit_code, 0);
     EXPECT_EQ(full.read("out.html").find("<p class=\"kit\">"), std::string::npos);
+}
+
+// What a kit can play is read from its executable: a description that claims more (none at all,
+// or "lacks": []) beside the disc's own executable is corrected by the next making and overruled
+// by every run; a making never raises a kit's claims.
+TEST(GameKit, TheExecutableDecidesWhatAKitPlaysWhateverItsDescriptionSays) {
+    const std::string animation = "|animation_normal 1.2|";
+    const std::string made_description =
+        R"({"made from": "your disc", "game id": "GALE01", "revision": 2, "lacks": ["frame-speed events"]})";
+    struct Case {
+        std::string name;
+        std::function<void(const SampleRun&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"made kit copied without its description", [](const SampleRun& s) { fs::remove(s / "Data/kit.json"); }},
+        {"description that lacks nothing",
+         [](const SampleRun& s) { write_text(s / "Data/kit.json", R"({"made from": "your disc", "lacks": []})"); }},
+        {"description that lacks nothing, executable removed",
+         [](const SampleRun& s) {
+             write_text(s / "Data/kit.json", R"({"made from": "your disc", "lacks": []})");
+             fs::remove(s / "Data/patched.dol");
+         }},
+    };
+    for (const Case& wrong : cases) {
+        SCOPED_TRACE(wrong.name);
+        const SampleRun sample(without_kit());
+        ASSERT_EQ(make_kit(sample).exit_code, 0);
+        write_text(sample / "Data/colors.json", R"({"groups": []})");
+        write_text(sample / "Data/kit.json", made_description);
+        wrong.change(sample);
+        if (fs::exists(sample / "Data/patched.dol")) {
+            expect_refused(sample, {"melee.iso", "out.iso", "s", animation},
+                           "command |animation_normal 1.2|: " + kNoAnimation);
+        }
+        const ProgramResult making = make_kit(sample);
+        ASSERT_EQ(making.exit_code, 0) << making;
+        EXPECT_TRUE(making.out.ends_with("Wrote Data/kit.json\n" + kLacksAnimation)) << making.out;
+        EXPECT_EQ(nlohmann::ordered_json::parse(sample.read("Data/kit.json"))["lacks"],
+                  nlohmann::ordered_json::parse(R"(["frame-speed events"])"));
+        expect_refused(sample, {"melee.iso", "out.iso", "s", animation},
+                       "command |animation_normal 1.2|: " + kNoAnimation);
+    }
+}
+
+// A kit file too short for the colour targets the catalogue gives it is named with the catalogue.
+TEST(GameKit, AKitFileThatCannotHoldItsColourTargetsIsNamed) {
+    const SampleRun sample;
+    write_text(sample / "Data/GrPs-patched.usd", "x");
+    expect_refused(sample, {"melee.iso", "out.iso", "s", ""},
+                   "Data/colors.json: group 16 (GrPs.usd): GrPs.usd: CMPR texture at 64 (10496 bytes) lies outside the "
+                   "file (1 bytes); that file is the kit file Data/GrPs-patched.usd (the replacement stage)");
 }
 
 // What the window calls: the same making with progress reports and a way to stop it.

@@ -157,7 +157,7 @@ TEST(MachineFaults, RunKilledMidWriteChangesNothingAndTheNextRunSucceeds) {
     for (const std::string& path : left) EXPECT_FALSE(fs::exists(sample / path)) << path;
     for (const std::string& folder : kept) EXPECT_TRUE(fs::exists(sample / folder)) << folder;
     EXPECT_EQ(sample.read("output.iso.backup.partial/output.iso"), kEarlierOutput);
-    EXPECT_FALSE(fs::exists(sample / "output.iso.lock"));
+    EXPECT_FALSE(fs::exists(sample / "output.lock"));
 }
 
 TEST(MachineFaults, TwoRunsOnOneOutputLeaveOneWholeOutput) {
@@ -233,7 +233,7 @@ TEST(MachineFaults, OverlappingRunsOnOneOutputTakeTurnsAndLeaveOneRunsFiles) {
     EXPECT_NE(sample.read("output.json").find("\"Seed Hash\": \"" + hash + "\""), std::string::npos);
     EXPECT_NE(sample.read("output.html").find("Pebblestorm spoilers: t<"), std::string::npos);
     EXPECT_TRUE(partial_leftovers(sample).empty());
-    EXPECT_FALSE(fs::exists(sample / "output.iso.lock"));
+    EXPECT_FALSE(fs::exists(sample / "output.lock"));
 }
 
 // Build-code mode runs xdelta3 from an absolute folder of the PATH only: programs of that name
@@ -252,18 +252,33 @@ TEST(MachineFaults, DeltaToolIsNeverTakenFromTheWorkingFolder) {
     EXPECT_TRUE(sample.read("restored.iso") == sample.read("output.iso"));
 }
 
-// A stop while the delta tool runs ends the tool too, at once, and leaves nothing; the tool here
-// sends the stop itself and would otherwise sleep for ten minutes.
+// A stop while the delta tool runs ends the tool too, and leaves nothing, not even the patches'
+// folder it made; the tool here sends the stop itself and would otherwise sleep for ten minutes.
+// One that ignores the request to end is killed a second later.
 TEST(MachineFaults, StopWhileTheDeltaToolRunsEndsItAndLeavesNothing) {
-    const SampleRun sample;
-    write_tool(sample, "bin/xdelta3", "kill -TERM $PPID\nexec /bin/sleep 600\n");
-    write_text(sample / "output.iso", kEarlierOutput);
-    fs::create_directory(sample / "seeds");
-    const auto before = snapshot(sample.folder());
-    const ProgramResult run = cli_with_path(sample, (sample / "bin").string(), with_code("CODE"));
-    EXPECT_EQ(run.exit_code, 143) << run;
-    EXPECT_EQ(run.err, "cancelled; nothing was written\n");
-    expect_unchanged(before, snapshot(sample.folder()));
+    struct Case {
+        const char* name;
+        const char* tool;
+        bool seeds_before;
+    };
+    const Case cases[] = {
+        {"ends when asked", "kill -TERM $PPID\nexec /bin/sleep 600\n", true},
+        {"ignores the request", "trap '' TERM\nkill -TERM $PPID\nexec /bin/sleep 600\n", true},
+        {"no patches folder before", "kill -TERM $PPID\nexec /bin/sleep 600\n", false},
+    };
+    for (const Case& stop : cases) {
+        SCOPED_TRACE(stop.name);
+        const SampleRun sample;
+        write_tool(sample, "bin/xdelta3", stop.tool);
+        write_text(sample / "output.iso", kEarlierOutput);
+        if (stop.seeds_before) fs::create_directory(sample / "seeds");
+        const auto before = snapshot(sample.folder());
+        const ProgramResult run = cli_with_path(sample, (sample / "bin").string(), with_code("CODE"));
+        EXPECT_EQ(run.exit_code, 143) << run;
+        EXPECT_EQ(run.err, "cancelled; nothing was written\n");
+        expect_unchanged(before, snapshot(sample.folder()));
+        EXPECT_EQ(fs::exists(sample / "seeds"), stop.seeds_before);
+    }
 }
 
 // The source opened, then cut short by someone else: a read that reaches the missing part is an

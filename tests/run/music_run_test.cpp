@@ -52,7 +52,7 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
         const fs::path folder(target.folder);
         if (target.folder == sample::kMissingMusicFolder || target.folder == sample::kEmptyMusicFolder) {
             if (target.folder == sample::kMissingMusicFolder) {
-                EXPECT_EQ(next_line(), "Path not found! " + folder.string());
+                EXPECT_EQ(next_line(), "warning: Path not found! " + folder.string());
             }
             EXPECT_EQ(extracted(target.game_file), source_track(target.game_file));
             continue;
@@ -141,7 +141,7 @@ TEST(MusicRun, AnUnknownCategoryFolderIsNamedWithTheNearestCategory) {
         "music/battlefield?\n"
         "warning: music/chiptune_intense is no category folder, so its songs are not used; did you mean "
         "music/chiptuneintense?\n"
-        "Path not found! music/depths\n"))
+        "Wrote out.iso"))
         << run;
     EXPECT_TRUE(sample.read("out.iso") == sample.read("plain.iso"));
 }

@@ -25,6 +25,39 @@ TEST(ProgramFolderRun, StartedElsewhereItFindsThePerUserFolderAndKeepsTheGivenPa
     EXPECT_FALSE(fs::exists(root / "xdg/Pebblestorm/mine.iso"));
 }
 
+// Like the paths given, the build-code mode's image and patches folder belong where the player
+// started; the clean image is the program folder's.
+TEST(ProgramFolderRun, BuildCodeModeStartedElsewhereWritesWhereItWasStarted) {
+    const TempFolder root;
+    sample::write_working_folder(root / "xdg/Pebblestorm", sample::SampleOptions{});
+    fs::create_directory(root / "elsewhere");
+    const ProgramResult result = run_program({"env", "XDG_DATA_HOME=" + (root / "xdg").string(), kCliPath,
+                                              "../xdg/Pebblestorm/melee.iso", "output.iso", "abc", "", "CODE"},
+                                             root / "elsewhere");
+    ASSERT_EQ(result.exit_code, 0) << result;
+    EXPECT_TRUE(fs::is_regular_file(root / "elsewhere/output.iso"));
+    EXPECT_TRUE(fs::is_regular_file(root / "elsewhere/seeds/CODE.xdelta"));
+    EXPECT_FALSE(fs::exists(root / "xdg/Pebblestorm/output.iso"));
+    EXPECT_FALSE(fs::exists(root / "xdg/Pebblestorm/seeds"));
+}
+
+// A folder name from the environment or the command line may hold anything; the messages that
+// name it can neither start a line of their own nor colour one.
+TEST(ProgramFolderRun, FolderNamesInMessagesAreEscaped) {
+    const TempFolder root;
+    fs::create_directory(root / "elsewhere");
+    const std::string hostile = "/tmp/no\n\x1b[31mSeed hash: FORGED";
+    const ProgramResult search =
+        run_program({"env", "XDG_DATA_HOME=" + hostile, kCliPath, "a.iso", "b.iso", "s", ""}, root / "elsewhere");
+    EXPECT_EQ(search.exit_code, 1) << search;
+    EXPECT_NE(search.err.find("/tmp/no\\n\\x1b[31mSeed hash: FORGED/Pebblestorm"), std::string::npos) << search;
+    const ProgramResult change = run_program({kCliPath, "-C", hostile, "a.iso", "b.iso", "s", ""}, root / "elsewhere");
+    EXPECT_EQ(change.exit_code, 1) << change;
+    EXPECT_EQ(change.err,
+              "error: cannot change to the folder /tmp/no\\n\\x1b[31mSeed hash: FORGED: No such file or directory\n");
+    for (const ProgramResult* result : {&search, &change}) EXPECT_EQ(result->err.find('\x1b'), std::string::npos);
+}
+
 TEST(ProgramFolderRun, NoProgramFolderAnywhereNamesTheFoldersTriedAndWritesNothing) {
     const TempFolder root;
     fs::create_directory(root / "elsewhere");
@@ -57,8 +90,11 @@ TEST(ProgramFolderRun, StartedElsewhereKitExplainAndFlagListUseTheProgramFolder)
 
     const ProgramResult made = cli({"--make-kit", "../xdg/Pebblestorm/melee.iso"});
     ASSERT_EQ(made.exit_code, 0) << made;
-    EXPECT_TRUE(made.out.starts_with("Wrote " + (home / "Data/kit.json").string() + "\nWrote " +
-                                     (home / "Data/patched.dol").string() + "\n"))
+    // The description comes last, once the files it describes are in place.
+    EXPECT_TRUE(made.out.starts_with("Wrote " + (home / "Data/patched.dol").string() + "\n")) << made;
+    EXPECT_NE(made.out.find("Wrote " + (home / "Data/colors.json").string() + "\nWrote " +
+                            (home / "Data/kit.json").string() + "\n"),
+              std::string::npos)
         << made;
     EXPECT_TRUE(fs::is_regular_file(home / "Data/kit.json"));
     EXPECT_TRUE(fs::is_empty(root / "elsewhere"));

@@ -44,7 +44,7 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         {0, "abc", "", true},
         {2, "Pebble 42", "", true},
         {1, "xyz", "CODE", true},  // "inis2_01.hps" first draws the song of "inis1_01.hps" and draws again
-        {0, "abc", "", true, remove_chiptune, "Path not found! music/chiptune\nMUSIC ERROR???\n"},
+        {0, "abc", "", true, remove_chiptune, "warning: Path not found! music/chiptune\nMUSIC ERROR???\n"},
         {0, "abc", "", true, empty_chiptune, "MUSIC ERROR???\n"},
         // The colour state's fun value is 100 for this seed: new offsets after every colour call.
         {0, "35", ""},

@@ -1,7 +1,10 @@
 #include "run/sample_run.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <regex>
+#include <stdexcept>
 
 #include "sample_disc.hpp"
 #include "support/program_paths.hpp"
@@ -16,6 +19,34 @@ ProgramResult SampleRun::cli(const std::vector<std::string>& arguments) const {
     std::vector<std::string> command{kCliPath};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return run(command);
+}
+
+namespace {
+
+constexpr uid_t kUnprivilegedId = 65534;
+
+}  // namespace
+
+ProgramResult SampleRun::cli_as_user(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command;
+    if (::geteuid() == 0) {
+        const std::string id = std::to_string(kUnprivilegedId);
+        command = {"setpriv", "--reuid", id, "--regid", id, "--clear-groups"};
+    }
+    command.push_back(kCliPath);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run(command);
+}
+
+void SampleRun::hand_to_user() const {
+    if (::geteuid() != 0) return;
+    const auto hand = [](const std::filesystem::path& path) {
+        if (::lchown(path.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
+            throw std::runtime_error("cannot hand " + path.string() + " to the unprivileged user");
+        }
+    };
+    hand(folder());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder())) hand(entry.path());
 }
 
 std::ostream& operator<<(std::ostream& out, const ProgramResult& result) {

@@ -25,6 +25,12 @@ public:
 
     // pebblestorm with these arguments, in the folder.
     ProgramResult cli(const std::vector<std::string>& arguments) const;
+    // pebblestorm as an ordinary user, for cases that permissions decide: as the tests' own user,
+    // or, when the tests run as root, as user and group 65534 with no other groups.
+    ProgramResult cli_as_user(const std::vector<std::string>& arguments) const;
+    // Hands the folder and all in it to the user `cli_as_user` runs as (nothing to do unless the
+    // tests run as root); what is made after it stays the tests' own.
+    void hand_to_user() const;
     // Any program (wit, xdelta3, python3), in the folder.
     ProgramResult run(const std::vector<std::string>& arguments) const { return run_program(arguments, folder()); }
 

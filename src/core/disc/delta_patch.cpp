@@ -64,23 +64,49 @@ private:
     std::optional<std::string> descriptor_;
 };
 
+// How long a tool asked to end (SIGTERM) may take before it is killed.
+constexpr auto kEndGrace = std::chrono::seconds(1);
+
+// Whether the tool has ended, its status stored; reaps it.
+bool has_ended(pid_t child, int& status) {
+    pid_t ended = 0;
+    do {
+        ended = ::waitpid(child, &status, WNOHANG);
+    } while (ended < 0 && errno == EINTR);
+    return ended == child || ended < 0;
+}
+
+// Ends the tool when the run stops: asked first, then killed once its grace is over, so a tool
+// that ignores the request cannot hold the run.
+void end_tool(pid_t child) {
+    int status = 0;
+    ::kill(child, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + kEndGrace;
+    while (!has_ended(child, status)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
 // Waits for the tool, polling between short sleeps so that a stop is seen at once; a stop ends
 // the tool before it is passed on.
 int wait_for_tool(pid_t child, const std::function<void()>& poll) {
     int status = 0;
-    while (true) {
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR)) return status;
+    while (!has_ended(child, status)) {
         try {
             if (poll) poll();
         } catch (...) {
-            ::kill(child, SIGTERM);
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
+            end_tool(child);
             throw;
         }
         std::this_thread::sleep_for(kPollInterval);
     }
+    return status;
 }
 
 }  // namespace
@@ -106,8 +132,8 @@ std::optional<std::filesystem::path> delta_tool() {
     }
 }
 
-std::filesystem::path patch_path(std::string_view build_code) {
-    return std::filesystem::path("seeds") / (std::string(build_code) + ".xdelta");
+std::filesystem::path patch_path(std::string_view build_code, const std::filesystem::path& folder) {
+    return folder / "seeds" / (std::string(build_code) + ".xdelta");
 }
 
 std::vector<std::string> delta_arguments(const std::filesystem::path& image, const std::filesystem::path& patch) {
@@ -125,11 +151,8 @@ void check_delta_ready(std::string_view build_code) {
 }
 
 PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path& image,
-                        const std::function<void(double read)>& poll) {
-    const std::filesystem::path path = patch_path(build_code);
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) throw Error("cannot create the folder " + path.parent_path().string() + ": " + error.message());
+                        const std::filesystem::path& folder, const std::function<void(double read)>& poll) {
+    const std::filesystem::path path = patch_path(build_code, folder);
     // The tool refuses to overwrite, and its overwrite switch can destroy its own source: it
     // writes a new file in the partial file's fresh folder instead.
     PartialFile patch(path, "the patch");

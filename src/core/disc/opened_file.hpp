@@ -5,6 +5,7 @@
 #include <string>
 
 #include "util/bytes.hpp"
+#include "util/file_io.hpp"
 
 namespace pebble {
 
@@ -15,13 +16,12 @@ namespace pebble {
 class OpenedFile {
 public:
     OpenedFile(const std::filesystem::path& path, std::string what);
-    ~OpenedFile();
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
     std::uint64_t size() const { return size_; }
-    int descriptor() const { return fd_; }
+    int descriptor() const { return file_.get(); }
 
     // Bytes [offset, offset+size); refuses a range outside the file, and a file that got shorter.
     Bytes read(std::uint64_t offset, std::uint64_t size) const;
@@ -30,7 +30,7 @@ public:
 private:
     std::filesystem::path path_;
     std::string what_;
-    int fd_ = -1;
+    FileHandle file_;
     std::uint64_t size_ = 0;
 };
 

@@ -135,7 +135,7 @@ void require_carried_numbers(std::string_view phrase) {
 }
 
 Error matches_nothing(std::string_view phrase, std::span<const std::string> candidates) {
-    std::string message = "\"" + std::string(phrase) + "\" matches nothing";
+    std::string message = "\"" + shown_word(phrase) + "\" matches nothing";
     if (const std::string nearest = nearest_word(phrase, candidates); !nearest.empty()) {
         message += "; did you mean \"" + nearest + "\"?";
     }
@@ -232,10 +232,10 @@ void check_items(std::string_view commands) {
         const std::string_view name = trimmed(item);
         if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
         if (const std::string_view meant = alias_across(name, ItemSide::flagset); !meant.empty()) {
-            throw Error("item /" + item + "/: that is a flagset item; in a command string write /" +
+            throw Error("item /" + shown_word(item) + "/: that is a flagset item; in a command string write /" +
                         std::string(meant) + "/ (or use --flagset)");
         }
-        throw Error("item /" + item + "/ matches nothing; did you mean /" +
+        throw Error("item /" + shown_word(item) + "/ matches nothing; did you mean /" +
                     suggested_item(name, names, ItemSide::command_string) + "/?");
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/item_aliases.hpp"
 #include "engine/parser.hpp"
+#include "util/nearest_word.hpp"
 #include "util/text.hpp"
 
 namespace pebble {
@@ -132,11 +133,11 @@ std::optional<std::string> untaken_text(std::string_view text, const std::vector
         if (trimmed(item).empty()) continue;  // a stray pair of slashes names nothing
         if (const std::string_view meant = alias_across(item, ItemSide::command_string);
             !meant.empty() && std::find(known.begin(), known.end(), meant) != known.end()) {
-            name("/" + item + "/ (that is a command-string item; in a flagset write /" + std::string(meant) +
-                 "/, or give it in COMMANDS)");
+            name("/" + shown_word(item) + "/ (that is a command-string item; in a flagset write /" +
+                 std::string(meant) + "/, or give it in COMMANDS)");
             continue;
         }
-        std::string part = "/" + item + "/ (no flag has this item";
+        std::string part = "/" + shown_word(item) + "/ (no flag has this item";
         if (const std::string nearest = suggested_item(item, known, ItemSide::flagset); !nearest.empty()) {
             part += "; did you mean /" + nearest + "/?";
         }

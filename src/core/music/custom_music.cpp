@@ -32,7 +32,8 @@ void MusicReplacer::custom_music() {
 std::string MusicReplacer::random_music(const std::string& folder, std::string_view game_file, int attempts) {
     std::error_code ignored;
     if (!std::filesystem::is_directory(folder, ignored)) {
-        messages_("Path not found! " + folder);
+        // Under --quiet, as the song lines: a missing folder only means the track keeps its music.
+        if (name_songs_) messages_("warning: Path not found! " + folder);
         return {};
     }
     // Listed once: every redraw picks from the same list the first draw did.

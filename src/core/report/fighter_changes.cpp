@@ -116,10 +116,14 @@ std::size_t count_changed(const Json& value) {
 
 }  // namespace
 
-Json fighter_changes(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result) {
+Json fighter_changes(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result,
+                     const StopCheck& stop) {
     TagLists tags;
     Json fighters = Json::array();
-    for (std::size_t i = 0; i < result.size(); ++i) fighters.push_back(fighter_entry(result[i], at(&source, i), tags));
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        if (stop) stop();
+        fighters.push_back(fighter_entry(result[i], at(&source, i), tags));
+    }
     return Json{{"hitbox", labels(std::size(HITBOX_LOG_FIELDS), true)},
                 {"throw", labels(kThrowLogFields, false)},
                 {"tags", tags.lists()},

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report/fighter_values.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -20,7 +21,7 @@ namespace pebble {
 //                "moves": [[name, friendly name, tags, speed, hitboxes, throws, gfx, sfx, auras], ...]}]}
 // where hitboxes and throws are [[tags, [value, ...]], ...] and gfx, sfx, auras [value, ...].
 nlohmann::ordered_json fighter_changes(const std::vector<FighterValues>& source,
-                                       const std::vector<FighterValues>& result);
+                                       const std::vector<FighterValues>& result, const StopCheck& stop = {});
 
 // How many values of one fighter of fighter_changes differ from the source's.
 std::size_t fighter_changed_values(const nlohmann::ordered_json& fighter);

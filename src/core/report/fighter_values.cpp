@@ -32,10 +32,12 @@ MoveValues move_values(const Subaction& subaction, Ratings ratings) {
 
 std::string_view log_label(std::string_view field) { return Hitbox::field(field).label; }
 
-std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings) {
+std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings,
+                                          const StopCheck& stop) {
     std::vector<FighterValues> all;
     all.reserve(fighters.size());
     for (const Fighter& fighter : fighters) {
+        if (stop) stop();
         FighterValues values{fighter.name, {}, {}};
         for (const Attribute& attribute : fighter.attributes) {
             values.attributes.push_back({attribute.name, attribute.value(), attribute.integer, attribute.tags});

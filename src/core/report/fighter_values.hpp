@@ -7,6 +7,7 @@
 
 #include "fighters/fighter.hpp"
 #include "util/number.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -57,6 +58,7 @@ struct FighterValues {
 // rating of the hitbox as it is now (for the source, whose ratings the run never stores).
 enum class Ratings { stored, computed };
 
-std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings);
+std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings,
+                                          const StopCheck& stop = {});
 
 }  // namespace pebble

@@ -1,12 +1,12 @@
 #include "report/generation_log.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "events/elements.hpp"
+#include "util/json_dump.hpp"
+#include "util/output_set.hpp"
 
 namespace pebble {
 
@@ -106,20 +106,12 @@ Json throw_json(const RecordValues& record) {
     return entry;
 }
 
-std::filesystem::path log_path(const std::filesystem::path& image) {
-    std::string text = image.string();
-    constexpr std::string_view kImageEnding = ".iso";
-    const bool ends_in_iso =
-        text.size() >= kImageEnding.size() &&
-        std::equal(kImageEnding.begin(), kImageEnding.end(), text.end() - kImageEnding.size(),
-                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    if (ends_in_iso) text.resize(text.size() - kImageEnding.size());
-    return text + ".json";
-}
+std::filesystem::path log_path(const std::filesystem::path& image) { return companion_path(image, ".json"); }
 
-Json log_document(const std::vector<FighterValues>& fighters) {
+Json log_document(const std::vector<FighterValues>& fighters, const StopCheck& stop) {
     Json log = Json::object();
     for (const FighterValues& fighter : fighters) {
+        if (stop) stop();
         Json attributes = Json::object();
         for (const AttributeValues& attribute : fighter.attributes) {
             attributes[attribute.name] = Json{{"Value", attribute_value_json(attribute)}, {"Tags", attribute.tags}};
@@ -132,10 +124,11 @@ Json log_document(const std::vector<FighterValues>& fighters) {
 }
 
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash, const LogRun& run,
-                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder) {
-    Json document = log_document(fighters);
+                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder,
+                     const StopCheck& stop) {
+    Json document = log_document(fighters, stop);
     add_run_members(document, seed_hash, run);
-    const std::string text = document.dump(4, ' ', true);
+    const std::string text = pretty_json_text(document, stop);
     PartialFile log(log_path(image), "the log", std::move(folder));
     log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     log.close();

@@ -9,6 +9,7 @@
 
 #include "report/fighter_values.hpp"
 #include "util/partial_file.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -17,7 +18,7 @@ namespace pebble {
 std::filesystem::path log_path(const std::filesystem::path& image);
 
 // Every fighter's attribute values and moves, keyed by names, in the model's orders.
-nlohmann::ordered_json log_document(const std::vector<FighterValues>& fighters);
+nlohmann::ordered_json log_document(const std::vector<FighterValues>& fighters, const StopCheck& stop = {});
 
 // How the log writes each value; the spoiler page shows values the same way, so a value it marks
 // as changed is one whose text in the log would change.
@@ -43,8 +44,9 @@ struct LogRun {
 // Writes the log for the image at `image` beside its place; it takes that place on `commit`, once
 // the image itself is in place. Behind the fighters come "Seed Hash" and then "Run", so the
 // fighters' members read as they always did. It is written in `folder`, the image's own partial
-// folder.
+// folder; `stop` is called as it is made.
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash, const LogRun& run,
-                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder);
+                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder,
+                     const StopCheck& stop = {});
 
 }  // namespace pebble

@@ -1,11 +1,14 @@
 #include "report/html_writer.hpp"
 
+#include "util/text.hpp"
+
 namespace pebble {
 
 std::string escape_html(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
-    for (const char c : text) {
+    // The page is UTF-8: a name that is not (a song's file name) shows its bad bytes as U+FFFD.
+    for (const char c : valid_utf8(text)) {
         switch (c) {
             case '&': escaped += "&amp;"; break;
             case '<': escaped += "&lt;"; break;

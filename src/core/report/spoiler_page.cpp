@@ -9,6 +9,7 @@
 #include "report/generation_log.hpp"
 #include "report/html_writer.hpp"
 #include "report/spoiler_page_script.hpp"
+#include "util/json_dump.hpp"
 
 namespace pebble {
 
@@ -302,8 +303,8 @@ void bar(HtmlWriter& page, const std::vector<FighterValues>& fighters) {
 
 // The data as a script block. '<' occurs only inside JSON strings, where "\u003c" reads the
 // same; without it no text ("</script>", "<!--") can end or bend the block.
-std::string data_block(const nlohmann::ordered_json& data) {
-    const std::string text = data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+std::string data_block(const nlohmann::ordered_json& data, const StopCheck& stop) {
+    const std::string text = compact_json_text(data, stop);
     std::string safe;
     safe.reserve(text.size());
     for (const char c : text) {
@@ -323,7 +324,7 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image) {
     return path.replace_extension(".html");
 }
 
-std::string spoiler_page(const RunSnapshot& run) {
+std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop) {
     HtmlWriter page;
     page.trusted("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">");
     // A phone lays the page out at its own width instead of a shrunken desktop one.
@@ -341,23 +342,24 @@ std::string spoiler_page(const RunSnapshot& run) {
     run_header(page, run);
     kit_notes(page, run);
     page.close("header");
-    const nlohmann::ordered_json changes = fighter_changes(run.source, run.result);
+    const nlohmann::ordered_json changes = fighter_changes(run.source, run.result, stop);
     summary(page, run, changes);
     global_rules(page, run.constants);
     gecko_codes(page, run.gecko_codes);
     music(page, run);
+    if (stop) stop();
     textures(page, run.textures_before, run.textures_after);
     page.element("h2", "Fighters");
     page.element("div", "", {{"id", "fighters"}});
-    page.trusted(data_block(changes));
+    page.trusted(data_block(changes, stop));
     page.trusted(kSpoilerScript);
     page.trusted("</body></html>\n");
     return page.html();
 }
 
 PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run,
-                              std::shared_ptr<PartialFolder> folder) {
-    const std::string text = spoiler_page(run);
+                              std::shared_ptr<PartialFolder> folder, const StopCheck& stop) {
+    const std::string text = spoiler_page(run, stop);
     PartialFile page(spoiler_page_path(image), "the spoiler page", std::move(folder));
     page.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     page.close();

@@ -5,6 +5,7 @@
 
 #include "report/run_snapshot.hpp"
 #include "util/partial_file.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -15,10 +16,11 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image);
 // this seed change?": the run's seed, seed hash, version, command string and flagset, the global
 // rules, the Gecko codes written, the music per track, the recoloured textures (folded), and every
 // fighter's values beside the source's, by default only those that changed.
-std::string spoiler_page(const RunSnapshot& run);
+// `stop` is called between its parts.
+std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop = {});
 
 // Writes the page beside `image`; it takes its place on `commit`, like the log.
 PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run,
-                              std::shared_ptr<PartialFolder> folder);
+                              std::shared_ptr<PartialFolder> folder, const StopCheck& stop = {});
 
 }  // namespace pebble

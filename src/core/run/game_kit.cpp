@@ -5,6 +5,7 @@
 #include <string>
 
 #include "util/error.hpp"
+#include "util/stale_partials.hpp"
 
 namespace pebble {
 namespace {
@@ -59,6 +60,11 @@ std::vector<DataFile> missing_kit_files() {
     return missing;
 }
 
+void clear_kit_leftovers() {
+    for (const DataFile& file : kit_files()) remove_stale_partials(file.path);
+    remove_stale_partials(kKitDescription.path);
+}
+
 void require_kit_files() {
     const std::vector<DataFile> missing = missing_kit_files();
     if (missing.empty()) return;
@@ -74,6 +80,14 @@ GameKit read_game_kit() {
     const std::filesystem::path path = require(kKitDescription);
     const Json json = read_json_file(path, kKitDescription.max_size);
     return with_context(path.string(), [&] { return kit_from(json); });
+}
+
+GameKit installed_kit(GameKit described, std::span<const std::uint8_t> executable,
+                      std::span<const std::uint8_t> source_executable) {
+    if (!std::ranges::equal(executable, source_executable)) return described;
+    if (!described.lacks(KitAbility::frame_speed_events)) described.lacking.push_back(KitAbility::frame_speed_events);
+    if (described.made_from.empty()) described.made_from = kMadeFromDisc;
+    return described;
 }
 
 Json kit_description(const GameKit& kit, std::string_view game_id, int revision) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,9 @@ inline constexpr std::string_view kMakeKitHint = "make them from your disc: pebb
 std::vector<DataFile> kit_files();
 // Those of them that are not there (a link to nothing counts as not there), in the same order.
 std::vector<DataFile> missing_kit_files();
+// Clears the partial folders that a killed --make-kit left beside the kit's files (see
+// remove_stale_partials): a run and a making both do, so none stays for good.
+void clear_kit_leftovers();
 // An Error that lists every missing kit file with what it is for and says how to make them;
 // nothing when none is missing.
 void require_kit_files();
@@ -32,6 +36,12 @@ void require_kit_files();
 // The kit as its description says; a full kit when there is none. A description that cannot be
 // read or names an unknown ability is an Error naming the file.
 GameKit read_game_kit();
+// The kit as it stands: `described` (its description's claims), lacking frame-speed events too
+// when `executable` (the kit's Data/patched.dol) is the source's own executable region: a kit
+// copied without its description, or whose description was edited, plays no more than its
+// executable can. Claims only ever go down.
+GameKit installed_kit(GameKit described, std::span<const std::uint8_t> executable,
+                      std::span<const std::uint8_t> source_executable);
 // The description of a kit made from an image with this game id and revision.
 Json kit_description(const GameKit& kit, std::string_view game_id, int revision);
 

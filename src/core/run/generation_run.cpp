@@ -22,11 +22,13 @@
 #include "report/seed_hash.hpp"
 #include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
+#include "run/earlier_output_set.hpp"
 #include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 #include "util/input_warning.hpp"
+#include "util/made_folder.hpp"
 
 namespace pebble {
 
@@ -34,11 +36,12 @@ GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages, Ru
     : request_(std::move(request)), messages_(std::move(messages)), progress_(std::move(progress)) {}
 
 std::filesystem::path GenerationRun::patch_file() const {
-    return request_.build_code.empty() ? std::filesystem::path() : patch_path(request_.build_code);
+    return request_.build_code.empty() ? std::filesystem::path()
+                                       : patch_path(request_.build_code, request_.build_folder);
 }
 
 std::filesystem::path GenerationRun::output_path() const {
-    return request_.build_code.empty() ? request_.output : std::filesystem::path(kBuildOutput);
+    return request_.build_code.empty() ? request_.output : request_.build_folder / kBuildOutput;
 }
 
 // The order of these steps is the order of the run's random draws: the same seed and commands
@@ -47,6 +50,7 @@ void GenerationRun::run() {
     seed_generator();
     if (!request_.build_code.empty()) check_delta_ready(request_.build_code);
     check_paths();
+    clear_kit_leftovers();
     require_kit_files();
     // Reading the commands draws nothing, so it comes first: commands that cannot be read or
     // run are refused before the output file exists.
@@ -73,7 +77,7 @@ void GenerationRun::run() {
     apply_commands();
     inject_frame_speeds();
     write_fighter_data();
-    if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored);
+    if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored, stop());
     // The seed hash, and so the log and the page, wait for the image: the source's fingerprint is
     // taken as its bytes pass into it.
     build_image();
@@ -81,11 +85,18 @@ void GenerationRun::run() {
 
 void GenerationRun::seed_generator() { random_.seed(request_.seed); }
 
+StopCheck GenerationRun::stop() const {
+    return [this] { progress_.stop_if_asked(); };
+}
+
 void GenerationRun::open_image() {
     disc_ = open_clean_source(request_.source, messages_, request_.typed_from);
     // Gecko addresses and the colour catalogue are checked before the output file exists.
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();
+    // The description may be missing or wrong: an executable that is the source's own decides.
+    check_kit_abilities(installed_kit(read_game_kit(), read_whole_file(require(kPatchedDol)), disc_->get_dol()),
+                        flags_);
     if (request_.report) {
         constexpr std::size_t kGameIdSize = 6;
         constexpr std::size_t kRevisionOffset = 7;
@@ -99,31 +110,43 @@ void GenerationRun::open_image() {
 
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.
-// A replacement read here is the one installed later, so it is read once.
+// A replacement read here is the one installed later, so it is read once. A target that a
+// replacement cannot hold may be that kit file's fault as well as the catalogue's: the message
+// names both.
 void GenerationRun::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
     const Bytes catalogue = read_whole_file(path, kMaxColorCatalogueSize);
     read_files_.push_back({std::string(kColorCatalogue.path), sha256_hex(catalogue)});
     color_catalogue_ = read_color_catalogue(catalogue, path);
-    pebble::check_color_catalogue(color_catalogue_, path.string(), [&](std::string_view name) -> SharedBytes {
+    const DataFile* looked_at = nullptr;  // the kit file of the last lookup, if it was one
+    const auto lookup = [&](std::string_view name) -> SharedBytes {
+        looked_at = nullptr;
         MeleeFile* file = disc_->fst().find_file(name);
         if (!file) return nullptr;
         for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
             if (disc_->fst().find_file(kReplacements[i].image_file) != file) continue;
             SharedBytes& data = replacement_data_[i];
             if (!data) data = std::make_shared<Bytes>(read_whole_file(require(kReplacements[i].with)));
+            looked_at = &kReplacements[i].with;
             return data;
         }
         return disc_->file_data(*file);
-    });
+    };
+    try {
+        pebble::check_color_catalogue(color_catalogue_, path.string(), lookup);
+    } catch (const Error& error) {
+        if (!looked_at) throw;
+        throw Error(std::string(error.what()) + "; that file is the kit file " + std::string(looked_at->path) + " (" +
+                    std::string(looked_at->purpose) + ")");
+    }
 }
 
 void GenerationRun::load_fighters() {
     fighters_ = pebble::load_fighters(*disc_, events_, messages_);
     // The source's ratings are computed here for the page only: the run stores none until its
     // commands start.
-    if (request_.report) snapshot_.source = fighter_values(fighters_, Ratings::computed);
+    if (request_.report) snapshot_.source = fighter_values(fighters_, Ratings::computed, stop());
 }
 
 void GenerationRun::init_color_state() {
@@ -257,7 +280,7 @@ void GenerationRun::write_log() {
         run.patch = patch_file().generic_string();
         run.clean_image = std::string(kCleanImage);
     }
-    log_.emplace(make_log(output_path(), seed_hash_, run, snapshot_.result, partials_));
+    log_.emplace(make_log(output_path(), seed_hash_, run, snapshot_.result, partials_, stop()));
 }
 
 void GenerationRun::write_report() {
@@ -272,7 +295,7 @@ void GenerationRun::write_report() {
     snapshot_.constants = constant_values(constants_before_, *common_);
     snapshot_.gecko_codes = gecko_codes_;
     snapshot_.music = track_music(songs_);
-    report_.emplace(make_spoiler_page(output_path(), snapshot_, partials_));
+    report_.emplace(make_spoiler_page(output_path(), snapshot_, partials_, stop()));
 }
 
 void GenerationRun::build_image() {
@@ -297,19 +320,24 @@ void GenerationRun::build_image() {
     if (request_.report) write_report();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
+    std::optional<MadeFolder> patch_folder;
     std::optional<PartialFile> patch;
     if (!request_.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch.emplace(make_xdelta(request_.build_code, output_->partial(),
+        patch_folder.emplace(patch_path(request_.build_code, request_.build_folder).parent_path());
+        patch.emplace(make_xdelta(request_.build_code, output_->partial(), request_.build_folder,
                                   [&](double read) { progress_.step(RunStage::patch, read); }));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
     }
     // Under the lock and in this order, so that what stands at the output's name after any run
     // is one run's image, log and page; the partial folder goes with the last of them.
+    const EarlierOutputSet earlier(output_path(), request_.log, request_.report);
     output_->commit();
     if (log_) log_->commit();
     if (report_) report_->commit();
+    earlier.remove_unwritten();
+    if (const std::optional<std::string> note = earlier.note()) messages_(*note);
     output_.reset();
     log_.reset();
     report_.reset();
@@ -320,16 +348,15 @@ void GenerationRun::build_image() {
 void GenerationRun::lock_output() {
     const std::string output = output_path().string();
     const auto waiting = [&] { messages_("waiting for another run writing " + output); };
-    lock_.emplace(output_path(), request_.wait ? std::function<void()>(waiting) : nullptr,
-                  [&] { progress_.stop_if_asked(); });
+    lock_.emplace(output_path(), request_.wait ? std::function<void()>(waiting) : nullptr, stop());
 }
 
 // Every file the run writes against every file it reads, before anything is written.
 void GenerationRun::check_paths() const {
     std::vector<ReadPath> reads{{request_.source, "the source image"}};
     // Every file beside the program (the kit, the catalogues, the options), links followed.
-    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file");
-    add_folder_reads(reads, MUSIC_FOLDER, "the song");
+    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", output_path());
+    add_folder_reads(reads, MUSIC_FOLDER, "the song", output_path());
     if (!request_.flagset_file.empty()) {
         reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
     }
@@ -341,11 +368,12 @@ void GenerationRun::check_paths() const {
     }
     std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
                                   {lock_path(output_path()), "the lock file", !build_mode}};
-    if (request_.log) writes.push_back({log_path(output_path()), "the log", !build_mode});
-    if (request_.report) writes.push_back({spoiler_page_path(output_path()), "the spoiler page", !build_mode});
+    for (WritePath& write : output_set_writes(output_path(), request_.log, request_.report, !build_mode)) {
+        writes.push_back(std::move(write));
+    }
     if (build_mode) {
         reads.push_back({kCleanImage, "the clean image " + std::string(kCleanImage)});
-        writes.push_back({patch_path(request_.build_code), "the patch", false, true});
+        writes.push_back({patch_path(request_.build_code, request_.build_folder), "the patch", false, true});
     }
     check_run_paths(reads, writes);
 }

@@ -26,6 +26,7 @@
 #include "util/output_lock.hpp"
 #include "util/partial_file.hpp"
 #include "util/random.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -49,6 +50,9 @@ struct GenerationRequest {
     // The folder the paths are relative to, as the user typed it (the command line's -C DIR), for
     // commands that messages suggest; empty for the working folder.
     std::filesystem::path typed_from;
+    // Where build-code mode writes output.iso and seeds/: the folder the player started in when
+    // the program went to its own folder; empty for the working folder.
+    std::filesystem::path build_folder;
 };
 
 // A file a finished run wrote.
@@ -89,6 +93,8 @@ public:
 
 private:
     void seed_generator();
+    // Throws Cancelled when the run was asked to stop, for long steps to call between their parts.
+    StopCheck stop() const;
     void open_image();
     void check_color_catalogue();
     void load_fighters();

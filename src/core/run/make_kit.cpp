@@ -1,6 +1,10 @@
 #include "run/make_kit.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -8,6 +12,7 @@
 #include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
+#include "util/file_io.hpp"
 #include "util/partial_file.hpp"
 
 namespace pebble {
@@ -34,6 +39,23 @@ Bytes made_from_image(DiscImage& disc, const DataFile& file) {
     const auto replacement =
         std::ranges::find_if(kReplacements, [&](const Replacement& r) { return r.with.path == file.path; });
     return *disc.required_file_data(replacement->image_file);
+}
+
+// Whether a kit file stands at its place, to be kept: a regular file with bytes in it. Nothing
+// there (or no folder for it) is a file to make; anything else is refused, naming it and what is
+// there, as the making can neither keep it nor safely put a file in its place.
+bool kit_file_present(const DataFile& file) {
+    const std::string path(file.path);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        throw Error("cannot read the kit file " + path + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw Error("the kit file " + path + " is " + std::string(kind_of(info.st_mode)) + ", not a regular file");
+    }
+    if (info.st_size == 0) throw Error("the kit file " + path + " is empty; move it away and make the kit again");
+    return true;
 }
 
 // Folders made for the kit, taken away again (when still empty) if the making fails.
@@ -72,43 +94,67 @@ private:
 MadeKit make_game_kit(const std::filesystem::path& source, MessageSink messages, const RunProgress& progress) {
     progress.step(RunStage::opening, 0.0);
     const std::unique_ptr<DiscImage> disc = open_clean_source(source, std::move(messages));
-    const std::vector<DataFile> missing = missing_kit_files();
-    const GameKit existing = read_game_kit();
-    if (missing.empty()) return {{}, existing};
-
-    // The description goes first, so a making stopped between two files never leaves a made
-    // executable in a kit that claims to play what it cannot.
-    std::vector<DataFile> files;
-    std::optional<GameKit> described;
-    std::error_code none;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(kKitDescription.path, none))) {
-        described.emplace(GameKit{std::string(kMadeFromDisc), {}});
-        if (is_missing(missing, kPatchedDol)) described->lacking.push_back(KitAbility::frame_speed_events);
-        if (is_missing(missing, kColorCatalogue)) described->lacking.push_back(KitAbility::colour_targets);
-        files.push_back(kKitDescription);
+    clear_kit_leftovers();
+    std::vector<DataFile> missing;
+    for (const DataFile& file : kit_files()) {
+        if (!kit_file_present(file)) missing.push_back(file);
     }
-    files.insert(files.end(), missing.begin(), missing.end());
+    const bool described = kit_file_present(kKitDescription);
+    const GameKit existing = read_game_kit();
+
+    // What the kit is once made, from what it holds: the disc's own catalogue has no colour
+    // targets, and an executable that is the disc's own plays no frame-speed events, whatever a
+    // description said. Claims only go down.
+    GameKit kit = existing;
+    if (!missing.empty()) kit.made_from = kMadeFromDisc;
+    if (is_missing(missing, kColorCatalogue) && !kit.lacks(KitAbility::colour_targets)) {
+        kit.lacking.push_back(KitAbility::colour_targets);
+    }
+    const Bytes source_executable = disc->get_dol();
+    kit = installed_kit(std::move(kit),
+                        is_missing(missing, kPatchedDol) ? source_executable : read_whole_file(kPatchedDol.path),
+                        source_executable);
+    std::ranges::sort(kit.lacking);  // in the table's order, as the description lists them
+    const bool describe = described
+                              ? kit.lacking.size() != existing.lacking.size() || kit.made_from != existing.made_from
+                              : !missing.empty() || !kit.lacking.empty();
+    if (missing.empty() && !describe) return {{}, kit};
 
     std::vector<WritePath> writes;
-    for (const DataFile& file : files) writes.push_back({file.path, "the kit file", false, true});
+    for (const DataFile& file : missing) writes.push_back({file.path, "the kit file", false, true});
+    if (describe) writes.push_back({kKitDescription.path, "the kit file", false, true});
     check_run_paths({{source, "the source image"}}, writes);
 
     MadeFolders folders;
     std::vector<PartialFile> written;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        progress.step(RunStage::kit, i, files.size());
-        const DataFile& file = files[i];
-        const Bytes bytes = described && file.path == kKitDescription.path
-                                ? text_bytes(kit_description(*described, kGameId, kRevision))
-                                : made_from_image(*disc, file);
+    const std::size_t steps = missing.size() + (describe ? 1 : 0);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        progress.step(RunStage::kit, i, steps);
+        const DataFile& file = missing[i];
         folders.make(std::filesystem::path(file.path).parent_path());
-        written.emplace_back(std::filesystem::path(file.path), "the kit file").write(bytes);
+        written.emplace_back(std::filesystem::path(file.path), "the kit file").write(made_from_image(*disc, file));
+    }
+    std::optional<PartialFile> description;
+    if (describe) {
+        progress.step(RunStage::kit, missing.size(), steps);
+        folders.make(std::filesystem::path(kKitDescription.path).parent_path());
+        description.emplace(std::filesystem::path(kKitDescription.path), "the kit file");
+        description->write(text_bytes(kit_description(kit, kGameId, kRevision)));
     }
     progress.step(RunStage::kit, 1.0);
-    MadeKit made{{}, described.value_or(existing)};
+    MadeKit made{{}, kit};
     for (PartialFile& file : written) {
         file.commit_new();
         made.written.push_back(file.path());
+    }
+    // Last: a making stopped before it leaves files whose bytes still say what the kit can do.
+    if (description) {
+        if (described) {
+            description->commit();
+        } else {
+            description->commit_new();
+        }
+        made.written.push_back(description->path());
     }
     folders.keep();
     return made;
@@ -117,7 +163,7 @@ MadeKit make_game_kit(const std::filesystem::path& source, MessageSink messages,
 std::vector<std::string> made_kit_lines(const MadeKit& made, const std::filesystem::path& folder) {
     std::vector<std::string> lines;
     for (const std::filesystem::path& path : made.written) lines.push_back("Wrote " + (folder / path).string());
-    if (made.written.empty()) lines.emplace_back("The game kit is complete; nothing was written");
+    if (made.written.empty()) lines.emplace_back("Every file of the game kit is there; nothing was written");
     for (const KitAbility ability : made.kit.lacking) {
         const KitAbilityRow& row = kit_ability_row(ability);
         lines.push_back("The game kit lacks " + std::string(row.key) + ": " + std::string(row.lacking));

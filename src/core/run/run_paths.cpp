@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 #include "util/error.hpp"
@@ -13,11 +15,15 @@
 namespace pebble {
 namespace {
 
-// The file at `path` (links followed, or not), or nothing when there is none.
+// The file at `path` (links followed, or not), or nothing when there is none. A file whose
+// identity cannot be read is an Error: the check could not decide on it.
 std::optional<struct stat> status_of(const std::filesystem::path& path, bool follow_links) {
     struct stat info {};
-    if ((follow_links ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) return std::nullopt;
-    return info;
+    if ((follow_links ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0) return info;
+    // A link loop names no file, so it can be neither read nor destroyed.
+    if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return std::nullopt;
+    throw Error("cannot read the identity of " + path.string() +
+                ", so the run cannot tell whether it is one of the files it reads: " + std::strerror(errno));
 }
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -95,13 +101,33 @@ void check_run_paths(const std::vector<ReadPath>& reads, const std::vector<Write
 }
 
 void add_folder_reads(std::vector<ReadPath>& reads, const std::filesystem::path& folder, const std::string& kind,
-                      const std::filesystem::path& except) {
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator entries(folder, error);
-    for (; !error && entries != std::filesystem::recursive_directory_iterator(); entries.increment(error)) {
-        std::error_code ignored;
-        if (entries->path() == except || !entries->is_regular_file(ignored)) continue;
-        reads.push_back({entries->path(), kind + " " + entries->path().string()});
+                      const std::filesystem::path& output) {
+    const auto unreadable = [&](const std::filesystem::path& path, const std::error_code& error) {
+        return Error("cannot read the folder " + path.string() + ", so the run cannot tell whether " + output.string() +
+                     " is one of the files it reads: " + error.message());
+    };
+    const std::optional<struct stat> top = status_of(folder, true);
+    if (!top || !S_ISDIR(top->st_mode)) return;
+    // Folders as they are met, not followed through links: a walk that stopped at the first
+    // folder it cannot read would leave every file after it unguarded.
+    std::vector<std::filesystem::path> pending{folder};
+    while (!pending.empty()) {
+        const std::filesystem::path current = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        std::filesystem::directory_iterator entries(current, error);
+        for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+            const std::filesystem::path& path = entries->path();
+            const std::optional<struct stat> own = status_of(path, false);
+            if (!own) continue;
+            if (S_ISDIR(own->st_mode)) {
+                pending.push_back(path);
+                continue;
+            }
+            const std::optional<struct stat> target = S_ISLNK(own->st_mode) ? status_of(path, true) : own;
+            if (target && S_ISREG(target->st_mode)) reads.push_back({path, kind + " " + path.string()});
+        }
+        if (error) throw unreadable(current, error);
     }
 }
 

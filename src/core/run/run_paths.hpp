@@ -35,9 +35,10 @@ void check_run_paths(const std::vector<ReadPath>& reads, const std::vector<Write
 std::size_t longest_file_name(const std::filesystem::path& folder);
 
 // Every regular file (links followed) under `folder`, as files a run reads, each described as
-// `kind` followed by its path; nothing when there is no such folder. `except` is left out (a file
-// the run itself writes there).
+// `kind` followed by its path; nothing when there is no such folder. A folder inside it that
+// cannot be listed, or a file whose identity cannot be read, is an Error naming it and `output`,
+// the file the walk guards.
 void add_folder_reads(std::vector<ReadPath>& reads, const std::filesystem::path& folder, const std::string& kind,
-                      const std::filesystem::path& except = {});
+                      const std::filesystem::path& output);
 
 }  // namespace pebble

@@ -26,14 +26,6 @@ void require_regular(const std::filesystem::path& path, const struct stat& info,
     }
 }
 
-// Closes the descriptor on every way out.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 }  // namespace
 
 std::string_view kind_of(mode_t mode) {
@@ -45,19 +37,44 @@ std::string_view kind_of(mode_t mode) {
     return "a regular file";
 }
 
+FileHandle::~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+RegularFile open_regular_file(const std::filesystem::path& path, int folder, bool follow_links) {
+    RegularFile opened;
+    if (::fstatat(folder, path.c_str(), &opened.info, follow_links ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        opened.error = errno;
+        return opened;
+    }
+    if (!S_ISREG(opened.info.st_mode)) return opened;
+    FileHandle file(
+        ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW)));
+    if (!file || ::fstat(file.get(), &opened.info) != 0) {
+        opened.error = errno;
+        return opened;
+    }
+    if (S_ISREG(opened.info.st_mode)) opened.file = std::move(file);
+    return opened;
+}
+
 Bytes read_whole_file(const std::filesystem::path& path, std::uint64_t max_size) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) fail_read(path, std::strerror(errno));
-    require_regular(path, info, max_size);
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    // Checked again on what was opened, and read no further than its size then: the file may
-    // have been swapped since the check above.
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0) fail_read(path, std::strerror(errno));
-    require_regular(path, info, max_size);
-    Bytes bytes(static_cast<std::size_t>(info.st_size));
+    const RegularFile opened = open_regular_file(path);
+    if (opened.error != 0) fail_read(path, std::strerror(opened.error));
+    // Read no further than its size when it was opened: the file may grow meanwhile.
+    require_regular(path, opened.info, max_size);
+    Bytes bytes(static_cast<std::size_t>(opened.info.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::read(file.fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t got = ::read(opened.file.get(), bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail_read(path, std::strerror(errno));
         if (got == 0) break;

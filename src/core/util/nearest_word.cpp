@@ -25,6 +25,7 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 }
 
 std::string nearest_word(std::string_view word, std::span<const std::string> candidates) {
+    if (word.size() > kLongestComparedWord) return {};
     const std::string* nearest = nullptr;
     std::size_t fewest = 0;
     for (const std::string& candidate : candidates) {
@@ -35,6 +36,14 @@ std::string nearest_word(std::string_view word, std::span<const std::string> can
         }
     }
     return nearest ? *nearest : std::string();
+}
+
+std::string shown_word(std::string_view word) {
+    if (word.size() <= kLongestComparedWord) return std::string(word);
+    std::size_t cut = kLongestComparedWord;
+    constexpr unsigned char kContinuationMask = 0xC0, kContinuation = 0x80;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & kContinuationMask) == kContinuation) --cut;
+    return std::string(word.substr(0, cut)) + "... (" + std::to_string(word.size()) + " bytes)";
 }
 
 }  // namespace pebble

@@ -6,44 +6,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
+#include <tuple>
 
 #include "util/error.hpp"
 #include "util/stale_partials.hpp"
 
 namespace pebble {
-namespace {
-
-// A new folder "<path>.XXXXXX.partial"; mkdir never reuses or follows what is already there.
-std::filesystem::path make_fresh_folder(const std::filesystem::path& path, const std::string& what) {
-    std::random_device entropy;
-    std::uniform_int_distribution<std::size_t> letter(0, kPartialFolderLetters.size() - 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string unique(kPartialFolderUniqueLength, ' ');
-        for (char& c : unique) c = kPartialFolderLetters[letter(entropy)];
-        std::filesystem::path folder = path.string() + "." + unique + std::string(kPartialFolderSuffix);
-        if (::mkdir(folder.c_str(), 0700) == 0) return folder;
-        if (errno != EEXIST) {
-            throw Error("cannot write " + what + " " + path.string() +
-                        ": cannot create its partial file beside it: " + std::strerror(errno));
-        }
-    }
-    throw Error("cannot write " + what + " " + path.string() + ": no free name for its partial file");
-}
-
-}  // namespace
 
 PartialFolder::PartialFolder(const std::filesystem::path& path, const std::string& what) {
     remove_stale_partials(path);
-    folder_ = make_fresh_folder(path, what);
-    lock_ = lock_partial_folder(folder_);
-    try {
-        write_partial_marker(folder_);
-    } catch (const Error& error) {
-        ::rmdir(folder_.c_str());
-        if (lock_ >= 0) ::close(lock_);
-        throw error.within("cannot write " + what + " " + path.string());
-    }
+    std::tie(folder_, lock_) = make_partial_folder(path, what);
 }
 
 PartialFolder::~PartialFolder() {

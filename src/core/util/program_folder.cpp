@@ -5,6 +5,7 @@
 #include <string>
 
 #include "util/error.hpp"
+#include "util/text.hpp"
 
 namespace pebble {
 
@@ -17,7 +18,8 @@ std::filesystem::path find_program_folder(const std::vector<std::filesystem::pat
         tried.push_back(folder);
     }
     std::string names;
-    for (const std::filesystem::path& folder : tried) names += "\n  " + folder.string();
+    // Each on a line of its own, escaped there: a name from the environment may hold line breaks.
+    for (const std::filesystem::path& folder : tried) names += "\n  " + printable(folder.string());
     throw Error("none of these folders holds " + kProgramMarker.string() + ":" + names +
                 "\nPut the folder Data that comes with Pebblestorm (options.json and the flag catalogues), with "
                 "your game kit and any music folders, in one of them, or start Pebblestorm from its own folder.");

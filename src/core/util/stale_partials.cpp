@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,21 +14,22 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "util/error.hpp"
+#include "util/file_io.hpp"
 
 namespace pebble {
 namespace {
 
 constexpr std::size_t kMaxMarkerSize = 256;
 
-bool is_partial_folder_of(std::string_view entry, std::string_view file_name) {
-    if (entry.size() != file_name.size() + 1 + kPartialFolderUniqueLength + kPartialFolderSuffix.size()) return false;
-    if (!entry.starts_with(file_name) || entry[file_name.size()] != '.' || !entry.ends_with(kPartialFolderSuffix)) {
-        return false;
-    }
+// "<file name>.XXXXXX<suffix>", each X one of the partial folder letters.
+bool is_folder_of(std::string_view entry, std::string_view file_name, std::string_view suffix) {
+    if (entry.size() != file_name.size() + 1 + kPartialFolderUniqueLength + suffix.size()) return false;
+    if (!entry.starts_with(file_name) || entry[file_name.size()] != '.' || !entry.ends_with(suffix)) return false;
     const std::string_view unique = entry.substr(file_name.size() + 1, kPartialFolderUniqueLength);
     return std::all_of(unique.begin(), unique.end(),
                        [](char c) { return kPartialFolderLetters.find(c) != std::string_view::npos; });
@@ -44,14 +46,12 @@ std::string boot_id() {
 std::string marker_text() { return "pid " + std::to_string(::getpid()) + "\nboot " + boot_id() + "\n"; }
 
 // The marker's text, when the folder open as `folder` holds one that is a small regular file.
+// Anything else there (a FIFO would block a plain open) is no marker.
 std::optional<std::string> read_marker(int folder) {
-    const int fd = ::openat(folder, std::string(kPartialMarkerName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
+    const RegularFile marker = open_regular_file(std::string(kPartialMarkerName), folder, false);
+    if (!marker.file) return std::nullopt;
     std::string text(kMaxMarkerSize, '\0');
-    ssize_t got = -1;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(fd, text.data(), text.size());
-    ::close(fd);
+    const ssize_t got = ::read(marker.file.get(), text.data(), text.size());
     if (got < 0) return std::nullopt;
     text.resize(static_cast<std::size_t>(got));
     return text;
@@ -106,19 +106,49 @@ int lock_partial_folder(const std::filesystem::path& folder) {
     return fd;
 }
 
-void write_partial_marker(const std::filesystem::path& folder) {
-    const std::filesystem::path path = folder / kPartialMarkerName;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    const std::string text = marker_text();
-    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const int saved = errno;
-    if (fd >= 0 && ::close(fd) != 0 && written) {
-        throw Error("cannot write the marker of its partial folder: " + std::string(std::strerror(errno)));
+std::pair<std::filesystem::path, int> make_partial_folder(const std::filesystem::path& path, const std::string& what) {
+    const auto fail = [&](const std::string& reason) {
+        return Error("cannot write " + what + " " + path.string() + ": " + reason);
+    };
+    std::random_device entropy;
+    std::uniform_int_distribution<std::size_t> letter(0, kPartialFolderLetters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string unique(kPartialFolderUniqueLength, ' ');
+        for (char& c : unique) c = kPartialFolderLetters[letter(entropy)];
+        const std::string stem = path.string() + "." + unique;
+        const std::filesystem::path pending = stem + std::string(kPendingFolderSuffix);
+        const std::filesystem::path folder = stem + std::string(kPartialFolderSuffix);
+        // mkdir never reuses or follows what is already there.
+        if (::mkdir(pending.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            throw fail("cannot create its partial file beside it: " + std::string(std::strerror(errno)));
+        }
+        const int lock = lock_partial_folder(pending);
+        const std::string text = marker_text();
+        const int marker = lock < 0 ? -1
+                                    : ::openat(lock, std::string(kPartialMarkerName).c_str(),
+                                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const bool written =
+            marker >= 0 && ::write(marker, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const bool closed = marker < 0 || ::close(marker) == 0;
+        const int reason = errno;
+        if (written && closed &&
+            ::renameat2(AT_FDCWD, pending.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) == 0) {
+            return {folder, lock};
+        }
+        const int renamed_reason = errno;
+        if (lock >= 0) {
+            ::unlinkat(lock, std::string(kPartialMarkerName).c_str(), 0);
+            ::close(lock);
+        }
+        ::rmdir(pending.c_str());
+        if (written && closed && renamed_reason == EEXIST) continue;
+        // Taken away, empty and not yet locked, by another run clearing up: made again.
+        if ((written && closed ? renamed_reason : reason) == ENOENT) continue;
+        throw fail("cannot write the marker of its partial folder: " +
+                   std::string(std::strerror(written && closed ? renamed_reason : reason)));
     }
-    if (!written) {
-        ::unlink(path.c_str());
-        throw Error("cannot write the marker of its partial folder: " + std::string(std::strerror(saved)));
-    }
+    throw fail("no free name for its partial file");
 }
 
 void remove_stale_partials(const std::filesystem::path& path) {
@@ -130,14 +160,21 @@ void remove_stale_partials(const std::filesystem::path& path) {
     while (listing) {
         const dirent* entry = ::readdir(listing);
         if (!entry) break;
-        if (!is_partial_folder_of(entry->d_name, file_name)) continue;
+        const bool pending = is_folder_of(entry->d_name, file_name, kPendingFolderSuffix);
+        if (!pending && !is_folder_of(entry->d_name, file_name, kPartialFolderSuffix)) continue;
         const int folder = ::openat(parent, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folder < 0) continue;
         struct stat info {};
         // A lock that is free now stays ours: no live run can hold it again.
         if (::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() && ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
             const std::optional<std::string> marker = read_marker(folder);
-            if (marker && made_by_a_gone_run(*marker)) remove_left_folder(parent, folder, entry->d_name);
+            if (marker && made_by_a_gone_run(*marker)) {
+                remove_left_folder(parent, folder, entry->d_name);
+            } else if (!marker && pending) {
+                // Its maker died before the marker: nothing can be in it (rmdir takes only an
+                // empty folder), and a live maker holds its lock from the start.
+                ::unlinkat(parent, entry->d_name, AT_REMOVEDIR);
+            }
         }
         ::close(folder);
     }

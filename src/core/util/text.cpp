@@ -17,7 +17,53 @@ std::string hex_byte(unsigned char c) { return {kHexDigits[c >> 4], kHexDigits[c
 // ASCII only, whatever the locale: names and tags must compare the same on every machine.
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The length of the well-formed UTF-8 character at `at` (1 for ASCII), or 0 when the bytes there
+// are no such character (a stray continuation, a cut or overlong sequence, a surrogate).
+std::size_t utf8_length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
 }  // namespace
+
+std::string valid_utf8(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8_length(text, i);
+        if (length == 0) {
+            valid += "\uFFFD";
+            ++i;
+        } else {
+            valid += text.substr(i, length);
+            i += length;
+        }
+    }
+    return valid;
+}
 
 std::string lower_case(std::string_view text) {
     std::string lower(text);
@@ -42,8 +88,11 @@ std::string printable(std::string_view text) {
         } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080 to U+009F
             shown += "\\u00" + hex_byte(next);
             ++i;
+        } else if (const std::size_t length = utf8_length(text, i); length == 0) {
+            shown += "\\x" + hex_byte(c);
         } else {
-            shown += static_cast<char>(c);
+            shown += text.substr(i, length);
+            i += length - 1;
         }
     }
     return shown;

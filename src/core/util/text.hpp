@@ -9,9 +9,14 @@ namespace pebble {
 std::string lower_case(std::string_view text);
 
 // `text` safe to print on one line of a terminal: control characters (C0, DEL and the C1 range
-// in UTF-8) are written as escapes ("\n", "\t", "\x1b", "\u009b"), so a name from the user's
-// files can neither start a line of its own nor move the cursor.
+// in UTF-8) are written as escapes ("\n", "\t", "\x1b", "\u009b"), and so is each byte that is
+// not part of a well-formed UTF-8 character ("\xff"), so a name from the user's files can neither
+// start a line of its own, move the cursor, nor garble the text around it.
 std::string printable(std::string_view text);
+
+// `text` as well-formed UTF-8: each byte that is not part of a well-formed character becomes
+// U+FFFD, as a page must be valid UTF-8 whatever names the user's files have.
+std::string valid_utf8(std::string_view text);
 
 // `text` without the spaces, tabs and line breaks at either end.
 std::string_view trimmed(std::string_view text);
