@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "model/options.hpp"
-#include "model/output_name.hpp"
+#include "run/output_name.hpp"
 #include "support/program_paths.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_under_test.hpp"
@@ -164,13 +164,21 @@ private slots:
 
     void seeds_that_cannot_be_file_names_are_refused_before_anything_starts_data() {
         QTest::addColumn<QString>("seed");
-        QTest::newRow("path separator") << "../escape";
-        QTest::newRow("colon") << "a:b";
-        QTest::newRow("control character") << "a\tb";
-        QTest::newRow("a file name too long for the folder") << QString(300, 'a');
+        QTest::addColumn<QString>("refusal");  // how the message starts
+        QTest::newRow("path separator") << "../escape"
+                                        << "The seed cannot be part of the file name: it holds the character /";
+        QTest::newRow("colon") << "a:b"
+                               << "The seed cannot be part of the file name: it holds the character :";
+        QTest::newRow("control character") << "a\tb"
+                                           << "The seed cannot be part of the file name: it holds control characters";
+        QTest::newRow("a file name too long for the folder")
+            << QString(300, 'a')
+            << "Shorten the seed to at most 217 bytes (it has 300). The seed is part of the file names, and this "
+               "output folder takes names of up to 240 bytes.";
     }
     void seeds_that_cannot_be_file_names_are_refused_before_anything_starts() {
         QFETCH(QString, seed);
+        QFETCH(QString, refusal);
         WindowUnderTest test;
         prepare_plain_run(test);
         const QString options_before = pebble::test::read_text("Data/options.json");
@@ -178,11 +186,7 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY2(test.prompts.errors[0].startsWith("Cannot randomize yet: The seed cannot hold") ||
-                     test.prompts.errors[0] ==
-                         "Cannot randomize yet: Shorten the seed to at most 217 bytes (it has 300). The seed is part "
-                         "of the file "
-                         "names, and this output folder takes names of up to 240 bytes.",
+        QVERIFY2(test.prompts.errors[0].startsWith("Cannot randomize yet: " + refusal),
                  qPrintable(test.prompts.errors[0]));
         QCOMPARE(pebble::test::read_text("Data/options.json"), options_before);
         QVERIFY(QDir("out").isEmpty());
@@ -382,7 +386,7 @@ private slots:
         QString printed;
         run_cli(flagset, printed);
         if (QTest::currentTestFailed()) return;
-        QFile window_image(QString::fromStdString(output_image_path("out", "Round Trip")));
+        QFile window_image(QString::fromStdString(output_image_path("out", "Round Trip").string()));
         QFile cli_image("cli.iso");
         QVERIFY(window_image.open(QIODevice::ReadOnly) && cli_image.open(QIODevice::ReadOnly));
         QVERIFY2(window_image.readAll() == cli_image.readAll(), "the two images differ");

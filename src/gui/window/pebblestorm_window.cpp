@@ -17,11 +17,12 @@
 
 #include "model/failure_text.hpp"
 #include "model/kit_check.hpp"
-#include "model/output_name.hpp"
-#include "model/random_seed.hpp"
+#include "model/seed_length.hpp"
 #include "run/game_kit.hpp"
+#include "run/output_name.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
+#include "util/random_seed.hpp"
 #include "window/about_text.hpp"
 #include "window/enter_presses_buttons.hpp"
 #include "window/fonts.hpp"
@@ -140,7 +141,9 @@ void PebblestormWindow::show_screen(QWidget* screen) { screens_->setCurrentWidge
 std::optional<QString> PebblestormWindow::refusal(const QString& seed) const {
     if (main_screen_->iso_path().isEmpty()) return "Choose the ISO to randomize first.";
     if (main_screen_->output_folder().isEmpty()) return "Choose an output folder first.";
-    if (const auto problem = seed_file_name_problem(seed.toStdString())) return QString::fromStdString(*problem);
+    if (const auto problem = seed_file_name_problem(seed.toStdString())) {
+        return "The seed cannot be part of the file name: " + QString::fromStdString(*problem) + ".";
+    }
     if (const auto problem = seed_length_problem(main_screen_->output_folder().toStdString(), seed.toStdString(),
                                                  main_screen_->log(), main_screen_->report())) {
         return QString::fromStdString(*problem);
@@ -217,7 +220,8 @@ void PebblestormWindow::start_randomizer() {
     }
     const bool drawn = seed_.isEmpty();
     if (drawn) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
-    const std::string output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
+    const std::filesystem::path output =
+        output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
     if (const auto problem = output_refusal(output)) {
         prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
@@ -225,7 +229,8 @@ void PebblestormWindow::start_randomizer() {
     if (!output_folder_ready()) return;
     std::error_code unreadable;
     if (std::filesystem::exists(output, unreadable) &&
-        !prompts_.confirm(this, "Replace", "\"" + QString::fromStdString(output) + "\" already exists. Replace it?",
+        !prompts_.confirm(this, "Replace",
+                          "\"" + QString::fromStdString(output.string()) + "\" already exists. Replace it?",
                           "Replace")) {
         return;
     }
@@ -241,7 +246,6 @@ void PebblestormWindow::start_randomizer() {
     request.log = main_screen_->log();
     request.report = main_screen_->report();
     request.flagset = main_screen_->flagset_text().toStdString();
-    written_ = {request.output, request.log, request.report};
     job_ = std::make_unique<GenerationJob>(std::move(request));
 
     generating_screen_->reset();
@@ -308,6 +312,7 @@ void PebblestormWindow::check_thread_status() {
     const bool cancelled = job_->cancelled();
     const std::string hash = job_->seed_hash();
     const std::vector<std::string> messages = job_->messages();
+    const std::vector<WrittenOutput> written = job_->written_files();
     job_.reset();
     if (std::exchange(making_kit_, false)) {
         refresh_kit();
@@ -336,7 +341,7 @@ void PebblestormWindow::check_thread_status() {
         if (std::ranges::find(warnings, message) == warnings.end()) message_lines << QString::fromStdString(message);
     }
     result_screen_->set_messages(message_lines);
-    result_screen_->show_written_files(written_files(written_.image, written_.log, written_.report));
+    result_screen_->show_written_files(written);
     show_screen(result_screen_);
 }
 

@@ -53,6 +53,14 @@ QString with_article(const QString& noun) {
     return (QString("AEIOUaeiou").contains(noun.front()) ? "an " : "a ") + noun;
 }
 
+// The run names a file in a sentence ("the spoiler page"); the list heads its line with it.
+QString heading_of(const std::string& what) {
+    QString heading = QString::fromStdString(what);
+    if (heading.startsWith("the ")) heading.remove(0, 4);
+    if (!heading.isEmpty()) heading[0] = heading[0].toUpper();
+    return heading;
+}
+
 }  // namespace
 
 ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent)
@@ -233,7 +241,7 @@ QString ResultScreen::seed_text() const { return seed_label_->text(); }
 QString ResultScreen::flagset_text() const { return flagset_box_->flagset(); }
 bool ResultScreen::online_rows_shown() const { return !link_row_->isHidden(); }
 
-void ResultScreen::show_written_files(const std::vector<WrittenFile>& files) {
+void ResultScreen::show_written_files(const std::vector<WrittenOutput>& files) {
     while (QLayoutItem* item = files_layout_->takeAt(0)) {
         if (QLayout* row = item->layout()) {
             while (QLayoutItem* part = row->takeAt(0)) {
@@ -244,11 +252,10 @@ void ResultScreen::show_written_files(const std::vector<WrittenFile>& files) {
         delete item;
     }
     files_text_.clear();
-    for (const WrittenFile& file : files) {
+    for (const WrittenOutput& file : files) {
         const QString path = QString::fromStdString(file.path.string());
-        const QString line = QString::fromStdString(file.what) + ": " +
-                             QString::fromStdString(file.path.filename().string()) + " (" +
-                             QLocale().formattedDataSize(static_cast<qint64>(file.size)) + ")";
+        const QString line = heading_of(file.what) + ": " + QString::fromStdString(file.path.filename().string()) +
+                             " (" + QLocale().formattedDataSize(static_cast<qint64>(file.size)) + ")";
         files_text_ << line;
         auto* row = centred_row();
         auto* label = text_label(line, 10, this);

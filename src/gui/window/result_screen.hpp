@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/written_files.hpp"
+#include "run/generation_run.hpp"
 #include "window/system_opener.hpp"
 
 class QLabel;
@@ -37,7 +37,7 @@ public:
     // The seed the run used, typed or drawn, so a player can share it.
     void set_seed(const QString& seed);
     // Lists each file the run wrote with its size; the spoiler page gets a button that opens it.
-    void show_written_files(const std::vector<WrittenFile>& files);
+    void show_written_files(const std::vector<WrittenOutput>& files);
     // How Open Folder and the page's Open button open a local folder or file.
     void set_opener(LocalOpener opener) { open_local_ = std::move(opener); }
     // The code players compare to know they made the same seed, shown beside the flagset.
