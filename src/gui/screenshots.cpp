@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         save(&window, folder, "generating");
         wait_for(window, &window.result_screen());
         save(&window, folder, "result");
-        window.result_screen().prepare(main.output_folder(), main.flagset_text(), true);
+        window.result_screen().prepare(main.output_folder(), true);
         window.result_screen().set_share_link("https://seeds.example.org/s/pebbles");
         save(&window, folder, "result-online");
         window.generate_again();

@@ -24,6 +24,7 @@ public:
         std::string seed_hash;               // a generation's; empty for the kit
         std::vector<std::string> messages;   // every line the work printed, in order
         std::vector<WrittenOutput> written;  // a generation's files, as GenerationRun lists them
+        GameShare share;                     // what a generation's player passes on
     };
     // The work itself: reports through the progress it is given and returns what the window shows
     // once it has succeeded.
@@ -47,6 +48,8 @@ public:
     std::string seed_hash();
     // After `finished`: the files a generation that succeeded wrote; none for the kit.
     std::vector<WrittenOutput> written_files();
+    // After `finished`: what to share to repeat the game of a generation that succeeded.
+    GameShare share();
     // After `finished`: every line the work printed, also when it failed.
     std::vector<std::string> messages();
     // Asks the run to stop at its next step or piece; it then ends as cancelled, leaving nothing.

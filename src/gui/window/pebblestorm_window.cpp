@@ -15,6 +15,7 @@
 #include <iterator>
 #include <utility>
 
+#include "flagset/game_share.hpp"
 #include "model/failure_text.hpp"
 #include "model/kit_check.hpp"
 #include "model/seed_length.hpp"
@@ -141,6 +142,10 @@ void PebblestormWindow::show_screen(QWidget* screen) { screens_->setCurrentWidge
 std::optional<QString> PebblestormWindow::refusal(const QString& seed) const {
     if (main_screen_->iso_path().isEmpty()) return "Choose the ISO to randomize first.";
     if (main_screen_->output_folder().isEmpty()) return "Choose an output folder first.";
+    // The result screen hands out the run's flagset, and such a seed cannot stand in one.
+    if (const auto problem = flagset_seed_refusal(seed.toStdString())) {
+        return "The seed cannot be written in a flagset: " + QString::fromStdString(*problem) + ".";
+    }
     if (const auto problem = seed_file_name_problem(seed.toStdString())) {
         return "The seed cannot be part of the file name: " + QString::fromStdString(*problem) + ".";
     }
@@ -251,7 +256,7 @@ void PebblestormWindow::start_randomizer() {
     generating_screen_->reset();
     show_screen(generating_screen_);
     const bool online = main_screen_->online_seed();
-    result_screen_->prepare(main_screen_->output_folder(), main_screen_->flagset_text(), online);
+    result_screen_->prepare(main_screen_->output_folder(), online);
     result_screen_->set_seed(seed_);
     ticked_ = main_screen_->ticked_flags();
     if (online) {
@@ -313,6 +318,7 @@ void PebblestormWindow::check_thread_status() {
     const std::string hash = job_->seed_hash();
     const std::vector<std::string> messages = job_->messages();
     const std::vector<WrittenOutput> written = job_->written_files();
+    const GameShare share = job_->share();
     job_.reset();
     if (std::exchange(making_kit_, false)) {
         refresh_kit();
@@ -332,6 +338,7 @@ void PebblestormWindow::check_thread_status() {
         return;
     }
     result_screen_->set_seed_hash(QString::fromStdString(hash));
+    result_screen_->set_share(share);
     QStringList lines;
     for (const std::string& warning : warnings) lines << QString::fromStdString(warning);
     result_screen_->set_warnings(lines);
