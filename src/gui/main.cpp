@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "application.hpp"
-#include "model/random_seed.hpp"
 #include "util/error.hpp"
+#include "util/random_seed.hpp"
 #include "window/pebblestorm_window.hpp"
 #include "window/prompts.hpp"
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     pebble::gui::DialogPrompts prompts;
     try {
         pebble::gui::enter_program_folder();
-        pebble::gui::PebblestormWindow window(pebble::gui::WindowFiles::read(), prompts, pebble::gui::window_random());
+        pebble::gui::PebblestormWindow window(pebble::gui::WindowFiles::read(), prompts, pebble::entropy_random());
         window.show();
         return application.exec();
     } catch (const std::exception& error) {

@@ -13,8 +13,8 @@
 #include <iostream>
 
 #include "application.hpp"
-#include "model/random_seed.hpp"
 #include "util/error.hpp"
+#include "util/random_seed.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/gui_flag.hpp"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     try {
         if (!folder.exists() && !QDir().mkpath(folder.path()))
             throw pebble::Error("cannot create " + folder.path().toStdString());
-        PebblestormWindow window(WindowFiles::read(), prompts, window_random());
+        PebblestormWindow window(WindowFiles::read(), prompts, pebble::entropy_random());
         window.show();
         MainScreen& main = window.main_screen();
         main.iso_field()->setText("melee.iso");
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         save(&window, folder, "generating");
         wait_for(window, &window.result_screen());
         save(&window, folder, "result");
-        window.result_screen().prepare(main.output_folder(), main.flagset_text(), true);
+        window.result_screen().prepare(main.output_folder(), true);
         window.result_screen().set_share_link("https://seeds.example.org/s/pebbles");
         save(&window, folder, "result-online");
         window.generate_again();

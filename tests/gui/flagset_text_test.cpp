@@ -171,7 +171,7 @@ private slots:
         // A percent beyond the scale is named, not quietly held to it.
         QCOMPARE(main.shuffle_scale()->value(), 0);
         QCOMPARE(main.seed(), QString("pebbles"));
-        QCOMPARE(main.flagset_text(), QString("/seed pebbles/ /random_hitboxes/ /chaos_turnips/ "));
+        QCOMPARE(main.flagset_text(), QString("/seed pebbles/ /random_hitboxes/ /chaos_turnips/"));
         QCOMPARE(test.prompts.information.size(), 1);
         QVERIFY2(test.prompts.information[0].startsWith("Flagset: The flagset was applied") &&
                      test.prompts.information[0].contains("/shuffle_unbalanced 150/ (the shuffle takes") &&
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(ticked_names(main), QStringList{"Random Throws"});
         QCOMPARE(main.seed(), QString("race"));
-        QCOMPARE(main.flagset_text(), QString("/seed race/ /random_throws/ "));
+        QCOMPARE(main.flagset_text(), QString("/seed race/ /random_throws/"));
         QCOMPARE(test.prompts.information.size(), 1);
         QVERIFY2(test.prompts.information[0].contains("/mega_jumps/") &&
                      test.prompts.information[0].contains("|random_sfx 60|"),
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(main.custom_editor().add_flag({"random hitboxes", "|hitbox_damage 5|", "", ""}));
         paste(main, "/random_hitboxes/");
         QCOMPARE(ticked_names(main), (QStringList{"Random Hitboxes", "random hitboxes"}));
-        QCOMPARE(main.flagset_text(), QString("/random_hitboxes/ /random_hitboxes/ "));
+        QCOMPARE(main.flagset_text(), QString("/random_hitboxes/ /random_hitboxes/"));
     }
 
     // The box breaks its lines only between items; a copy is the text as printed, without them.
@@ -263,6 +263,20 @@ private slots:
         const auto notes = main.findChildren<QLabel*>();
         QVERIFY(std::any_of(notes.begin(), notes.end(),
                             [](const QLabel* note) { return note->text() == "Copied" && note->isVisible(); }));
+    }
+
+    // The '/' would end the seed's item early, and the text would give another game.
+    void copy_refuses_a_seed_that_cannot_stand_in_a_flagset() {
+        WindowUnderTest test;
+        MainScreen& main = test.main();
+        QApplication::clipboard()->setText("before");
+        main.seed_field()->setText("a/b");
+        main.update_flagset();
+        main.copy_to_clipboard();
+        QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+        QCOMPARE(test.prompts.errors,
+                 QStringList{"Copy Flagset: The flagset cannot be copied: the seed \"a/b\" holds '/', which would end "
+                             "its /seed …/ item in a flagset. Choose a seed without '/'."});
     }
 
     void browse_fills_the_fields_unless_cancelled() {

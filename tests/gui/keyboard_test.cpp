@@ -169,7 +169,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(test.window->current_screen() != test.window->generating_screen(), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
         QCOMPARE(test.window->current_screen(), &test.window->result_screen());
-        QCOMPARE(test.window->result_screen().flagset_text(), QString("/seed keys/ "));
+        QCOMPARE(test.window->result_screen().flagset_text(), QString("/seed keys/"));
         QVERIFY(QFile::exists("out/keys - Pebblestorm v" PEBBLE_VERSION ".iso"));
     }
 

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "model/options.hpp"
-#include "model/output_name.hpp"
+#include "run/output_name.hpp"
 #include "support/program_paths.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_under_test.hpp"
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(test.window->result_screen().path_text(), QString("Path: out"));
         // The drawn seed is in the flagset text shown and copied, so the text repeats the game.
         QCOMPARE(test.main().seed(), seed);
-        QCOMPARE(test.window->result_screen().flagset_text(), "/seed " + seed + "/ ");
+        QCOMPARE(test.window->result_screen().flagset_text(), "/seed " + seed + "/");
         QCOMPARE(test.window->result_screen().seed_text(), "Seed: " + seed);
         button_named(test.window->result_screen(), "Copy &Seed")->click();
         QCOMPARE(QApplication::clipboard()->text(), seed);
@@ -97,6 +97,8 @@ private slots:
         run_cli(test.window->result_screen().flagset_text(), printed);
         if (QTest::currentTestFailed()) return;
         QVERIFY2(printed.contains(test.window->result_screen().seed_hash_text().section(' ', -1)), qPrintable(printed));
+        QVERIFY2(printed.contains("Flagset: " + test.window->result_screen().flagset_text() + "\n"),
+                 qPrintable(printed));
         QVERIFY2(read_bytes("out/" + seed + " - Pebblestorm v" PEBBLE_VERSION ".iso") == read_bytes("cli.iso"),
                  "the images differ");
 
@@ -159,18 +161,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
         QVERIFY(QFile::exists("out/abc - Pebblestorm v" PEBBLE_VERSION ".iso"));
-        QCOMPARE(test.window->result_screen().flagset_text(), QString("/seed abc/ "));
+        QCOMPARE(test.window->result_screen().flagset_text(), QString("/seed abc/"));
     }
 
+    // A '/' would also end the seed's item in the flagset the result screen hands out.
     void seeds_that_cannot_be_file_names_are_refused_before_anything_starts_data() {
         QTest::addColumn<QString>("seed");
-        QTest::newRow("path separator") << "../escape";
-        QTest::newRow("colon") << "a:b";
-        QTest::newRow("control character") << "a\tb";
-        QTest::newRow("a file name too long for the folder") << QString(300, 'a');
+        QTest::addColumn<QString>("refusal");  // how the message starts
+        QTest::newRow("path separator") << "../escape"
+                                        << "The seed cannot be written in a flagset: the seed \"../escape\" holds '/', "
+                                           "which would end its /seed …/ item in a flagset.";
+        QTest::newRow("colon") << "a:b"
+                               << "The seed cannot be part of the file name: it holds the character :";
+        QTest::newRow("control character") << "a\tb"
+                                           << "The seed cannot be part of the file name: it holds control characters";
+        QTest::newRow("a file name too long for the folder")
+            << QString(300, 'a')
+            << "Shorten the seed to at most 217 bytes (it has 300). The seed is part of the file names, and this "
+               "output folder takes names of up to 240 bytes.";
     }
     void seeds_that_cannot_be_file_names_are_refused_before_anything_starts() {
         QFETCH(QString, seed);
+        QFETCH(QString, refusal);
         WindowUnderTest test;
         prepare_plain_run(test);
         const QString options_before = pebble::test::read_text("Data/options.json");
@@ -178,11 +190,7 @@ private slots:
         test.window->start_randomizer();
         QCOMPARE(test.window->current_screen(), &test.main());
         QCOMPARE(test.prompts.errors.size(), 1);
-        QVERIFY2(test.prompts.errors[0].startsWith("Cannot randomize yet: The seed cannot hold") ||
-                     test.prompts.errors[0] ==
-                         "Cannot randomize yet: Shorten the seed to at most 217 bytes (it has 300). The seed is part "
-                         "of the file "
-                         "names, and this output folder takes names of up to 240 bytes.",
+        QVERIFY2(test.prompts.errors[0].startsWith("Cannot randomize yet: " + refusal),
                  qPrintable(test.prompts.errors[0]));
         QCOMPARE(pebble::test::read_text("Data/options.json"), options_before);
         QVERIFY(QDir("out").isEmpty());
@@ -317,10 +325,28 @@ private slots:
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile("seeds/today/abc - Pebblestorm v" PEBBLE_VERSION ".html")});
     }
 
+    // Commands no flagset gives are shared as they are, with the seed, and the screen says why.
+    void without_a_flagset_the_result_screen_hands_out_the_commands() {
+        WindowUnderTest test;
+        ResultScreen& result = test.window->result_screen();
+        const std::string commands = "|hitbox_damage 5| /seed x/";
+        result.set_share({std::nullopt, "no choice of catalogue flags and shuffle gives these commands", commands});
+        QCOMPARE(result.flagset_text(), QString::fromStdString(commands));
+        QCOMPARE(result.no_flagset_text(), QString("No flagset repeats this game: no choice of catalogue flags and "
+                                                   "shuffle gives these commands. Share these commands and the seed "
+                                                   "instead."));
+        button_named(result, "Copy &Flags")->click();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(commands));
+
+        result.set_share({"/seed x/", "", "/seed x/"});
+        QCOMPARE(result.flagset_text(), QString("/seed x/"));
+        QCOMPARE(result.no_flagset_text(), QString());
+    }
+
     void open_folder_that_cannot_open_says_where_the_folder_is() {
         WindowUnderTest test;
         ResultScreen& result = test.window->result_screen();
-        result.prepare("out", "", false);
+        result.prepare("out", false);
         QList<QUrl> opened;
         result.set_opener([&](const QUrl& url, const std::function<void()>& failed) {
             opened << url;
@@ -356,7 +382,7 @@ private slots:
         const auto restore_path = qScopeGuard([&] { qputenv("PATH", path); });
         qputenv("PATH", QByteArray::fromStdString(bin.path().string()));
         ResultScreen& result = test.window->result_screen();
-        result.prepare("out", "", false);
+        result.prepare("out", false);
         button_named(result, "Open Folder")->click();
         QTRY_COMPARE(test.prompts.errors.size(), 1);
         QVERIFY2(test.prompts.errors[0].startsWith("Open Folder: Nothing on this system could open it."),
@@ -379,10 +405,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run_ended(test), kRunTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
 
+        ResultScreen& result = test.window->result_screen();
+        QCOMPARE(result.flagset_text(), flagset);
+        QCOMPARE(result.no_flagset_text(), QString());
+
         QString printed;
         run_cli(flagset, printed);
         if (QTest::currentTestFailed()) return;
-        QFile window_image(QString::fromStdString(output_image_path("out", "Round Trip")));
+        QVERIFY2(printed.contains(result.seed_hash_text().section(' ', -1)), qPrintable(printed));
+        QFile window_image(QString::fromStdString(output_image_path("out", "Round Trip").string()));
         QFile cli_image("cli.iso");
         QVERIFY(window_image.open(QIODevice::ReadOnly) && cli_image.open(QIODevice::ReadOnly));
         QVERIFY2(window_image.readAll() == cli_image.readAll(), "the two images differ");

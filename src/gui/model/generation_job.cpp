@@ -43,13 +43,13 @@ GenerationJob::GenerationJob(GenerationRequest request)
     : GenerationJob([request = std::move(request)](const MessageSink& messages, const RunProgress& progress) {
           GenerationRun run(request, messages, progress);
           run.run();
-          return Outcome{std::nullopt, run.warnings(), run.seed_hash(), {}};
+          return Outcome{std::nullopt, run.warnings(), run.seed_hash(), {}, run.written_files(), run.share()};
       }) {}
 
 std::unique_ptr<GenerationJob> GenerationJob::making_kit(std::filesystem::path source) {
     return std::unique_ptr<GenerationJob>(
         new GenerationJob([source = std::move(source)](const MessageSink& messages, const RunProgress& progress) {
-            return Outcome{std::nullopt, made_kit_lines(make_game_kit(source, messages, progress)), {}, {}};
+            return Outcome{std::nullopt, made_kit_lines(make_game_kit(source, messages, progress)), {}, {}, {}, {}};
         }));
 }
 
@@ -69,6 +69,10 @@ std::vector<std::string> GenerationJob::warnings() { return outcome().warnings; 
 std::string GenerationJob::seed_hash() { return outcome().seed_hash; }
 
 std::vector<std::string> GenerationJob::messages() { return outcome().messages; }
+
+std::vector<WrittenOutput> GenerationJob::written_files() { return outcome().written; }
+
+GameShare GenerationJob::share() { return outcome().share; }
 
 void GenerationJob::cancel() { shared_->cancel.store(true); }
 

@@ -21,8 +21,10 @@ public:
     struct Outcome {
         std::optional<std::string> failure;
         std::vector<std::string> warnings;
-        std::string seed_hash;              // a generation's; empty for the kit
-        std::vector<std::string> messages;  // every line the work printed, in order
+        std::string seed_hash;               // a generation's; empty for the kit
+        std::vector<std::string> messages;   // every line the work printed, in order
+        std::vector<WrittenOutput> written;  // a generation's files, as GenerationRun lists them
+        GameShare share;                     // what a generation's player passes on
     };
     // The work itself: reports through the progress it is given and returns what the window shows
     // once it has succeeded.
@@ -44,6 +46,10 @@ public:
     std::vector<std::string> warnings();
     // After `finished`: the seed hash of a run that succeeded.
     std::string seed_hash();
+    // After `finished`: the files a generation that succeeded wrote; none for the kit.
+    std::vector<WrittenOutput> written_files();
+    // After `finished`: what to share to repeat the game of a generation that succeeded.
+    GameShare share();
     // After `finished`: every line the work printed, also when it failed.
     std::vector<std::string> messages();
     // Asks the run to stop at its next step or piece; it then ends as cancelled, leaving nothing.

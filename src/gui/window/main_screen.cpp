@@ -21,9 +21,11 @@
 #include <algorithm>
 
 #include "flagset/command_string.hpp"
+#include "flagset/game_share.hpp"
 #include "model/kit_check.hpp"
 #include "model/typed_path.hpp"
 #include "online/online_service.hpp"
+#include "util/text.hpp"
 #include "window/copied_note.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/flag_list.hpp"
@@ -381,7 +383,8 @@ void MainScreen::update_flagset() {
     for (const GUIFlag* row : all_flags_) {
         if (row->ticked()) choices.ticked_items.push_back(row->item_name());
     }
-    flagset_box_->set_flagset(QString::fromStdString(print_flagset(choices)));
+    // The last item's space is no part of it: --flagset reads the text the same without it.
+    flagset_box_->set_flagset(QString::fromStdString(std::string(trimmed(print_flagset(choices)))));
     emit choices_changed();  // every change of ticks ends here
 }
 
@@ -399,6 +402,13 @@ void MainScreen::update_gui() {
 
 void MainScreen::copy_to_clipboard() {
     take_edited_flagset();  // only a text the window has read is handed out
+    // Its /seed …/ item would end early: the text would give another game.
+    if (const auto refusal = flagset_seed_refusal(seed().toStdString())) {
+        prompts_.show_error(
+            this, "Copy Flagset",
+            "The flagset cannot be copied: " + QString::fromStdString(*refusal) + ". Choose a seed without '/'.");
+        return;
+    }
     copied_->copy(flagset_box_->flagset());
 }
 

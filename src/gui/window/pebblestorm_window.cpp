@@ -15,13 +15,15 @@
 #include <iterator>
 #include <utility>
 
+#include "flagset/game_share.hpp"
 #include "model/failure_text.hpp"
 #include "model/kit_check.hpp"
-#include "model/output_name.hpp"
-#include "model/random_seed.hpp"
+#include "model/seed_length.hpp"
 #include "run/game_kit.hpp"
+#include "run/output_name.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
+#include "util/random_seed.hpp"
 #include "window/about_text.hpp"
 #include "window/enter_presses_buttons.hpp"
 #include "window/fonts.hpp"
@@ -140,7 +142,13 @@ void PebblestormWindow::show_screen(QWidget* screen) { screens_->setCurrentWidge
 std::optional<QString> PebblestormWindow::refusal(const QString& seed) const {
     if (main_screen_->iso_path().isEmpty()) return "Choose the ISO to randomize first.";
     if (main_screen_->output_folder().isEmpty()) return "Choose an output folder first.";
-    if (const auto problem = seed_file_name_problem(seed.toStdString())) return QString::fromStdString(*problem);
+    // The result screen hands out the run's flagset, and such a seed cannot stand in one.
+    if (const auto problem = flagset_seed_refusal(seed.toStdString())) {
+        return "The seed cannot be written in a flagset: " + QString::fromStdString(*problem) + ".";
+    }
+    if (const auto problem = seed_file_name_problem(seed.toStdString())) {
+        return "The seed cannot be part of the file name: " + QString::fromStdString(*problem) + ".";
+    }
     if (const auto problem = seed_length_problem(main_screen_->output_folder().toStdString(), seed.toStdString(),
                                                  main_screen_->log(), main_screen_->report())) {
         return QString::fromStdString(*problem);
@@ -217,7 +225,8 @@ void PebblestormWindow::start_randomizer() {
     }
     const bool drawn = seed_.isEmpty();
     if (drawn) seed_ = QString::fromStdString(generate_random_alphanumeric(kRandomSeedLength, random_));
-    const std::string output = output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
+    const std::filesystem::path output =
+        output_image_path(main_screen_->output_folder().toStdString(), seed_.toStdString());
     if (const auto problem = output_refusal(output)) {
         prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
@@ -225,7 +234,8 @@ void PebblestormWindow::start_randomizer() {
     if (!output_folder_ready()) return;
     std::error_code unreadable;
     if (std::filesystem::exists(output, unreadable) &&
-        !prompts_.confirm(this, "Replace", "\"" + QString::fromStdString(output) + "\" already exists. Replace it?",
+        !prompts_.confirm(this, "Replace",
+                          "\"" + QString::fromStdString(output.string()) + "\" already exists. Replace it?",
                           "Replace")) {
         return;
     }
@@ -241,13 +251,12 @@ void PebblestormWindow::start_randomizer() {
     request.log = main_screen_->log();
     request.report = main_screen_->report();
     request.flagset = main_screen_->flagset_text().toStdString();
-    written_ = {request.output, request.log, request.report};
     job_ = std::make_unique<GenerationJob>(std::move(request));
 
     generating_screen_->reset();
     show_screen(generating_screen_);
     const bool online = main_screen_->online_seed();
-    result_screen_->prepare(main_screen_->output_folder(), main_screen_->flagset_text(), online);
+    result_screen_->prepare(main_screen_->output_folder(), online);
     result_screen_->set_seed(seed_);
     ticked_ = main_screen_->ticked_flags();
     if (online) {
@@ -308,6 +317,8 @@ void PebblestormWindow::check_thread_status() {
     const bool cancelled = job_->cancelled();
     const std::string hash = job_->seed_hash();
     const std::vector<std::string> messages = job_->messages();
+    const std::vector<WrittenOutput> written = job_->written_files();
+    const GameShare share = job_->share();
     job_.reset();
     if (std::exchange(making_kit_, false)) {
         refresh_kit();
@@ -327,6 +338,7 @@ void PebblestormWindow::check_thread_status() {
         return;
     }
     result_screen_->set_seed_hash(QString::fromStdString(hash));
+    result_screen_->set_share(share);
     QStringList lines;
     for (const std::string& warning : warnings) lines << QString::fromStdString(warning);
     result_screen_->set_warnings(lines);
@@ -336,7 +348,7 @@ void PebblestormWindow::check_thread_status() {
         if (std::ranges::find(warnings, message) == warnings.end()) message_lines << QString::fromStdString(message);
     }
     result_screen_->set_messages(message_lines);
-    result_screen_->show_written_files(written_files(written_.image, written_.log, written_.report));
+    result_screen_->show_written_files(written);
     show_screen(result_screen_);
 }
 

@@ -8,7 +8,6 @@
 
 #include "model/failure_text.hpp"
 #include "model/generation_job.hpp"
-#include "model/written_files.hpp"
 #include "online/online_service.hpp"
 #include "util/random.hpp"
 #include "window/window_files.hpp"
@@ -31,7 +30,6 @@ public:
     static constexpr int kPollMs = 100;
     static constexpr int kScreenWidth = 800;
     static constexpr int kScreenHeight = 600;
-    static constexpr std::size_t kRandomSeedLength = 10;
 
     // `random` draws the result screen's words now and the random seeds later.
     PebblestormWindow(WindowFiles files, Prompts& prompts, Random random, QWidget* parent = nullptr);
@@ -90,11 +88,6 @@ private:
     QString seed_;
     bool seed_drawn_ = false;         // the seed field shows a seed the window drew
     std::vector<TickedFlag> ticked_;  // the running seed's flags, to name the one that fails
-    struct Written {
-        std::filesystem::path image;
-        bool log = false;
-        bool report = false;
-    } written_;  // what the running seed writes, listed once it has
     bool save_failure_shown_ = false;
     std::unique_ptr<GenerationJob> job_;
     bool making_kit_ = false;                     // the job makes the game kit rather than an image

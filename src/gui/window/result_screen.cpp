@@ -53,6 +53,14 @@ QString with_article(const QString& noun) {
     return (QString("AEIOUaeiou").contains(noun.front()) ? "an " : "a ") + noun;
 }
 
+// The run names a file in a sentence ("the spoiler page"); the list heads its line with it.
+QString heading_of(const std::string& what) {
+    QString heading = QString::fromStdString(what);
+    if (heading.startsWith("the ")) heading.remove(0, 4);
+    if (!heading.isEmpty()) heading[0] = heading[0].toUpper();
+    return heading;
+}
+
 }  // namespace
 
 ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent)
@@ -120,10 +128,10 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     layout->addWidget(link_row_);
 
     auto* flagset_row = centred_row();
-    auto* flagset_title = text_label("Flagset", 14, this);
+    flagset_title_ = text_label("Flagset", 14, this);
     auto* copy_flags = new QPushButton("Copy &Flags", this);
     auto* flags_copied = new CopiedNote(this);
-    flagset_row->addWidget(flagset_title);
+    flagset_row->addWidget(flagset_title_);
     flagset_row->addWidget(copy_flags);
     flagset_row->addWidget(flags_copied);
     seed_hash_label_ = text_label("", 12, this);
@@ -132,6 +140,9 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     flagset_row->addWidget(seed_hash_label_);
     flagset_row->addStretch(1);
     layout->addLayout(flagset_row);
+    no_flagset_label_ = text_label("", 10, this);
+    no_flagset_label_->hide();
+    layout->addWidget(no_flagset_label_);
     flagset_box_ = new FlagsetView(this);
     flagset_box_->setReadOnly(true);
     flagset_box_->setFixedHeight(height_of_lines(flagset_box_, 3));
@@ -176,10 +187,9 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     connect(donation, &LinkLabel::clicked, this, [donation_address] { open_link(donation_address); });
 }
 
-void ResultScreen::prepare(const QString& output_folder, const QString& flagset_text, bool online) {
+void ResultScreen::prepare(const QString& output_folder, bool online) {
     output_folder_ = output_folder;
     path_label_->setText("Path: " + output_folder);
-    flagset_box_->set_flagset(flagset_text);
     set_share_link("");
     online_text_->setVisible(online);
     link_row_->setVisible(online);
@@ -231,9 +241,21 @@ QString ResultScreen::warnings_text() const {
 QString ResultScreen::path_text() const { return path_label_->text(); }
 QString ResultScreen::seed_text() const { return seed_label_->text(); }
 QString ResultScreen::flagset_text() const { return flagset_box_->flagset(); }
+
+QString ResultScreen::no_flagset_text() const {
+    return no_flagset_label_->isHidden() ? QString() : no_flagset_label_->text();
+}
+
+void ResultScreen::set_share(const GameShare& share) {
+    flagset_title_->setText(share.flagset ? "Flagset" : "Commands");
+    no_flagset_label_->setText("No flagset repeats this game: " + QString::fromStdString(share.no_flagset) +
+                               ". Share these commands and the seed instead.");
+    no_flagset_label_->setVisible(!share.flagset && !share.no_flagset.empty());
+    flagset_box_->set_flagset(QString::fromStdString(share.flagset.value_or(share.commands)));
+}
 bool ResultScreen::online_rows_shown() const { return !link_row_->isHidden(); }
 
-void ResultScreen::show_written_files(const std::vector<WrittenFile>& files) {
+void ResultScreen::show_written_files(const std::vector<WrittenOutput>& files) {
     while (QLayoutItem* item = files_layout_->takeAt(0)) {
         if (QLayout* row = item->layout()) {
             while (QLayoutItem* part = row->takeAt(0)) {
@@ -244,11 +266,10 @@ void ResultScreen::show_written_files(const std::vector<WrittenFile>& files) {
         delete item;
     }
     files_text_.clear();
-    for (const WrittenFile& file : files) {
+    for (const WrittenOutput& file : files) {
         const QString path = QString::fromStdString(file.path.string());
-        const QString line = QString::fromStdString(file.what) + ": " +
-                             QString::fromStdString(file.path.filename().string()) + " (" +
-                             QLocale().formattedDataSize(static_cast<qint64>(file.size)) + ")";
+        const QString line = heading_of(file.what) + ": " + QString::fromStdString(file.path.filename().string()) +
+                             " (" + QLocale().formattedDataSize(static_cast<qint64>(file.size)) + ")";
         files_text_ << line;
         auto* row = centred_row();
         auto* label = text_label(line, 10, this);

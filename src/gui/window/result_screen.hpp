@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/written_files.hpp"
+#include "run/generation_run.hpp"
 #include "window/system_opener.hpp"
 
 class QLabel;
@@ -29,15 +29,18 @@ public:
     // from the options.
     ResultScreen(const QString& affirmation, const QString& treat, const Options& options, QWidget* parent = nullptr);
 
-    // Shows a new run: its output folder and flagset text, the online rows when it went online.
-    void prepare(const QString& output_folder, const QString& flagset_text, bool online);
+    // Shows a new run: its output folder, the online rows when it went online.
+    void prepare(const QString& output_folder, bool online);
+    // What the player shares: the run's flagset, or, when none repeats the game, why not and the
+    // command string with its seed in the box instead.
+    void set_share(const GameShare& share);
     void set_share_link(const QString& link);
     // The online rows say why the run has no share link; Copy Link is off.
     void set_no_share_link(const QString& reason);
     // The seed the run used, typed or drawn, so a player can share it.
     void set_seed(const QString& seed);
     // Lists each file the run wrote with its size; the spoiler page gets a button that opens it.
-    void show_written_files(const std::vector<WrittenFile>& files);
+    void show_written_files(const std::vector<WrittenOutput>& files);
     // How Open Folder and the page's Open button open a local folder or file.
     void set_opener(LocalOpener opener) { open_local_ = std::move(opener); }
     // The code players compare to know they made the same seed, shown beside the flagset.
@@ -51,7 +54,10 @@ public:
     // One line per listed file: "Image: NAME (SIZE)".
     QStringList written_files_text() const;
     QString share_link() const { return share_link_; }
+    // The box's text, which Copy Flags copies: the flagset, or the command string.
     QString flagset_text() const;
+    // Why no flagset repeats the game; empty when the box holds one.
+    QString no_flagset_text() const;
     QString seed_text() const;
     QString seed_hash_text() const;
     QString warnings_text() const;
@@ -82,6 +88,8 @@ private:
     QWidget* link_row_;
     LinkLabel* link_label_;
     QPushButton* copy_link_;
+    QLabel* flagset_title_;
+    QLabel* no_flagset_label_;
     FlagsetView* flagset_box_;
     QLabel* seed_hash_label_;
     QLabel* warnings_label_;

@@ -1,30 +1,13 @@
-#include "model/output_name.hpp"
+#include "model/seed_length.hpp"
 
 #include <algorithm>
 
 #include "report/generation_log.hpp"
 #include "report/spoiler_page.hpp"
+#include "run/output_name.hpp"
 #include "run/run_paths.hpp"
 
 namespace pebble::gui {
-
-namespace {
-
-constexpr std::string_view kRefusedInFileNames = "<>:\"/\\|?*";
-
-}  // namespace
-
-std::optional<std::string> seed_file_name_problem(std::string_view seed) {
-    for (const char c : seed) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return "The seed cannot hold control characters such as tabs or line breaks.";
-        if (kRefusedInFileNames.find(c) != std::string_view::npos) {
-            return std::string("The seed cannot hold the character ") + c +
-                   " because the seed is part of the file name. The characters < > : \" / \\ | ? * are not allowed.";
-        }
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> seed_length_problem(const std::string& output_folder, const std::string& seed, bool log,
                                                bool report) {
@@ -39,10 +22,6 @@ std::optional<std::string> seed_length_problem(const std::string& output_folder,
     return "Shorten the seed to at most " + std::to_string(longest_seed) + " bytes (it has " +
            std::to_string(seed.size()) + "). The seed is part of the file names, and this output folder takes names " +
            "of up to " + std::to_string(limit) + " bytes.";
-}
-
-std::string output_image_path(const std::string& output_folder, const std::string& seed) {
-    return output_folder + "/" + seed + std::string(kOutputSuffix);
 }
 
 }  // namespace pebble::gui
