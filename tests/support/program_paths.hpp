@@ -7,6 +7,7 @@ namespace pebble::test {
 // and a compiler cache serves them to every checkout alike.
 extern const char* const kCliPath;
 extern const char* const kTexturePreviewPath;
+extern const char* const kSeedServicePath;
 extern const char* const kTestsDir;
 
 }  // namespace pebble::test
