@@ -58,7 +58,7 @@ SeedService::SeedService(SeedStore& store, ServiceSettings settings, const std::
     : store_(store),
       settings_(std::move(settings)),
       limiter_(settings_.requests_per_minute,
-               std::chrono::milliseconds(std::chrono::minutes(1)) / std::max(settings_.requests_per_minute, 1)) {
+               std::chrono::nanoseconds(std::chrono::minutes(1)) / std::max(settings_.requests_per_minute, 1)) {
     auto server = std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str());
     if (!server->is_valid()) throw Error("cannot read the certificate " + certificate + " or its key " + key);
     server_ = std::move(server);

@@ -160,6 +160,7 @@ TEST_F(SeedServiceTest, AFloodFromOneAddressIsSlowedWithRetryAfter) {
     client->set_keep_alive(true);
     int served = 0;
     int limited = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 10000; ++i) {
         const auto reply = client->Get("/s/aaaaaaaaaa");
         ASSERT_TRUE(reply);
@@ -170,9 +171,10 @@ TEST_F(SeedServiceTest, AFloodFromOneAddressIsSlowedWithRetryAfter) {
             ++served;
         }
     }
-    // The burst, and perhaps a token or two that came back while the flood ran.
+    // The burst, and one more for each two seconds the flood took.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(served, 30);
-    EXPECT_LT(served, 40);
+    EXPECT_LE(served, 30 + elapsed.count() / 2 + 1);
     EXPECT_EQ(served + limited, 10000);
 }
 

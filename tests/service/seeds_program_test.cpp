@@ -50,13 +50,15 @@ TEST(SeedsProgramTest, ServesOnSqliteAndStopsCleanlyOnSigterm) {
     EXPECT_EQ(oversize->status, 413);
     EXPECT_EQ(oversize->body, "the body is over 64 KiB\n");
 
-    // SIGTERM halfway through a request's body: that request is still answered.
+    // SIGTERM once the service has begun to read a request (its head and half its body): that
+    // request is still answered. One that has not reached the service yet may find it gone.
     const std::string late = nlohmann::json{{"seed", "late"}, {"flags", "|hitbox_damage [%10] 1:30|"}}.dump();
     const auto in_flight = client.Post(
         "/generate", late.size(),
         [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
             if (offset == 0) {
                 sink.write(late.data(), late.size() / 2);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 service.signal(SIGTERM);
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             } else {
