@@ -12,7 +12,7 @@ packages=(
   dolphin-emu
   chromium
   clang libclang-rt-14-dev clang-format
-  libcpp-httplib-dev libsqlite3-dev openssl
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql openssl
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "postgres_store.hpp"
 #include "seed_service.hpp"
 #include "sqlite_store.hpp"
 #include "util/error.hpp"
@@ -36,7 +37,9 @@ ListenAddress listen_address(const std::string& text) {
 
 std::unique_ptr<pebble::service::SeedStore> open_store(const std::string& database, const std::filesystem::path& data) {
     if (!database.empty()) {
-        throw pebble::Error("--database " + database + ": this build keeps seeds in SQLite only (in --data DIR)");
+        if (!database.starts_with("postgresql://") && !database.starts_with("postgres://"))
+            throw pebble::Error("--database takes a postgresql:// address");
+        return std::make_unique<pebble::service::PostgresStore>(database);
     }
     std::filesystem::create_directories(data);
     return std::make_unique<pebble::service::SqliteStore>(data / kSqliteFile);
