@@ -4,3 +4,4 @@ build="${BUILD_DIR:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 pebblestorm="$build/src/cli/pebblestorm"
 sample="$build/tools/sample/pebblestorm-sample"
+seeds="$build/src/service/pebblestorm-seeds"

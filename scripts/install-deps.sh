@@ -14,6 +14,7 @@ packages=(
   chromium
   clang libclang-rt-14-dev clang-format
   lintian desktop-file-utils appstream xvfb debootstrap
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql openssl
 )
 
 missing=()

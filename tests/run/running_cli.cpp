@@ -13,17 +13,21 @@
 
 namespace pebble::test {
 
-RunningCli::RunningCli(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& path) {
+RunningCli::RunningCli(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& path)
+    : RunningCli(kCliPath, sample.folder(), arguments, path) {}
+
+RunningCli::RunningCli(const std::string& program, const std::filesystem::path& folder,
+                       const std::vector<std::string>& arguments, const std::string& path) {
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-    std::vector<std::string> command{kCliPath};
+    std::vector<std::string> command{program};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : command) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
-        if (::chdir(sample.folder().c_str()) != 0 || ::dup2(pipe_ends[1], STDOUT_FILENO) < 0 ||
+        if (::chdir(folder.c_str()) != 0 || ::dup2(pipe_ends[1], STDOUT_FILENO) < 0 ||
             ::dup2(pipe_ends[1], STDERR_FILENO) < 0 || (!path.empty() && ::setenv("PATH", path.c_str(), 1) != 0)) {
             ::_exit(126);
         }

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ namespace pebble::test {
 class RunningCli {
 public:
     RunningCli(const SampleRun& sample, const std::vector<std::string>& arguments, const std::string& path = "");
+    // Any program of this build (`program` is its path), in `folder`.
+    RunningCli(const std::string& program, const std::filesystem::path& folder,
+               const std::vector<std::string>& arguments, const std::string& path = "");
     ~RunningCli();
     RunningCli(const RunningCli&) = delete;
     RunningCli& operator=(const RunningCli&) = delete;

@@ -8,6 +8,7 @@ namespace pebble::test {
 extern const char* const kCliPath;
 extern const char* const kSampleBuilderPath;
 extern const char* const kTexturePreviewPath;
+extern const char* const kSeedServicePath;
 extern const char* const kTestsDir;
 
 }  // namespace pebble::test
