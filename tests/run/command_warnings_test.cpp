@@ -218,21 +218,28 @@ nlohmann::json read_log(const SampleRun& sample, const std::string& name) {
     return nlohmann::json::parse(sample.read(name));
 }
 
-TEST(CommandWarnings, ExplainWithTheImageCountsWhatTheRunChanges) {
+// One case a test, so the runs (each writes a full log) spread over the test machine's cores.
+class ExplainInTheImage : public testing::TestWithParam<std::string> {};
+
+TEST_P(ExplainInTheImage, CountsWhatTheRunChanges) {
+    const std::string& commands = GetParam();
     const SampleRun sample;
     ASSERT_EQ(sample.cli({"--log", "melee.iso", "empty.iso", "seed", ""}).exit_code, 0);
     const nlohmann::json empty = read_log(sample, "empty.json");
-    for (const std::string& commands : kSelectingCommands) {
-        SCOPED_TRACE(commands);
-        const ProgramResult run = sample.cli({"--log", "melee.iso", "out.iso", "seed", commands});
-        ASSERT_EQ(run.exit_code, 0) << run;
-        const Changed changed = changed_records(empty, read_log(sample, "out.json"));
-        const ProgramResult explained = sample.cli({"--explain", "melee.iso", commands});
-        ASSERT_EQ(explained.exit_code, 0) << explained;
-        const std::string line =
-            "   selects in this image: " + expected_selection(changed, commands.starts_with("|exclude")) + "\n";
-        EXPECT_TRUE(contains(explained.out, line)) << "expected " << line << explained;
-    }
+    const ProgramResult run = sample.cli({"--log", "melee.iso", "out.iso", "seed", commands});
+    ASSERT_EQ(run.exit_code, 0) << run;
+    const Changed changed = changed_records(empty, read_log(sample, "out.json"));
+    const ProgramResult explained = sample.cli({"--explain", "melee.iso", commands});
+    ASSERT_EQ(explained.exit_code, 0) << explained;
+    const std::string line =
+        "   selects in this image: " + expected_selection(changed, commands.starts_with("|exclude")) + "\n";
+    EXPECT_TRUE(contains(explained.out, line)) << "expected " << line << explained;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandWarnings, ExplainInTheImage, testing::ValuesIn(kSelectingCommands));
+
+TEST(CommandWarnings, ExplainWithTheImageSaysWhatSelectsNothing) {
+    const SampleRun sample;
     // What selects nothing is said so, with the reason the run warns of.
     const ProgramResult nothing = sample.cli({"--explain", "melee.iso", "|hitbox_fsmash_weight 5|"});
     EXPECT_TRUE(
