@@ -18,8 +18,9 @@ class SourceFingerprint;
 // - blocks shared with the source (clone) where a range keeps its place within a block;
 // - an in-kernel copy where it keeps its place within a page: the kernel copies a range that
 //   moved off its page alignment several times slower than a read and a write do;
-// - otherwise, and for everything short, through one reused buffer that gathers neighbouring
-//   pieces into one write.
+// - otherwise, and for everything short, through a few reused buffers that gather neighbouring
+//   pieces into one write each, filled on the calling thread while a writer thread writes the
+//   last (see WritePipeline).
 // A way refused once is not tried again for the rest of the output. `reached` is called each time
 // the output passes a multiple of kReportEvery bytes, so a long copy still shows progress.
 class OutputStream {
