@@ -35,8 +35,8 @@ TEST(WriteBuffer, FailedWriteOnTheWriterThreadIsThrownToTheFillingThread) {
         } catch (const Error& error) {
             message = error.what();
         }
-        EXPECT_EQ(message, "cannot write the output image " + (folder / "out.iso").string() +
-                               ": No space left on device");
+        EXPECT_EQ(message,
+                  "cannot write the output image " + (folder / "out.iso").string() + ": No space left on device");
     }
 }
 

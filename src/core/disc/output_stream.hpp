@@ -25,9 +25,10 @@ class SourceFingerprint;
 // the output passes a multiple of kReportEvery bytes, so a long copy still shows progress.
 class OutputStream {
 public:
-    // Small enough that a stop asked for between reports is seen well within 100 ms; large enough
-    // that reporting costs nothing measurable.
-    static constexpr std::uint64_t kReportEvery = std::uint64_t{16} << 20;
+    // Small enough that a stop asked for between reports is seen well within 100 ms even where the
+    // file is written slowly (filling runs no further ahead of the writer than its buffers, so up
+    // to this much is written after the stop); large enough that reporting costs nothing measurable.
+    static constexpr std::uint64_t kReportEvery = std::uint64_t{4} << 20;
     using Reached = std::function<void(std::uint64_t position)>;
 
     // `fingerprint`, if given, takes the bytes of its source as they pass.
