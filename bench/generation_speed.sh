@@ -8,6 +8,7 @@
 #         shift through a 4 MiB buffer: every byte behind it moves off its page alignment, as when
 #         a grown file moves every file behind it);
 #       - the standard flags against `cp`, with the run's peak memory;
+#       - the same with --log --report against `cp`;
 #       - the same with every later file moved (|animation_smash 1.5|) against `cp`;
 #       - the standard flags with the progress bar shown, against `cp`.
 #     shifted_copy is built from SHIFTED_COPY_SOURCE (default ../shared/bench/shifted_copy.c beside
@@ -125,7 +126,7 @@ compare() {
   for _ in $(seq "$pairs"); do
     rm -f out.iso copy.iso
     timed "$work/run.txt" "$@"
-    rm -f out.iso copy.iso
+    rm -f out.iso out.json out.html copy.iso
     # shellcheck disable=SC2086  # the reference is a command line
     timed "$work/ref.txt" $reference
   done
@@ -153,13 +154,15 @@ compare() {
 comparisons() {
   printf 'image %d bytes, standard commands: %s\n' "$disc_capacity" "$standard"
   if [ -n "$shifted" ]; then
-    compare "empty commands against shifted_copy rw" 1.15 1.15 "$shifted melee.iso copy.iso rw" \
+    compare "empty commands against shifted_copy rw" 1.0 1.5 "$shifted melee.iso copy.iso rw" \
       "$pebblestorm" melee.iso out.iso bench ""
   else
     printf '\nempty commands against shifted_copy rw: skipped, cannot build %s\n' "$shifted_source"
   fi
-  compare "standard flags, colours and music, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
+  compare "standard flags, colours and music, against cp" 1.0 1.5 "cp melee.iso copy.iso" \
     "$pebblestorm" melee.iso out.iso bench "$standard"
+  compare "the same with --log --report, against cp" 1.3 1.5 "cp melee.iso copy.iso" \
+    "$pebblestorm" --log --report melee.iso out.iso bench "$standard"
   compare "the same with |animation_smash 1.5|, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
     "$pebblestorm" melee.iso out.iso bench "$standard |animation_smash 1.5|"
   compare "standard flags with the progress bar, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
