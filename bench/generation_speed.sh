@@ -142,7 +142,7 @@ compare() {
   peak=$(awk '$3 > m { m = $3 } END { print m }' run.txt)
   printf '\n%s%s (%d pairs; load average %s before, %s after, %d cores)\n' "$name" "${warm_now:+, memory pre-touched}" \
     "$pairs" "$before" "$after" "$cores"
-  printf '  medians: run %.2f s wall, %.2f s cpu, %d page faults; %s %.2f s wall, %.2f s cpu, %d page faults\n' \
+  printf '  medians: run %.2f s wall, %.2f s cpu, %.0f page faults; %s %.2f s wall, %.2f s cpu, %.0f page faults\n' \
     "$(awk '{ print $1 }' run.txt | median)" "$(awk '{ print $2 }' run.txt | median)" "$(awk '{ print $4 }' run.txt | median)" \
     "$(basename "${reference%% *}")" \
     "$(awk '{ print $1 }' ref.txt | median)" "$(awk '{ print $2 }' ref.txt | median)" "$(awk '{ print $4 }' ref.txt | median)"
