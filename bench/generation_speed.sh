@@ -8,12 +8,18 @@
 #         shift through a 4 MiB buffer: every byte behind it moves off its page alignment, as when
 #         a grown file moves every file behind it);
 #       - the standard flags against `cp`, with the run's peak memory;
+#       - the same with --log --report against `cp`;
 #       - the same with every later file moved (|animation_smash 1.5|) against `cp`;
 #       - the standard flags with the progress bar shown, against `cp`.
 #     shifted_copy is built from SHIFTED_COPY_SOURCE (default ../shared/bench/shifted_copy.c beside
 #     the repository); without it that comparison is skipped.
-#     The load average is printed before and after. Above the number of cores the machine is busy
-#     and the figures say nothing: they are printed, marked "busy", with no verdict.
+#     The load average is printed before and after. Above MAX_LOAD (default 1: anything else
+#     running beside) the machine is loaded and the figures say little: they are printed, marked
+#     "busy", with no verdict, never a pass.
+#     With --warm, each comparison is taken a second time with memory pre-touched before every
+#     command (twice the image's length written and let go, so that the pages the run and the copy
+#     take were in use just before: a virtual machine that returns freed pages to its host makes
+#     fresh ones slow), and both sets are printed one after the other.
 #  2. The source's fingerprint: xxh128sum over the full image alone (what a separate pass would
 #     cost) beside the standard run, which takes the fingerprint as the bytes pass.
 #  3. The system calls of one standard run (strace, when installed): how many calls write the image.
@@ -24,6 +30,7 @@
 #     `cp --reflink`'s. Only ranges that keep their place within a block can be shared; the grown
 #     executable moves every later file of the sample by a few bytes, so most of the image is
 #     copied. Skipped with a message where XFS cannot be made or mounted.
+# Usage: generation_speed.sh [--warm]
 # Exits 1 when a target of the timings (1.) is missed, 2 when the machine was too busy to judge. Installs
 # valgrind and xfsprogs when they are missing and it may. BUILD_DIR picks the build (default
 # build); BENCH_DIR where the images go (/tmp; about 5 GB while it runs, removed at the end).
@@ -33,6 +40,13 @@ disc_capacity=1459978240
 pairs="${PAIRS:-7}"
 shifted_source="${SHIFTED_COPY_SOURCE:-$root/../shared/bench/shifted_copy.c}"
 max_kilobytes=$((64 * 1024))
+max_load="${MAX_LOAD:-1}"
+warm=""
+case "${1:-}" in
+  --warm) warm=1 ;;
+  "") ;;
+  *) echo "usage: $0 [--warm]" >&2; exit 1 ;;
+esac
 standard='/random_hitboxes/ /random_throws/ /random_elements/ /random_attributes/ /random_special_attributes/ /random_global/ /random_sfx/ |shuffle_hitboxes_balanced 25|'
 
 for tool in "$pebblestorm" "$sample" /usr/bin/time; do
@@ -64,13 +78,18 @@ fi
 
 cores=$(nproc)
 load() { cut -d' ' -f1 /proc/loadavg; }
-busy() { awk -v l="$1" -v c="$cores" 'BEGIN { exit !(l > c) }'; }
+busy() { awk -v l="$1" -v m="$max_load" 'BEGIN { exit !(l > m) }'; }
+# Twice the image's length (at most half the memory available) written and let go.
+touch_bytes=$(awk -v i="$disc_capacity" '/^MemAvailable:/ { a = $2 * 512; printf "%.0f\n", (2 * i < a) ? 2 * i : a }' /proc/meminfo)
+warm_now=""
+pretouch() { [ -z "$warm_now" ] || python3 -c 'import sys; bytearray(b"\x01") * int(sys.argv[1])' "$touch_bytes"; }
 
 # timed FILE COMMAND...: runs it in the current folder and appends "wall user+system peak_kb
 # page_faults" to FILE.
 timed() {
   local file=$1 start end
   shift
+  pretouch
   start=$EPOCHREALTIME
   /usr/bin/time -f "%U %S %M %R" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt"
   end=$EPOCHREALTIME
@@ -107,7 +126,7 @@ compare() {
   for _ in $(seq "$pairs"); do
     rm -f out.iso copy.iso
     timed "$work/run.txt" "$@"
-    rm -f out.iso copy.iso
+    rm -f out.iso out.json out.html copy.iso
     # shellcheck disable=SC2086  # the reference is a command line
     timed "$work/ref.txt" $reference
   done
@@ -121,8 +140,9 @@ compare() {
   wall=$(awk '{ print $1 / ($5 > 0 ? $5 : 0.0001) }' pairs.txt | median)
   cpu=$(awk '{ print $2 / ($6 > 0 ? $6 : 0.01) }' pairs.txt | median)
   peak=$(awk '$3 > m { m = $3 } END { print m }' run.txt)
-  printf '\n%s (%d pairs; load average %s before, %s after, %d cores)\n' "$name" "$pairs" "$before" "$after" "$cores"
-  printf '  medians: run %.2f s wall, %.2f s cpu, %d page faults; %s %.2f s wall, %.2f s cpu, %d page faults\n' \
+  printf '\n%s%s (%d pairs; load average %s before, %s after, %d cores)\n' "$name" "${warm_now:+, memory pre-touched}" \
+    "$pairs" "$before" "$after" "$cores"
+  printf '  medians: run %.2f s wall, %.2f s cpu, %.0f page faults; %s %.2f s wall, %.2f s cpu, %.0f page faults\n' \
     "$(awk '{ print $1 }' run.txt | median)" "$(awk '{ print $2 }' run.txt | median)" "$(awk '{ print $4 }' run.txt | median)" \
     "$(basename "${reference%% *}")" \
     "$(awk '{ print $1 }' ref.txt | median)" "$(awk '{ print $2 }' ref.txt | median)" "$(awk '{ print $4 }' ref.txt | median)"
@@ -131,20 +151,31 @@ compare() {
   figure "peak memory (KB)" "%6d" "$peak" "$max_kilobytes"
 }
 
-speed_part() {
+comparisons() {
   printf 'image %d bytes, standard commands: %s\n' "$disc_capacity" "$standard"
   if [ -n "$shifted" ]; then
-    compare "empty commands against shifted_copy rw" 1.15 1.15 "$shifted melee.iso copy.iso rw" \
+    compare "empty commands against shifted_copy rw" 1.0 1.5 "$shifted melee.iso copy.iso rw" \
       "$pebblestorm" melee.iso out.iso bench ""
   else
     printf '\nempty commands against shifted_copy rw: skipped, cannot build %s\n' "$shifted_source"
   fi
-  compare "standard flags, colours and music, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
+  compare "standard flags, colours and music, against cp" 1.0 1.5 "cp melee.iso copy.iso" \
     "$pebblestorm" melee.iso out.iso bench "$standard"
+  compare "the same with --log --report, against cp" 1.3 1.5 "cp melee.iso copy.iso" \
+    "$pebblestorm" --log --report melee.iso out.iso bench "$standard"
   compare "the same with |animation_smash 1.5|, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
     "$pebblestorm" melee.iso out.iso bench "$standard |animation_smash 1.5|"
   compare "standard flags with the progress bar, against cp" 1.2 1.5 "cp melee.iso copy.iso" \
     "$pebblestorm" --progress melee.iso out.iso bench "$standard"
+}
+
+speed_part() {
+  comparisons
+  if [ -n "$warm" ]; then
+    warm_now=1
+    comparisons
+    warm_now=""
+  fi
 }
 
 # What the source's fingerprint would cost as a pass of its own (xxh128sum over the full image,
@@ -255,7 +286,7 @@ system_calls
 instruction_count
 reflink_part
 if [ -n "$busy_seen" ]; then
-  printf '\nmachine busy: figures not valid (load average above %d cores while they were taken)\n' "$cores"
+  printf '\nmachine busy: figures not valid (load average above %s while they were taken)\n' "$max_load"
   exit 2
 fi
 exit "$verdict"

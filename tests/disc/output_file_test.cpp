@@ -117,7 +117,7 @@ TEST(OutputFile, EveryCopyMethodWritesTheSameBytes) {
     }
 }
 
-// Progress comes at every mark of output (16 MiB), even inside one long range, and once at the end.
+// Progress comes at every mark of output (a few MiB), even inside one long range, and once at the end.
 TEST(OutputFile, ProgressAtEveryMarkAndAtTheEnd) {
     constexpr std::uint64_t kMark = OutputStream::kReportEvery;
     test::TempFolder folder;

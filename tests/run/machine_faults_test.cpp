@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,14 +60,32 @@ void write_tool(const SampleRun& sample, const fs::path& name, const std::string
     fs::permissions(sample / name, fs::perms::owner_all);
 }
 
-TEST(MachineFaults, FullFileSystemNamesTheOutputAndTheCauseAndKeepsTheEarlierOutput) {
+// The image's whole length is reserved before its first byte, so a disc without room refuses there,
+// naming what the image needs and what the disc has, and nothing is written or left behind.
+TEST(MachineFaults, FullFileSystemIsRefusedBeforeTheCopyWithTheRoomNeededAndFree) {
     const SampleRun sample;
     fs::create_directory(sample / "full");
     const TestMount mount = TestMount::small_tmpfs(sample / "full", 1 << 20);
     if (!mount.refused().empty()) GTEST_SKIP() << mount.refused();
     write_text(sample / "full/out.iso", kEarlierOutput);
-    expect_refused(sample, run_on("melee.iso", "full/out.iso"),
-                   "cannot write the output image full/out.iso: No space left on device");
+    const auto before = snapshot(sample.folder());
+    const ProgramResult run = sample.cli(run_on("melee.iso", "full/out.iso"));
+    EXPECT_EQ(run.exit_code, 1) << run;
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_match(run.err, figures,
+                                 std::regex("error: cannot write the output image full/out\\.iso: it needs ([0-9]+) "
+                                            "bytes and its disc has ([0-9]+) free\n")))
+        << run.err;
+    expect_unchanged(before, snapshot(sample.folder()));
+    // What it needs is the length of the image the same run makes where there is room.
+    ASSERT_EQ(sample.cli(run_on("melee.iso", "roomy.iso")).exit_code, 0);
+    EXPECT_EQ(std::stoull(figures[1]), fs::file_size(sample / "roomy.iso"));
+    // What it has is the room left with the run's own files gone, less at most the few pages its
+    // partial folder and marker held.
+    const std::uint64_t free = std::stoull(figures[2]);
+    const std::uint64_t available = fs::space(sample / "full").available;
+    EXPECT_LE(free, available);
+    EXPECT_GE(free + 16 * 4096, available);
 }
 
 TEST(MachineFaults, ReadOnlyOutputFolderIsRefused) {

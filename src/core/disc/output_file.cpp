@@ -1,10 +1,44 @@
 #include "disc/output_file.hpp"
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "disc/output_stream.hpp"
 #include "disc/piece_merging.hpp"
 #include "disc/source_image.hpp"
+#include "util/error.hpp"
 
 namespace pebble {
+namespace {
+
+// Reserves the image's whole length before its first byte: the file system then lays the file out
+// in one go instead of allocating it page by page as it is written back (several times faster on
+// a machine whose free memory is cold), and a disc without room refuses here, before the copy.
+// A file system without the call goes on without it; posix_fallocate is not used, as it would
+// write the whole length as zeros there.
+void reserve_length(int descriptor, std::uint64_t length, const std::filesystem::path& output) {
+    if (length == 0) return;
+    int refused = 0;
+    do {
+        refused = ::fallocate(descriptor, 0, 0, static_cast<off_t>(length)) == 0 ? 0 : errno;
+    } while (refused == EINTR);
+    if (refused != ENOSPC && refused != EDQUOT && refused != EFBIG) return;
+    const std::string cannot = "cannot write the output image " + output.string() + ": ";
+    if (refused != ENOSPC) throw Error(cannot + std::strerror(refused));
+    // What a refused call may have taken is given back first, so that the free figure is the disc's.
+    struct statvfs disc {};
+    const bool measured = ::ftruncate(descriptor, 0) == 0 && ::fstatvfs(descriptor, &disc) == 0;
+    const std::uint64_t free = measured ? std::uint64_t{disc.f_bavail} * disc.f_frsize : 0;
+    throw Error(cannot + "it needs " + std::to_string(length) + " bytes and its disc has " + std::to_string(free) +
+                " free");
+}
+
+}  // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& output, CopyMethod method, std::shared_ptr<PartialFolder> folder)
     : file_(output, "the output image", std::move(folder)), method_(method) {}
@@ -12,6 +46,7 @@ OutputFile::OutputFile(const std::filesystem::path& output, CopyMethod method, s
 void OutputFile::write(const ImageLayout& layout, const SourceImage& source, const Progress& progress,
                        SourceFingerprint* fingerprint) {
     const std::uint64_t total = layout.length();
+    reserve_length(file_.descriptor(), total, file_.path());
     OutputStream stream(
         file_, method_,
         [&](std::uint64_t position) {

@@ -18,15 +18,17 @@ class SourceFingerprint;
 // - blocks shared with the source (clone) where a range keeps its place within a block;
 // - an in-kernel copy where it keeps its place within a page: the kernel copies a range that
 //   moved off its page alignment several times slower than a read and a write do;
-// - otherwise, and for everything short, through one reused buffer that gathers neighbouring
-//   pieces into one write.
+// - otherwise, and for everything short, through a few reused buffers that gather neighbouring
+//   pieces into one write each, filled on the calling thread while a writer thread writes the
+//   last (see WritePipeline).
 // A way refused once is not tried again for the rest of the output. `reached` is called each time
 // the output passes a multiple of kReportEvery bytes, so a long copy still shows progress.
 class OutputStream {
 public:
-    // Small enough that a stop asked for between reports is seen well within 100 ms; large enough
-    // that reporting costs nothing measurable.
-    static constexpr std::uint64_t kReportEvery = std::uint64_t{16} << 20;
+    // Small enough that a stop asked for between reports is seen well within 100 ms even where the
+    // file is written slowly (filling runs no further ahead of the writer than its buffers, so up
+    // to this much is written after the stop); large enough that reporting costs nothing measurable.
+    static constexpr std::uint64_t kReportEvery = std::uint64_t{4} << 20;
     using Reached = std::function<void(std::uint64_t position)>;
 
     // `fingerprint`, if given, takes the bytes of its source as they pass.

@@ -2,32 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "disc/opened_file.hpp"
-#include "util/partial_file.hpp"
 
 namespace pebble {
-namespace {
-
-// Whole pages on both ends: a write of a full buffer then covers whole pages of the file's cache.
-constexpr std::size_t kAlignment = 4096;
-
-}  // namespace
-
-WriteBuffer::WriteBuffer(PartialFile& out)
-    : out_(out), data_(static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, kSize))) {
-    if (!data_) throw std::bad_alloc();
-}
 
 template <typename Fill>
 void WriteBuffer::append_with(std::uint64_t length, Fill&& fill) {
     for (std::uint64_t done = 0; done < length;) {
-        const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kSize - used_));
-        fill(std::span(data_.get() + used_, part), done);
+        if (room_.empty()) room_ = pipeline_.take();
+        const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, room_.size() - used_));
+        fill(room_.subspan(used_, part), done);
         used_ += part;
         done += part;
-        if (used_ == kSize) flush();
+        if (used_ == room_.size()) send();
     }
 }
 
@@ -48,10 +36,15 @@ void WriteBuffer::append_range(const OpenedFile& source, std::uint64_t offset, s
     });
 }
 
-void WriteBuffer::flush() {
-    if (used_ == 0) return;
-    out_.write(std::span(data_.get(), used_));
+void WriteBuffer::send() {
+    pipeline_.send(used_);
+    room_ = {};
     used_ = 0;
+}
+
+void WriteBuffer::flush() {
+    if (!room_.empty()) send();
+    pipeline_.drain();
 }
 
 }  // namespace pebble

@@ -1,26 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <span>
+
+#include "disc/write_pipeline.hpp"
 
 namespace pebble {
 
 class OpenedFile;
 class PartialFile;
 
-// One reused, page-aligned buffer between the output's pieces and its file: small pieces (changed
-// files, filler, short moved ranges) and ranges the kernel would copy slowly are gathered in it
-// and reach the file in one write each time it fills, so a row of thousands of small pieces costs
-// a handful of calls. Whatever it still holds must be flushed before anything else writes to the
-// file.
+// Gathers the output's pieces (changed files, filler, moved ranges read from their files) into the
+// pipeline's buffers, each sent to the file when it is full, so a row of thousands of small pieces
+// costs a handful of writes and reading overlaps with writing. Whatever it still holds must be
+// flushed before anything else writes to the file.
 class WriteBuffer {
 public:
-    static constexpr std::size_t kSize = std::size_t{4} << 20;
-
-    explicit WriteBuffer(PartialFile& out);
+    explicit WriteBuffer(PartialFile& out) : pipeline_(out) {}
 
     void append(std::span<const std::uint8_t> bytes);
     void append_zeros(std::uint64_t length);
@@ -28,19 +25,19 @@ public:
     // if given, is shown each part read, before it is written.
     using Seen = std::function<void(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
     void append_range(const OpenedFile& source, std::uint64_t offset, std::uint64_t length, const Seen& seen = {});
+    // Sends what is gathered and waits until all of it is in the file.
     void flush();
 
 private:
-    // Fills the buffer `length` bytes at a time as far as it has room, writing it out whenever it
-    // is full; `fill(room, done)` fills `room` with the bytes from `done` bytes into the piece.
+    // Fills buffers as far as each has room, sending each when it is full; `fill(room, done)`
+    // fills `room` with the bytes from `done` bytes into the piece.
     template <typename Fill>
     void append_with(std::uint64_t length, Fill&& fill);
+    // Sends the buffer being filled, full or not.
+    void send();
 
-    struct Free {
-        void operator()(std::uint8_t* data) const { std::free(data); }
-    };
-    PartialFile& out_;
-    std::unique_ptr<std::uint8_t[], Free> data_;
+    WritePipeline pipeline_;
+    std::span<std::uint8_t> room_;  // the buffer being filled; empty: none taken
     std::size_t used_ = 0;
 };
 

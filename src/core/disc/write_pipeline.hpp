@@ -1,0 +1,71 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace pebble {
+
+class PartialFile;
+
+// A writer thread behind the thread that fills the output: a few reused, page-aligned buffers go
+// round between them, so reading the next part of the image overlaps with writing the last one
+// (measured on the full-size image with the standard flags: over a quarter off the run). Buffers
+// reach the file in the order they were sent. A failed write is thrown on the filling thread at
+// its next `take` or `drain`; the object's end stops the writer at once, within the write it is in.
+class WritePipeline {
+public:
+    // Large enough that each write costs next to nothing per byte, small enough that a buffer
+    // stays in a core's cache between its read and its write (chosen by the bench: 1 MiB beat
+    // 256 KiB, 512 KiB, 2 MiB and 4 MiB).
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+    static constexpr std::size_t kBufferCount = 4;
+
+    explicit WritePipeline(PartialFile& out);
+    WritePipeline(const WritePipeline&) = delete;
+    WritePipeline& operator=(const WritePipeline&) = delete;
+
+    // A free buffer of kBufferSize bytes to fill, waiting for the writer to give one back.
+    std::span<std::uint8_t> take();
+    // Sends the first `used` bytes of the buffer last taken to the file.
+    void send(std::size_t used);
+    // Waits until everything sent is in the file.
+    void drain();
+
+private:
+    struct Free {
+        void operator()(std::uint8_t* data) const { std::free(data); }
+    };
+    using Buffer = std::unique_ptr<std::uint8_t[], Free>;
+    struct Filled {
+        std::uint8_t* data;
+        std::size_t used;
+    };
+
+    void write_all(const std::stop_token& stop);
+    // Rethrows what the writer failed with, if it did; called with the lock held.
+    void rethrow_failure() const;
+
+    PartialFile& out_;
+    std::vector<Buffer> buffers_;
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::vector<std::uint8_t*> free_;  // guarded by mutex_
+    std::deque<Filled> filled_;        // guarded by mutex_
+    bool writing_ = false;             // guarded by mutex_: the writer holds a buffer
+    std::exception_ptr failure_;       // guarded by mutex_
+    std::uint8_t* taken_ = nullptr;    // the filling thread's buffer
+    // Last: it stops and joins first, while everything it uses still stands.
+    std::jthread writer_;
+};
+
+}  // namespace pebble
