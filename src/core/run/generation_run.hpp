@@ -111,6 +111,7 @@ private:
     void apply_commands();
     void inject_frame_speeds();
     void write_fighter_data();
+    void take_result_values();
     void digest_inputs(const std::string& source_fingerprint);
     void write_log();
     void write_report();
