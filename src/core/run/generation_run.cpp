@@ -141,6 +141,10 @@ void GenerationRun::check_color_catalogue() {
         looked_at = nullptr;
         MeleeFile* file = disc_->fst().find_file(name);
         if (!file) return nullptr;
+        if (disc_->fst().find_file(kBannerFile) == file) {
+            looked_at = &kReferenceBanner;
+            return run_banner();
+        }
         for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
             if (disc_->fst().find_file(kReplacements[i].image_file) != file) continue;
             SharedBytes& data = replacement_data_[i];
@@ -231,13 +235,22 @@ void GenerationRun::expand_executable() { expand_dol(*disc_); }
 
 void GenerationRun::write_title_and_banner() {
     set_game_name(*disc_, kGameTitle);
-    // Made and installed in memory: a banner file beside the program would be shared by every
-    // run started there, and the program folder may not be writable.
-    const Bytes reference = read_whole_file(require(kReferenceBanner));
-    read_files_.push_back({std::string(kReferenceBanner.path), sha256_hex(reference)});
-    disc_->replace_file_data("opening.bnr", with_context(std::string(kReferenceBanner.path), [&] {
-                                 return std::make_shared<Bytes>(make_banner(reference, request_.seed));
-                             }));
+    SharedBytes banner = run_banner();
+    read_files_.push_back({std::string(kReferenceBanner.path), banner_reference_digest_});
+    disc_->replace_file_data(kBannerFile, std::move(banner));
+}
+
+// Made once and in memory: a banner file beside the program would be shared by every run started
+// there, and the program folder may not be writable. The colour check sees the same bytes the
+// image gets.
+SharedBytes GenerationRun::run_banner() {
+    if (!banner_) {
+        const Bytes reference = read_whole_file(require(kReferenceBanner));
+        banner_reference_digest_ = sha256_hex(reference);
+        banner_ = with_context(std::string(kReferenceBanner.path),
+                               [&] { return std::make_shared<Bytes>(make_banner(reference, request_.seed)); });
+    }
+    return banner_;
 }
 
 void GenerationRun::install_replacements() {
