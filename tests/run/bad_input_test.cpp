@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "disc/banner.hpp"
 #include "run/file_table_reader.hpp"
 #include "run/refusal.hpp"
 #include "run/sample_run.hpp"
@@ -331,6 +332,22 @@ std::vector<BadInput> bad_inputs() {
                                  std::to_string(texture) + " bytes) lies outside the file (" + std::to_string(size) +
                                  " bytes)" + kStageKitFile;
                       }),
+        // The banner the run installs is shorter than the source's: the check sees the run's.
+        bad_catalogue(
+            "texture past the end of the banner the run installs",
+            [](const SampleRun& sample, nlohmann::ordered_json& json) {
+                constexpr std::size_t kShortBanner = kLongTitleOffset + kLongTitleSize;
+                Bytes banner = read_whole_file(sample / "Data/opening_ref.bnr");
+                banner.resize(kShortBanner);
+                write_whole_file(sample / "Data/opening_ref.bnr", banner);
+                json["groups"][0]["file"] = "opening.bnr";
+                json["groups"][0]["textures"] = {{{"offset", kShortBanner - 8}, {"size", 15}, {"format", "RGB5A3"}}};
+                json["groups"][0]["records"] = nlohmann::ordered_json::array();
+                return "group 1 (opening.bnr): opening.bnr: RGB5A3 texture at " + std::to_string(kShortBanner - 8) +
+                       " (15 bytes) lies outside the file (" + std::to_string(kShortBanner) +
+                       " bytes); that file is the kit file Data/opening_ref.bnr (the reference banner the "
+                       "seed is written into)";
+            }),
         bad_catalogue("record past the end of its file",
                       [](const SampleRun& sample, nlohmann::ordered_json& json) {
                           const std::uint64_t size = kit_stage_size(sample);

@@ -52,7 +52,8 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
         const fs::path folder(target.folder);
         if (target.folder == sample::kMissingMusicFolder || target.folder == sample::kEmptyMusicFolder) {
             if (target.folder == sample::kMissingMusicFolder) {
-                EXPECT_EQ(next_line(), "warning: Path not found! " + folder.string());
+                EXPECT_EQ(next_line(), "warning: Path not found! " + folder.string() + "; the track " +
+                                           std::string(target.game_file) + " keeps its own music");
             }
             EXPECT_EQ(extracted(target.game_file), source_track(target.game_file));
             continue;

@@ -95,7 +95,7 @@ def songs(folder):
 
 def random_music(files, used, folder, game_file, attempts=0):
     if not os.path.isdir(folder):
-        print("warning: Path not found! " + folder)
+        print("warning: Path not found! " + folder + "; the track " + game_file + " keeps its own music")
         return ""
     entries = songs(folder)
     if not entries:

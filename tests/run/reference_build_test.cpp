@@ -21,7 +21,7 @@ struct ReferenceCase {
     std::string build_code;
     bool music = false;
     std::function<void(const SampleRun&)> change_music = nullptr;
-    std::string music_error = "";  // what the paired tracks print instead of a song
+    std::string music_error = "";  // what the two paired tracks print, one after the other, instead of a song
 };
 
 // The sample's chiptune folder gone, or left empty: the paired tracks get no song, so neither do
@@ -44,8 +44,10 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         {0, "abc", "", true},
         {2, "Pebble 42", "", true},
         {1, "xyz", "CODE", true},  // "inis2_01.hps" first draws the song of "inis1_01.hps" and draws again
-        {0, "abc", "", true, remove_chiptune, "warning: Path not found! music/chiptune\nMUSIC ERROR???\n"},
-        {0, "abc", "", true, empty_chiptune, "MUSIC ERROR???\n"},
+        {0, "abc", "", true, remove_chiptune,
+         "warning: Path not found! music/chiptune; the track inis1_01.hps keeps its own music\nMUSIC ERROR???\n"
+         "warning: Path not found! music/chiptune; the track inis2_01.hps keeps its own music\nMUSIC ERROR???\n"},
+        {0, "abc", "", true, empty_chiptune, "MUSIC ERROR???\nMUSIC ERROR???\n"},
         // The colour state's fun value is 100 for this seed: new offsets after every colour call.
         {0, "35", ""},
     };
@@ -82,8 +84,7 @@ TEST(ReferenceBuild, OutputEqualsThePlainBuildByteForByte) {
         if (test.music_error.empty()) {
             EXPECT_EQ(oracle.out.find("MUSIC ERROR???"), std::string::npos);
         } else {
-            EXPECT_NE(oracle.out.find(test.music_error + test.music_error), std::string::npos)
-                << "both paired tracks, one after the other";
+            EXPECT_NE(oracle.out.find(test.music_error), std::string::npos);
         }
 
         const std::string ours = sample.read(output);

@@ -13,6 +13,7 @@ inline constexpr std::string_view kGameTitle = "Pebblestorm v" PEBBLE_VERSION " 
 // The header's game-title field.
 inline constexpr std::uint64_t kGameTitleOffset = 0x20;
 inline constexpr std::size_t kGameTitleSize = 992;
+inline constexpr std::string_view kBannerFile = "opening.bnr";
 inline constexpr std::string_view kBannerSuffix = " - Pebblestorm v" PEBBLE_VERSION;
 // The banner's long-title field, where the seed's line goes.
 inline constexpr std::size_t kLongTitleOffset = 0x1860;

@@ -138,7 +138,7 @@ void check_not_ours(const std::filesystem::path& source, std::span<const std::ui
 }
 
 void check_banner_not_ours(const std::filesystem::path& source, DiscImage& disc) {
-    const MeleeFile* banner = disc.fst().find_file("opening.bnr");
+    const MeleeFile* banner = disc.fst().find_file(kBannerFile);
     if (!banner || banner->source_size < kLongTitleOffset + kLongTitleSize) return;
     const std::string line =
         field_text(disc.source().read(std::uint64_t{banner->source_offset} + kLongTitleOffset, kLongTitleSize));

@@ -33,7 +33,9 @@ std::string MusicReplacer::random_music(const std::string& folder, std::string_v
     std::error_code ignored;
     if (!std::filesystem::is_directory(folder, ignored)) {
         // Under --quiet, as the song lines: a missing folder only means the track keeps its music.
-        if (name_songs_) messages_("warning: Path not found! " + folder);
+        if (name_songs_)
+            messages_("warning: Path not found! " + folder + "; the track " + std::string(game_file) +
+                      " keeps its own music");
         return {};
     }
     // Listed once: every redraw picks from the same list the first draw did.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "music/track_name.hpp"
 #include "report/fighter_changes.hpp"
 #include "report/generation_log.hpp"
 #include "report/html_writer.hpp"
@@ -232,7 +233,7 @@ void music(HtmlWriter& page, const RunSnapshot& run) {
     head_row(page, {"Track", "Song"});
     for (const TrackMusic& track : run.music) {
         page.open("tr");
-        page.element("td", track.track);
+        page.element("td", track_name(track.track));
         if (track.song.empty()) {
             page.element("td", "kept", {{"class", "none"}});
         } else {

@@ -58,29 +58,46 @@ void GenerationRun::run() {
     find_share();
     check_music_folder();
     lock_output();
-    progress_.step(RunStage::opening, 0.0);
-    open_image();
-    progress_.step(RunStage::fighters, 0.0);
-    load_fighters();
-    open_common_constants();
-    init_color_state();
-    write_patched_executable();
-    expand_executable();
-    write_title_and_banner();
-    install_replacements();
-    progress_.step(RunStage::colours, 0.0);
-    seed_generator();  // colours come from a freshly seeded generator, whatever was drawn before
-    recolor();
-    progress_.step(RunStage::music, 0.0);
-    replace_music();
-    progress_.step(RunStage::commands, 0.0);
-    apply_commands();
-    inject_frame_speeds();
-    write_fighter_data();
+    struct Step {
+        RunStage stage;
+        void (GenerationRun::*work)();
+    };
+    static constexpr Step kSteps[] = {
+        {RunStage::opening, &GenerationRun::open_image},
+        {RunStage::fighters, &GenerationRun::load_fighters},
+        {RunStage::fighters, &GenerationRun::open_common_constants},
+        {RunStage::fighters, &GenerationRun::init_color_state},
+        {RunStage::fighters, &GenerationRun::write_patched_executable},
+        {RunStage::fighters, &GenerationRun::expand_executable},
+        {RunStage::fighters, &GenerationRun::write_title_and_banner},
+        {RunStage::fighters, &GenerationRun::install_replacements},
+        // Colours come from a freshly seeded generator, whatever was drawn before.
+        {RunStage::colours, &GenerationRun::seed_generator},
+        {RunStage::colours, &GenerationRun::recolor},
+        {RunStage::music, &GenerationRun::replace_music},
+        {RunStage::commands, &GenerationRun::apply_commands},
+        {RunStage::commands, &GenerationRun::inject_frame_speeds},
+        {RunStage::commands, &GenerationRun::write_fighter_data},
+        {RunStage::commands, &GenerationRun::take_result_values},
+        // The seed hash, and so the log and the page, wait for the image: the source's fingerprint
+        // is taken as its bytes pass into it.
+        {RunStage::commands, &GenerationRun::build_image},
+    };
+    // A stop is seen between any two steps, not only where a stage begins.
+    const Step* previous = nullptr;
+    for (const Step& step : kSteps) {
+        if (!previous || previous->stage != step.stage) {
+            progress_.step(step.stage, 0.0);
+        } else {
+            progress_.stop_if_asked();
+        }
+        (this->*step.work)();
+        previous = &step;
+    }
+}
+
+void GenerationRun::take_result_values() {
     if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored, stop());
-    // The seed hash, and so the log and the page, wait for the image: the source's fingerprint is
-    // taken as its bytes pass into it.
-    build_image();
 }
 
 void GenerationRun::seed_generator() { random_.seed(request_.seed); }
@@ -124,6 +141,10 @@ void GenerationRun::check_color_catalogue() {
         looked_at = nullptr;
         MeleeFile* file = disc_->fst().find_file(name);
         if (!file) return nullptr;
+        if (disc_->fst().find_file(kBannerFile) == file) {
+            looked_at = &kReferenceBanner;
+            return run_banner();
+        }
         for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
             if (disc_->fst().find_file(kReplacements[i].image_file) != file) continue;
             SharedBytes& data = replacement_data_[i];
@@ -214,13 +235,22 @@ void GenerationRun::expand_executable() { expand_dol(*disc_); }
 
 void GenerationRun::write_title_and_banner() {
     set_game_name(*disc_, kGameTitle);
-    // Made and installed in memory: a banner file beside the program would be shared by every
-    // run started there, and the program folder may not be writable.
-    const Bytes reference = read_whole_file(require(kReferenceBanner));
-    read_files_.push_back({std::string(kReferenceBanner.path), sha256_hex(reference)});
-    disc_->replace_file_data("opening.bnr", with_context(std::string(kReferenceBanner.path), [&] {
-                                 return std::make_shared<Bytes>(make_banner(reference, request_.seed));
-                             }));
+    SharedBytes banner = run_banner();
+    read_files_.push_back({std::string(kReferenceBanner.path), banner_reference_digest_});
+    disc_->replace_file_data(kBannerFile, std::move(banner));
+}
+
+// Made once and in memory: a banner file beside the program would be shared by every run started
+// there, and the program folder may not be writable. The colour check sees the same bytes the
+// image gets.
+SharedBytes GenerationRun::run_banner() {
+    if (!banner_) {
+        const Bytes reference = read_whole_file(require(kReferenceBanner));
+        banner_reference_digest_ = sha256_hex(reference);
+        banner_ = with_context(std::string(kReferenceBanner.path),
+                               [&] { return std::make_shared<Bytes>(make_banner(reference, request_.seed)); });
+    }
+    return banner_;
 }
 
 void GenerationRun::install_replacements() {

@@ -111,6 +111,8 @@ private:
     void apply_commands();
     void inject_frame_speeds();
     void write_fighter_data();
+    SharedBytes run_banner();
+    void take_result_values();
     void digest_inputs(const std::string& source_fingerprint);
     void write_log();
     void write_report();
@@ -136,6 +138,8 @@ private:
     // The replacement files the colour check read, by their place in kReplacements, until they
     // are installed.
     std::array<SharedBytes, std::size(kReplacements)> replacement_data_;
+    SharedBytes banner_;  // the banner the image gets, made when first asked for
+    std::string banner_reference_digest_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
     std::optional<PartialFile> report_;   // like the log
