@@ -8,15 +8,8 @@
 # the build (default build); BENCH_DIR where the image goes (/tmp; about 1.5 GB while it runs).
 set -euo pipefail
 source "$(dirname "$0")/build_tools.sh"
-disc_capacity=1459978240
 runs="${RUNS:-5}"
-for tool in "$pebblestorm" "$sample" chromium; do
-  command -v "$tool" >/dev/null || [ -x "$tool" ] || { echo "missing $tool (build first; chromium from scripts/install-deps.sh)" >&2; exit 1; }
-done
-
-work="$(mktemp -d "${BENCH_DIR:-/tmp}/pebble-page-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-"$sample" "$work/full" --pad-to "$disc_capacity" --music >/dev/null
+make_full_size_sample page chromium
 (cd "$work/full" && "$pebblestorm" --quiet --report melee.iso out.iso bench '/random_hitboxes/ /random_attributes/' >/dev/null)
 rm -f "$work/full/out.iso" "$work/full/melee.iso"
 

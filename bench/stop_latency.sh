@@ -8,15 +8,8 @@
 # test: run it on a quiet machine. BUILD_DIR picks the build; BENCH_DIR where the image goes.
 set -euo pipefail
 source "$(dirname "$0")/build_tools.sh"
-disc_capacity=1459978240
 moments="${MOMENTS:-20}"
-for tool in "$pebblestorm" "$sample" xdelta3; do
-  command -v "$tool" >/dev/null || [ -x "$tool" ] || { echo "missing $tool (build first)" >&2; exit 1; }
-done
-
-work="$(mktemp -d "${BENCH_DIR:-/tmp}/pebble-stop-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-"$sample" "$work/full" --pad-to "$disc_capacity" --music >/dev/null
+make_full_size_sample stop xdelta3
 commands="$(python3 -c 'print("|hitbox_damage 1:4| " * 6000)')"
 
 python3 - "$work/full" "$pebblestorm" "$moments" "$commands" <<'PY'
