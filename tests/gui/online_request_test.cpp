@@ -174,13 +174,37 @@ private slots:
         expect_no_link(test, "No share link: the online seed service could not be reached (");
     }
 
+    // A refusal's one line is the reason shown, as plain text; any other answer is only its status.
+    void a_refused_answer_is_told_on_the_result_screen_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refusal") << 400 << QByteArray("seed refused: the seed is empty\n")
+                                 << "No share link: the service refused the seed: seed refused: the seed is empty.";
+        QTest::newRow("refusal as markup")
+            << 400 << QByteArray("<b>no</b>.\r\n") << "No share link: the service refused the seed: <b>no</b>.";
+        QTest::newRow("refusal of many lines")
+            << 429 << QByteArray("slow down\nnow") << "No share link: the online seed service answered with error 429.";
+        QTest::newRow("refusal not UTF-8")
+            << 400 << QByteArray("bad \xff") << "No share link: the online seed service answered with error 400.";
+        QTest::newRow("refusal too long")
+            << 413 << QByteArray(1000, 'a') << "No share link: the online seed service answered with error 413.";
+        QTest::newRow("empty refusal") << 400 << QByteArray("\n")
+                                       << "No share link: the online seed service answered with error 400.";
+        QTest::newRow("server error") << 503 << QByteArray("busy")
+                                      << "No share link: the online seed service answered with error 503.";
+    }
     void a_refused_answer_is_told_on_the_result_screen() {
-        LocalHttpServer server(503, "busy");
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        LocalHttpServer server(status, body);
         WindowUnderTest test({{"Online Service", server.address().toStdString()}, {"Online Seed", 1}});
         run_online(test);
         QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
         QCOMPARE(test.prompts.errors, QStringList());
-        expect_no_link(test, "No share link: the online seed service answered with error 503.");
+        QCOMPARE(test.window->result_screen().online_text(), shown);
+        expect_no_link(test, shown);
     }
 
     // A listener that takes the connection and never completes TLS, or answers once the time is

@@ -119,6 +119,7 @@ private slots:
             std::make_unique<PebblestormWindow>(WindowFiles::read(), test.prompts, Random());
         Json on_disk = read_json_file("Data/options.json", 1 << 20);
         on_disk["Online Service"] = "https://seeds.example.org";
+        on_disk["Online Service CA"] = "Data/seeds-ca.pem";
         write_json_file("Data/options.json", on_disk);
 
         test.main().iso_field()->setText("/games/first.iso");
@@ -128,6 +129,7 @@ private slots:
 
         const Options saved = Options::read("Data/options.json");
         QCOMPARE(saved.online_service(), std::string("https://seeds.example.org"));
+        QCOMPARE(saved.online_service_authority(), std::string("Data/seeds-ca.pem"));
         QCOMPARE(saved.iso_path(), std::string("/games/first.iso"));
         const auto ticks = saved.ticked_flags();
         QVERIFY(ticks &&

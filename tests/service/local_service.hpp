@@ -4,23 +4,15 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "seed_service.hpp"
 #include "sqlite_store.hpp"
 #include "support/temp_folder.hpp"
+#include "support/test_certificate.hpp"
 
 namespace pebble::test {
-
-// A self-signed certificate for 127.0.0.1 made by `openssl req` in `folder` (never one kept in
-// the repository); nothing when openssl cannot make one.
-struct TestCertificate {
-    std::filesystem::path certificate;
-    std::filesystem::path key;
-};
-std::optional<TestCertificate> make_test_certificate(const std::filesystem::path& folder);
 
 // The seed service on a free loopback port in this process, over SQLite in a temporary folder.
 class LocalService {

@@ -17,6 +17,7 @@ constexpr const char* kShowCommands = "Show Commands";
 constexpr const char* kLog = "Log";
 constexpr const char* kReport = "Report";  // optional: options files from before it mean "off"
 constexpr const char* kOnlineService = "Online Service";
+constexpr const char* kOnlineServiceAuthority = "Online Service CA";  // optional, set by hand
 constexpr const char* kLinks = "Links";
 // Optional, like the spoiler box: options files from before them keep the defaults.
 constexpr const char* kTickedFlags = "Ticked Flags";
@@ -83,6 +84,7 @@ bool Options::report() const {
     return member != json_.end() && member->is_number_integer() && member->get<long long>() == 1;
 }
 std::string Options::online_service() const { return optional_text(json_, kOnlineService); }
+std::string Options::online_service_authority() const { return optional_text(json_, kOnlineServiceAuthority); }
 
 // Anything but a list of texts is as good as unsaved: the catalogue's defaults stand.
 std::optional<std::vector<std::string>> Options::ticked_flags() const {

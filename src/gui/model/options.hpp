@@ -31,6 +31,9 @@ public:
     bool log() const;
     bool report() const;  // the spoiler page box; off when the file does not say
     std::string online_service() const;
+    // The PEM file of a self-hosted service's own certificate authority, relative to the program
+    // folder (where the window runs); empty when the service needs none.
+    std::string online_service_authority() const;
     // The item names of the ticked flag rows; nothing when no start has saved them yet (the
     // catalogue's defaults then stand).
     std::optional<std::vector<std::string>> ticked_flags() const;

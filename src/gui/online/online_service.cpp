@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QStringDecoder>
 #include <QTimer>
 #include <nlohmann/json.hpp>
 
@@ -24,15 +26,43 @@ std::optional<QUrl> share_link(const QByteArray& body) {
     return url;
 }
 
+// A refusal's body as the reason to show: one line of readable UTF-8, else nothing.
+std::optional<QString> refusal_line(QByteArray body) {
+    if (body.size() > OnlineSeedRequest::kRefusalLimit) return std::nullopt;
+    if (body.endsWith('\n')) body.chop(1);
+    if (body.endsWith('\r')) body.chop(1);
+    QStringDecoder decode(QStringDecoder::Utf8);
+    QString line = decode(body);
+    if (decode.hasError()) return std::nullopt;
+    line = line.trimmed();
+    for (const QChar c : line) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph) {
+            return std::nullopt;
+        }
+    }
+    // The result screen ends the sentence itself.
+    while (line.endsWith('.')) line.chop(1);
+    if (line.isEmpty()) return std::nullopt;
+    return line;
+}
+
+bool is_refusal(int status) { return status >= 400 && status < 500; }
+
 }  // namespace
 
-OnlineService::OnlineService(const QString& address) : base_(address.trimmed(), QUrl::StrictMode) {
+OnlineService::OnlineService(const QString& address, const QString& authority_file)
+    : base_(address.trimmed(), QUrl::StrictMode) {
     if (address.trimmed().isEmpty()) {
         problem_ = "Online: no service set";
     } else if (!base_.isValid() || base_.host().isEmpty()) {
         problem_ = "Online: bad address";
     } else if (base_.scheme() != "https" && !(base_.scheme() == "http" && is_loopback(base_.host()))) {
         problem_ = "Online: needs https";
+    } else if (!authority_file.isEmpty()) {
+        authorities_ =
+            QSslCertificate::fromPath(authority_file, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        if (authorities_.isEmpty()) problem_ = "Online: CA file unreadable";
     }
 }
 
@@ -50,6 +80,12 @@ OnlineSeedRequest::OnlineSeedRequest(const OnlineService& service, const QString
     QNetworkRequest request(service.generate_url());
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     request.setTransferTimeout(time_limit_ms);
+    if (!service.authorities().isEmpty()) {
+        // Added to the trusted authorities; the peer is verified as for any other service.
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(service.authorities());
+        request.setSslConfiguration(tls);
+    }
     const nlohmann::ordered_json body = {{"seed", seed.toStdString()}, {"flags", commands.toStdString()}};
     const std::string text = body.dump();
     QNetworkReply* reply = network_.post(request, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
@@ -94,7 +130,9 @@ void OnlineSeedRequest::on_reply(QNetworkReply* reply) {
         if (!link) reason_ = "the online seed service's answer held no web address";
     } else {
         outcome_ = Outcome::no_link;
-        reason_ = QString("the online seed service answered with error %1").arg(status.toInt());
+        const auto line = is_refusal(status.toInt()) ? refusal_line(reply->read(kRefusalLimit + 1)) : std::nullopt;
+        reason_ = line ? "the service refused the seed: " + *line
+                       : QString("the online seed service answered with error %1").arg(status.toInt());
     }
     QTimer::singleShot(0, this, &OnlineSeedRequest::finished);
 }

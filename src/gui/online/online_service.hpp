@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -12,10 +13,12 @@ namespace pebble::gui {
 
 // The online seed service as "Online Service" in the options names it. Only https addresses are
 // used, so the reply is always from a verified host; plain http is accepted for loopback hosts
-// alone, where no network sits between the program and the service (local testing).
+// alone, where no network sits between the program and the service (local testing). A
+// self-hosted service with its own certificate authority names that authority's PEM file: it is
+// trusted beside the system's, and the host is still verified against them.
 class OnlineService {
 public:
-    explicit OnlineService(const QString& address);
+    explicit OnlineService(const QString& address, const QString& authority_file = {});
 
     bool usable() const { return problem_.isEmpty(); }
     // Why the service cannot be used, short enough for the online box's label; empty when it can.
@@ -23,9 +26,12 @@ public:
     QString host() const { return base_.host(); }
     // The address of the request: the service's address with "/generate" added to its path.
     QUrl generate_url() const;
+    // The certificates of the named authority file; none when no file is named.
+    const QList<QSslCertificate>& authorities() const { return authorities_; }
 
 private:
     QUrl base_;
+    QList<QSslCertificate> authorities_;
     QString problem_;
 };
 
@@ -42,6 +48,8 @@ public:
 
     static constexpr int kTimeLimitMs = 15000;
     static constexpr qint64 kReplyLimit = 64 * 1024;
+    // A refusal's reason is shown only when it is one line of at most this many bytes.
+    static constexpr qint64 kRefusalLimit = 400;
 
     OnlineSeedRequest(const OnlineService& service, const QString& seed, const QString& commands,
                       QObject* parent = nullptr, int time_limit_ms = kTimeLimitMs);

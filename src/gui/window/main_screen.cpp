@@ -123,7 +123,9 @@ MainScreen::MainScreen(FlagCatalogues catalogues, const MainScreenStart& start, 
     online_box_->setChecked(online.usable() && start.online_seed);
     online_box_->setEnabled(online.usable());
     if (!online.usable())
-        online_box_->setToolTip("Set \"Online Service\" in Data/options.json to an https:// address.");
+        online_box_->setToolTip(
+            "Set \"Online Service\" in Data/options.json to an https:// address, and "
+            "\"Online Service CA\" to the PEM file of its own certificate authority if it has one.");
     log_box_ = new QCheckBox("Generate JSON log", this);
     log_box_->setChecked(start.log);
     report_box_ = new QCheckBox("Generate spoiler page", this);

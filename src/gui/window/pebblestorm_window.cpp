@@ -49,7 +49,8 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
       options_(std::move(files.options)),
       prompts_(prompts),
       random_(std::move(random)),
-      online_service_(QString::fromStdString(options_.online_service())) {
+      online_service_(QString::fromStdString(options_.online_service()),
+                      QString::fromStdString(options_.online_service_authority())) {
     setWindowTitle(texts::kWindowTitle);
     setWindowIcon(QIcon(kLogoIcon));
     qApp->installEventFilter(new EnterPressesButtons(this));

@@ -112,6 +112,7 @@ ResultScreen::ResultScreen(const QString& affirmation, const QString& treat, con
     layout->addLayout(seed_row);
 
     online_text_ = text_label("", 14, this);
+    online_text_->setTextFormat(Qt::PlainText);  // a refusal's reason is the service's own text
     layout->addWidget(online_text_);
     link_row_ = new QWidget(this);
     auto* link_layout = centred_row();
