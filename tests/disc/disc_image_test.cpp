@@ -117,17 +117,17 @@ TEST_F(TinyDiscTest, GameNameFillsOnlyTheTitleField) {
 TEST_F(TinyDiscTest, PatchedExecutableMustFitTheRegion) {
     const auto patched = folder / "patched.dol";
     write_whole_file(patched, Bytes(0x40, 0xEE));
-    disc->patch_dol(patched);
+    disc->write_dol(disc->read_patched_dol(patched));
     Bytes dol = part(source_bytes, kTinyDolOffset, kTinyDolSize);
     std::fill_n(dol.begin(), 0x40, 0xEE);  // the region's bytes behind the shorter file stay
     EXPECT_EQ(disc->get_dol(), dol);
 
     write_whole_file(patched, Bytes(kTinyDolSize, 0xDD));
-    disc->patch_dol(patched);
+    disc->write_dol(disc->read_patched_dol(patched));
     EXPECT_EQ(disc->get_dol(), Bytes(kTinyDolSize, 0xDD));
 
     write_whole_file(patched, Bytes(kTinyDolSize + 1, 0xCC));
-    EXPECT_EQ(thrown_message([&] { disc->patch_dol(patched); }),
+    EXPECT_EQ(thrown_message([&] { disc->write_dol(disc->read_patched_dol(patched)); }),
               patched.string() + " is 257 bytes, larger than the image's executable region (256 bytes)");
     EXPECT_EQ(disc->get_dol(), Bytes(kTinyDolSize, 0xDD));
     EXPECT_EQ(disc->seek_and_read(kTinyFstOffset, 4), part(source_bytes, kTinyFstOffset, 4));

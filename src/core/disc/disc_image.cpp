@@ -81,7 +81,7 @@ Bytes DiscImage::get_fst() const { return seek_and_read(fst_offset(), fst_size()
 Bytes DiscImage::get_dol() const { return seek_and_read(dol_offset(), dol_size()); }
 void DiscImage::write_dol(Bytes bytes) { seek_and_write(dol_offset(), std::move(bytes)); }
 
-void DiscImage::patch_dol(const std::filesystem::path& patched_dol, const std::function<void(const Bytes&)>& read) {
+Bytes DiscImage::read_patched_dol(const std::filesystem::path& patched_dol) const {
     const auto refuse_larger = [&](std::uint64_t size) {
         if (size <= dol_size()) return;
         throw Error(patched_dol.string() + " is " + std::to_string(size) +
@@ -93,8 +93,7 @@ void DiscImage::patch_dol(const std::filesystem::path& patched_dol, const std::f
     if (!unknown) refuse_larger(size);
     Bytes executable = read_whole_file(patched_dol);
     refuse_larger(executable.size());
-    if (read) read(executable);
-    write_dol(std::move(executable));
+    return executable;
 }
 
 MeleeFile* DiscImage::find_file(std::string_view name) {

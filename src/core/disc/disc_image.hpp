@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -43,9 +42,9 @@ public:
     Bytes get_fst() const;
     Bytes get_dol() const;
     void write_dol(Bytes bytes);
-    // Writes the data file `patched_dol` over the executable region; `read`, if given, is shown
-    // the bytes read before they are written.
-    void patch_dol(const std::filesystem::path& patched_dol, const std::function<void(const Bytes&)>& read = {});
+    // Reads the data file `patched_dol`, refused when it is larger than the executable region
+    // (before it is read, when its size can be told); `write_dol` puts it over the region.
+    Bytes read_patched_dol(const std::filesystem::path& patched_dol) const;
 
     FST& fst() { return fst_; }
     // Soft failure: prints "No file found with name: <name>" and gives null.

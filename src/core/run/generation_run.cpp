@@ -112,8 +112,13 @@ void GenerationRun::open_image() {
     check_gecko_commands(flags_, disc_->dol_size());
     check_color_catalogue();
     // The description may be missing or wrong: an executable that is the source's own decides.
-    check_kit_abilities(installed_kit(read_game_kit(), read_whole_file(require(kPatchedDol)), disc_->get_dol()),
-                        flags_);
+    // Read once, so the executable checked is the one installed.
+    patched_dol_ = disc_->read_patched_dol(require(kPatchedDol));
+    const GameKit kit = installed_kit(read_game_kit(), patched_dol_, disc_->get_dol());
+    check_kit_abilities(kit, flags_);
+    if (request_.report) {
+        for (const KitAbility ability : kit.lacking) snapshot_.kit_lacking.push_back(kit.lacking_text(ability));
+    }
     if (request_.report) {
         constexpr std::size_t kGameIdSize = 6;
         constexpr std::size_t kRevisionOffset = 7;
@@ -189,11 +194,9 @@ void GenerationRun::parse_commands() {
     check_items(request_.commands);
     flags_ = parse_flags(request_.commands, input_warning_lines(messages_, request_.strict));
     check_commands(flags_);
-    const GameKit kit = read_game_kit();
-    check_kit_abilities(kit, flags_);
-    if (request_.report) {
-        for (const KitAbility ability : kit.lacking) snapshot_.kit_lacking.push_back(kit.lacking_text(ability));
-    }
+    // What the description says is refused before the output exists; the executable may refuse
+    // more once the image is open.
+    check_kit_abilities(read_game_kit(), flags_);
     for (const Flag& flag : flags_.flags) {
         if (flag.from_item) continue;
         for (const std::string& warning : number_warnings(flag)) warn_input(messages_, request_.strict, warning);
@@ -226,9 +229,8 @@ void GenerationRun::find_share() {
 }
 
 void GenerationRun::write_patched_executable() {
-    disc_->patch_dol(require(kPatchedDol), [&](const Bytes& executable) {
-        read_files_.push_back({std::string(kPatchedDol.path), sha256_hex(executable)});
-    });
+    read_files_.push_back({std::string(kPatchedDol.path), sha256_hex(patched_dol_)});
+    disc_->write_dol(std::move(patched_dol_));
 }
 
 void GenerationRun::expand_executable() { expand_dol(*disc_); }

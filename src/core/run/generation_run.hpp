@@ -139,6 +139,7 @@ private:
     // are installed.
     std::array<SharedBytes, std::size(kReplacements)> replacement_data_;
     SharedBytes banner_;  // the banner the image gets, made when first asked for
+    Bytes patched_dol_;   // read when the image opens, for the kit check and then the image
     std::string banner_reference_digest_;
     std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
