@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -110,6 +111,24 @@ std::string byte_count(std::uintmax_t size) {
     return grouped + (size == 1 ? " byte" : " bytes");
 }
 
+// An error may run over lines of its own (the list of missing kit files); anything else that
+// could start a line or move the cursor is escaped.
+std::string error_text(std::string_view message) {
+    std::string text;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = message.find('\n', start);
+        text += pebble::printable(message.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return text;
+        text += '\n';
+        start = end + 1;
+    }
+}
+
+int fail(std::string_view message) {
+    std::cerr << "error: " << error_text(message) << '\n';
+    return 1;
+}
+
 // Prints how the commands read, and with an image what each selects there; exit status 1 when a
 // run would refuse them.
 int explain(const std::vector<std::string>& values, const std::string& folder) {
@@ -121,45 +140,19 @@ int explain(const std::vector<std::string>& values, const std::string& folder) {
                                      [](const std::string& line) { std::cout << line << '\n'; }, folder)
                                : pebble::explain_commands(commands, pebble::read_game_kit());
         std::cout << explanation.text;
-        if (explanation.runnable) return 0;
-        std::cerr << "error: " << explanation.refusal << '\n';
-        return 1;
+        return explanation.runnable ? 0 : fail(explanation.refusal);
     } catch (const pebble::Error& error) {
-        std::cerr << "error: " << error.what() << '\n';
-        return 1;
+        return fail(error.what());
     }
 }
 
-int list_words(const std::optional<std::string>& kind) {
+// The listings: one text made from the program's tables (and the catalogues), or the error.
+int print_listing(const std::function<std::string()>& make) {
     try {
-        std::cout << pebble::list_words(kind);
+        std::cout << make();
         return 0;
     } catch (const pebble::Error& error) {
-        std::cerr << "error: " << error.what() << '\n';
-        return 1;
-    }
-}
-
-int list_flags(const std::filesystem::path& shown_folder) {
-    try {
-        std::cout << pebble::list_flags(pebble::FlagCatalogues::read(), pebble::read_game_kit(), shown_folder);
-        return 0;
-    } catch (const pebble::Error& error) {
-        std::cerr << "error: " << error.what() << '\n';
-        return 1;
-    }
-}
-
-// An error may run over lines of its own (the list of missing kit files); anything else that
-// could start a line or move the cursor is escaped.
-std::string error_text(std::string_view message) {
-    std::string text;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = message.find('\n', start);
-        text += pebble::printable(message.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) return text;
-        text += '\n';
-        start = end + 1;
+        return fail(error.what());
     }
 }
 
@@ -276,7 +269,10 @@ int main(int argc, char** argv) {
     }
     // The words are the program's own tables: no folder is read. Given alone, the option leaves
     // its value empty, which asks for every kind.
-    if (app.count("--list-words")) return list_words(word_kind && !word_kind->empty() ? word_kind : std::nullopt);
+    if (app.count("--list-words")) {
+        return print_listing(
+            [&] { return pebble::list_words(word_kind && !word_kind->empty() ? word_kind : std::nullopt); });
+    }
 
     // Every form reads the program's folder the same way: the game kit there decides what
     // --explain and --list-flags refuse, as it decides what a run refuses.
@@ -304,12 +300,14 @@ int main(int argc, char** argv) {
             // Build-code mode writes where it was started, as the paths it was given.
             if (!shown_folder.empty()) started_in = here;
         } catch (const std::exception& error) {
-            std::cerr << "error: " << error_text(error.what()) << '\n';
-            return 1;
+            return fail(error.what());
         }
     }
     if (app.count("--explain")) return explain(explained, folder);
-    if (list) return list_flags(shown_folder);
+    if (list) {
+        return print_listing(
+            [&] { return pebble::list_flags(pebble::FlagCatalogues::read(), pebble::read_game_kit(), shown_folder); });
+    }
 
     pebble::GenerationRequest request;
     if (!making_kit) {
@@ -379,11 +377,12 @@ int main(int argc, char** argv) {
         run.run();
         line.clear();
         if (run.output_path() != request.output) {
-            std::cout << "warning: with a build code the image goes to " << run.output_path().string() << ", not "
-                      << request.output.string() << '\n';
+            std::cout << "warning: with a build code the image goes to "
+                      << pebble::printable(run.output_path().string()) << ", not "
+                      << pebble::printable(request.output.string()) << '\n';
         }
         for (const pebble::WrittenOutput& file : run.written_files()) {
-            std::cout << "Wrote " << file.path.string() << " (" << byte_count(file.size) << ")";
+            std::cout << "Wrote " << pebble::printable(file.path.string()) << " (" << byte_count(file.size) << ")";
             if (file.path == run.patch_file()) {
                 std::cout << ", which turns the clean image " << pebble::kCleanImage << " into "
                           << run.output_path().string();
@@ -399,8 +398,7 @@ int main(int argc, char** argv) {
             std::cerr << "cancelled; nothing was written\n";
             return kSignalExitBase + stop_signal.load();
         }
-        std::cerr << "error: " << error_text(error.what()) << '\n';
-        return 1;
+        return fail(error.what());
     }
     return 0;
 }
