@@ -29,7 +29,7 @@ bad=0
 [ -n "$failed" ] && bad="$(printf '%s\n' "$failed" | wc -l)"
 for source in $failed; do
   echo "== $source"
-  grep -m 5 'error:' "$headers/$(echo "$source" | tr / _).err" || true
+  grep -v '^em++:' "$headers/$(echo "$source" | tr / _).err" | grep -m 5 'error:' || true
 done
 echo "$((count - bad)) of $count core sources compile with em++"
 [ "$bad" -eq 0 ]
