@@ -53,7 +53,7 @@ void check_command(const Flag& flag) {
 
 void check_commands(const Flagset& flagset) {
     for (const Flag& flag : flagset.flags) {
-        with_context(flag.quoted(), [&] {
+        for_command(flag, [&] {
             check_words(flag);
             check_command(flag);
         });
@@ -67,7 +67,7 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets,
     SelectionCache selections;
     std::size_t done = 0;
     for (const Flag& flag : flagset.flags) {
-        const std::optional<CommandReach> reach = with_context(flag.quoted(), [&]() -> std::optional<CommandReach> {
+        const std::optional<CommandReach> reach = for_command(flag, [&]() -> std::optional<CommandReach> {
             check_command(flag);
             const Action action = dispatch_row(flag).action;
             if (action != Action::every_fighter) selections.forget();

@@ -40,7 +40,7 @@ std::int64_t whole_from_digits(std::string_view digits, const Flag& flag) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) {
-        throw Error(flag.quoted() + ": the number " + std::string(digits) + " is too large");
+        throw flag.refusal("the number " + std::string(digits) + " is too large");
     }
     return value;
 }
@@ -70,7 +70,7 @@ bool too_small(std::string_view body) {
 // with an optional leading sign.
 Number parse_number(std::string_view piece, const Flag& flag) {
     const auto refuse = [&](std::string_view why) -> Error {
-        return Error(flag.quoted() + ": the parameter \"" + std::string(piece) + "\" " + std::string(why));
+        return flag.refusal("the parameter \"" + std::string(piece) + "\" " + std::string(why));
     };
     std::string_view body = piece;
     bool negative = false;

@@ -32,31 +32,13 @@
 
 namespace pebble {
 
-GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages, RunProgress progress)
-    : request_(std::move(request)), messages_(std::move(messages)), progress_(std::move(progress)) {}
-
-std::filesystem::path GenerationRun::patch_file() const {
-    return request_.build_code.empty() ? std::filesystem::path()
-                                       : patch_path(request_.build_code, request_.build_folder);
-}
-
-std::filesystem::path GenerationRun::output_path() const {
-    return request_.build_code.empty() ? request_.output : request_.build_folder / kBuildOutput;
-}
+GenerationRun::GenerationRun(RunPlan plan, MessageSink messages, RunProgress progress)
+    : plan_(std::move(plan)), messages_(std::move(messages)), progress_(std::move(progress)) {}
 
 // The order of these steps is the order of the run's random draws: the same seed and commands
 // give the same image only while it holds.
 void GenerationRun::run() {
     seed_generator();
-    if (!request_.build_code.empty()) check_delta_ready(request_.build_code);
-    check_paths();
-    clear_kit_leftovers();
-    require_kit_files();
-    // Reading the commands draws nothing, so it comes first: commands that cannot be read or
-    // run are refused before the output file exists.
-    parse_commands();
-    find_share();
-    check_music_folder();
     lock_output();
     struct Step {
         RunStage stage;
@@ -97,29 +79,30 @@ void GenerationRun::run() {
 }
 
 void GenerationRun::take_result_values() {
-    if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored, stop());
+    if (plan_.request.log || plan_.request.report)
+        snapshot_.result = fighter_values(fighters_, Ratings::stored, stop());
 }
 
-void GenerationRun::seed_generator() { random_.seed(request_.seed); }
+void GenerationRun::seed_generator() { random_.seed(plan_.request.seed); }
 
 StopCheck GenerationRun::stop() const {
     return [this] { progress_.stop_if_asked(); };
 }
 
 void GenerationRun::open_image() {
-    disc_ = open_clean_source(request_.source, messages_, request_.typed_from);
+    disc_ = open_clean_source(plan_.request.source, messages_, plan_.request.typed_from);
     // Gecko addresses and the colour catalogue are checked before the output file exists.
-    check_gecko_commands(flags_, disc_->dol_size());
+    check_gecko_commands(plan_.flags, disc_->dol_size());
     check_color_catalogue();
     // The description may be missing or wrong: an executable that is the source's own decides.
     // Read once, so the executable checked is the one installed.
     patched_dol_ = disc_->read_patched_dol(require(kPatchedDol));
-    const GameKit kit = installed_kit(read_game_kit(), patched_dol_, disc_->get_dol());
-    check_kit_abilities(kit, flags_);
-    if (request_.report) {
+    const GameKit kit = installed_kit(plan_.kit, patched_dol_, disc_->get_dol());
+    check_kit_abilities(kit, plan_.flags);
+    if (plan_.request.report) {
         for (const KitAbility ability : kit.lacking) snapshot_.kit_lacking.push_back(kit.lacking_text(ability));
     }
-    if (request_.report) {
+    if (plan_.request.report) {
         constexpr std::size_t kGameIdSize = 6;
         constexpr std::size_t kRevisionOffset = 7;
         const Bytes head = disc_->seek_and_read(0, kRevisionOffset + 1);
@@ -127,7 +110,7 @@ void GenerationRun::open_image() {
         snapshot_.revision = head[kRevisionOffset];
     }
     partials_ = std::make_shared<PartialFolder>(output_path(), "the output image");
-    output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method, partials_);
+    output_ = std::make_unique<OutputFile>(output_path(), plan_.request.copy_method, partials_);
 }
 
 // The colour targets are checked against the files as the colour step will see them: the
@@ -172,7 +155,7 @@ void GenerationRun::load_fighters() {
     fighters_ = pebble::load_fighters(*disc_, events_, messages_);
     // The source's ratings are computed here for the page only: the run stores none until its
     // commands start.
-    if (request_.report) snapshot_.source = fighter_values(fighters_, Ratings::computed, stop());
+    if (plan_.request.report) snapshot_.source = fighter_values(fighters_, Ratings::computed, stop());
 }
 
 void GenerationRun::init_color_state() {
@@ -187,45 +170,7 @@ void GenerationRun::open_common_constants() {
                                   ? file.name
                                   : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
     common_ = std::make_unique<PlCo>(disc_->file_data(file), named);
-    if (request_.report) constants_before_ = constant_values(*common_);
-}
-
-void GenerationRun::parse_commands() {
-    check_items(request_.commands);
-    flags_ = parse_flags(request_.commands, input_warning_lines(messages_, request_.strict));
-    check_commands(flags_);
-    // What the description says is refused before the output exists; the executable may refuse
-    // more once the image is open.
-    check_kit_abilities(read_game_kit(), flags_);
-    for (const Flag& flag : flags_.flags) {
-        if (flag.from_item) continue;
-        for (const std::string& warning : number_warnings(flag)) warn_input(messages_, request_.strict, warning);
-    }
-}
-
-// The catalogues only name what to share: a run without them still makes its image, and says why
-// it has no flagset. The page's copyable flagset is asked for, so a seed that cannot be one is
-// refused before anything is written.
-void GenerationRun::find_share() {
-    if (request_.report) {
-        if (const auto refusal = flagset_seed_refusal(request_.seed)) {
-            throw Error(*refusal +
-                        ", and the spoiler page shows the flagset that repeats the game; choose a seed "
-                        "without '/'");
-        }
-    }
-    try {
-        share_ = share_game(request_.seed, request_.commands, FlagCatalogues::read(), request_.flagset);
-    } catch (const Error& error) {
-        share_ = share_game(request_.seed, request_.commands, {});  // for the commands to share
-        share_.flagset.reset();                                     // --flagset reads the catalogues too
-        share_.no_flagset = "the flag catalogues cannot be read: " + std::string(error.what());
-    }
-    if (!request_.build_code.empty()) {
-        share_.flagset.reset();
-        share_.no_flagset = "a build-code image keeps the intro movies, which a flagset run blanks";
-        share_.commands += " with the build code " + request_.build_code;
-    }
+    if (plan_.request.report) constants_before_ = constant_values(*common_);
 }
 
 void GenerationRun::write_patched_executable() {
@@ -250,7 +195,7 @@ SharedBytes GenerationRun::run_banner() {
         const Bytes reference = read_whole_file(require(kReferenceBanner));
         banner_reference_digest_ = sha256_hex(reference);
         banner_ = with_context(std::string(kReferenceBanner.path),
-                               [&] { return std::make_shared<Bytes>(make_banner(reference, request_.seed)); });
+                               [&] { return std::make_shared<Bytes>(make_banner(reference, plan_.request.seed)); });
     }
     return banner_;
 }
@@ -269,14 +214,14 @@ void GenerationRun::install_replacements() {
 }
 
 void GenerationRun::recolor() {
-    if (request_.report) snapshot_.textures_before = texture_shots(color_catalogue_, *disc_);
+    if (plan_.request.report) snapshot_.textures_before = texture_shots(color_catalogue_, *disc_);
     color_mod(color_catalogue_, *disc_, {colors_, random_});
-    if (request_.report) snapshot_.textures_after = texture_shots(color_catalogue_, *disc_);
+    if (plan_.request.report) snapshot_.textures_after = texture_shots(color_catalogue_, *disc_);
 }
 
 void GenerationRun::replace_music() {
     std::vector<std::string> used_songs;
-    MusicReplacer music(*disc_, random_, messages_, used_songs, !request_.quiet);
+    MusicReplacer music(*disc_, random_, messages_, used_songs, !plan_.request.quiet);
     music.custom_music();
     songs_ = music.placements();
     std::error_code ignored;
@@ -284,10 +229,10 @@ void GenerationRun::replace_music() {
 }
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_,   *common_,     random_,       messages_,      events_,
-                           disc_.get(), &free_space_, &gecko_codes_, request_.strict};
-    activate_flags(flags_, targets,
-                   [&](std::size_t done) { progress_.step(RunStage::commands, done, flags_.flags.size()); });
+    CommandTargets targets{fighters_,   *common_,     random_,       messages_,           events_,
+                           disc_.get(), &free_space_, &gecko_codes_, plan_.request.strict};
+    activate_flags(plan_.flags, targets,
+                   [&](std::size_t done) { progress_.step(RunStage::commands, done, plan_.flags.flags.size()); });
 }
 
 void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
@@ -302,13 +247,19 @@ void GenerationRun::digest_inputs(const std::string& source_fingerprint) {
         if (song.file)
             read_files_.push_back({song.target + " <- " + song.song.generic_string(), sha256_hex(*song.file)});
     }
-    seed_hash_ =
-        pebble::seed_hash(PEBBLE_VERSION, {source_fingerprint, request_.seed, canonical_commands(flags_), read_files_});
+    seed_hash_ = pebble::seed_hash(
+        PEBBLE_VERSION, {source_fingerprint, plan_.request.seed, canonical_commands(plan_.flags), read_files_});
 }
 
 void GenerationRun::write_log() {
-    LogRun run{PEBBLE_VERSION, request_.seed, request_.commands, share_.flagset, share_.no_flagset, {}, {}};
-    if (!request_.build_code.empty()) {
+    LogRun run{PEBBLE_VERSION,
+               plan_.request.seed,
+               plan_.request.commands,
+               plan_.share.flagset,
+               plan_.share.no_flagset,
+               {},
+               {}};
+    if (!plan_.request.build_code.empty()) {
         run.patch = patch_file().generic_string();
         run.clean_image = std::string(kCleanImage);
     }
@@ -316,13 +267,13 @@ void GenerationRun::write_log() {
 }
 
 void GenerationRun::write_report() {
-    snapshot_.seed = request_.seed;
+    snapshot_.seed = plan_.request.seed;
     snapshot_.seed_hash = seed_hash_;
     snapshot_.version = PEBBLE_VERSION;
-    snapshot_.commands = request_.commands;
-    snapshot_.flagset = share_.flagset.value_or("");
-    snapshot_.no_flagset = share_.no_flagset;
-    snapshot_.shared_commands = share_.commands;
+    snapshot_.commands = plan_.request.commands;
+    snapshot_.flagset = plan_.share.flagset.value_or("");
+    snapshot_.no_flagset = plan_.share.no_flagset;
+    snapshot_.shared_commands = plan_.share.commands;
     snapshot_.date = utc_now();
     snapshot_.constants = constant_values(constants_before_, *common_);
     snapshot_.gecko_codes = gecko_codes_;
@@ -331,7 +282,7 @@ void GenerationRun::write_report() {
 }
 
 void GenerationRun::build_image() {
-    if (request_.build_code.empty()) {
+    if (plan_.request.build_code.empty()) {
         // Read once: both movies share the one buffer.
         const SharedBytes blank = std::make_shared<Bytes>(read_whole_file(require(kBlankMovie)));
         read_files_.push_back({std::string(kBlankMovie.path), sha256_hex(*blank)});
@@ -348,23 +299,23 @@ void GenerationRun::build_image() {
         disc_->layout(), disc_->source(),
         [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
     digest_inputs(fingerprint.finish());
-    if (request_.log) write_log();
-    if (request_.report) write_report();
+    if (plan_.request.log) write_log();
+    if (plan_.request.report) write_report();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
     std::optional<MadeFolder> patch_folder;
     std::optional<PartialFile> patch;
-    if (!request_.build_code.empty()) {
+    if (!plan_.request.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch_folder.emplace(patch_path(request_.build_code, request_.build_folder).parent_path());
-        patch.emplace(make_xdelta(request_.build_code, output_->partial(), request_.build_folder,
+        patch_folder.emplace(plan_.patch.parent_path());
+        patch.emplace(make_xdelta(plan_.request.build_code, output_->partial(), plan_.request.build_folder,
                                   [&](double read) { progress_.step(RunStage::patch, read); }));
         progress_.step(RunStage::patch, 1.0);
         patch->commit();
     }
     // Under the lock and in this order, so that what stands at the output's name after any run
     // is one run's image, log and page; the partial folder goes with the last of them.
-    const EarlierOutputSet earlier(output_path(), request_.log, request_.report);
+    const EarlierOutputSet earlier(output_path(), plan_.request.log, plan_.request.report);
     output_->commit();
     if (log_) log_->commit();
     if (report_) report_->commit();
@@ -380,34 +331,7 @@ void GenerationRun::build_image() {
 void GenerationRun::lock_output() {
     const std::string output = output_path().string();
     const auto waiting = [&] { messages_("waiting for another run writing " + output); };
-    lock_.emplace(output_path(), request_.wait ? std::function<void()>(waiting) : nullptr, stop());
-}
-
-// Every file the run writes against every file it reads, before anything is written.
-void GenerationRun::check_paths() const {
-    std::vector<ReadPath> reads{{request_.source, "the source image"}};
-    // Every file beside the program (the kit, the catalogues, the options), links followed.
-    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", output_path());
-    add_folder_reads(reads, MUSIC_FOLDER, "the song", output_path());
-    if (!request_.flagset_file.empty()) {
-        reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
-    }
-    const bool build_mode = !request_.build_code.empty();
-    if (build_mode) {
-        if (const std::optional<std::filesystem::path> tool = delta_tool()) {
-            reads.push_back({*tool, "the delta tool " + tool->string()});
-        }
-    }
-    std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
-                                  {lock_path(output_path()), "the lock file", !build_mode}};
-    for (WritePath& write : output_set_writes(output_path(), request_.log, request_.report, !build_mode)) {
-        writes.push_back(std::move(write));
-    }
-    if (build_mode) {
-        reads.push_back({kCleanImage, "the clean image " + std::string(kCleanImage)});
-        writes.push_back({patch_path(request_.build_code, request_.build_folder), "the patch", false, true});
-    }
-    check_run_paths(reads, writes);
+    lock_.emplace(output_path(), plan_.request.wait ? std::function<void()>(waiting) : nullptr, stop());
 }
 
 std::vector<WrittenOutput> GenerationRun::written_files() const {
@@ -418,14 +342,15 @@ std::vector<WrittenOutput> GenerationRun::written_files() const {
         if (!missing) files.push_back({what, path, size});
     };
     add("the image", output_path());
-    if (request_.log) add("the log", log_path(output_path()));
-    if (request_.report) add("the spoiler page", spoiler_page_path(output_path()));
-    if (!request_.build_code.empty()) add("the patch", patch_file());
+    if (plan_.request.log) add("the log", log_path(output_path()));
+    if (plan_.request.report) add("the spoiler page", spoiler_page_path(output_path()));
+    if (!plan_.request.build_code.empty()) add("the patch", patch_file());
     return files;
 }
 
 void generate_seed(const GenerationRequest& request, MessageSink messages) {
-    GenerationRun(request, std::move(messages)).run();
+    RunPlan plan = plan_run(request, read_game_kit(), messages);
+    GenerationRun(std::move(plan), std::move(messages)).run();
 }
 
 }  // namespace pebble

@@ -12,7 +12,6 @@
 #include "colors/color_state.hpp"
 #include "disc/disc_image.hpp"
 #include "disc/output_file.hpp"
-#include "engine/flag.hpp"
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
 #include "flagset/game_share.hpp"
@@ -21,6 +20,7 @@
 #include "report/run_snapshot.hpp"
 #include "report/seed_hash.hpp"
 #include "run/data_files.hpp"
+#include "run/run_plan.hpp"
 #include "run/run_progress.hpp"
 #include "util/message_sink.hpp"
 #include "util/output_lock.hpp"
@@ -30,63 +30,30 @@
 
 namespace pebble {
 
-// What one generation is asked to do.
-struct GenerationRequest {
-    std::string commands;
-    std::filesystem::path source;
-    std::filesystem::path output;
-    std::string seed;
-    bool log = false;
-    std::string build_code;                      // not empty: build-code mode
-    CopyMethod copy_method = CopyMethod::clone;  // the first way tried for unchanged ranges
-    bool report = false;                         // also write the spoiler page
-    std::string flagset;                         // the flagset text the run was made from, if any
-    std::filesystem::path flagset_file;          // where that text was read from, if from a file
-    bool wait = true;                            // wait for another run writing the same output, or refuse
-    bool quiet = false;  // `messages` gets only what went wrong, not the name of each song placed
-    // Warnings about the commands (text outside bars, a command that changes nothing) end the run
-    // as errors, before the image is in place.
-    bool strict = false;
-    // The folder the paths are relative to, as the user typed it (the command line's -C DIR), for
-    // commands that messages suggest; empty for the working folder.
-    std::filesystem::path typed_from;
-    // Where build-code mode writes output.iso and seeds/: the folder the player started in when
-    // the program went to its own folder; empty for the working folder.
-    std::filesystem::path build_folder;
-};
-
-// A file a finished run wrote.
-struct WrittenOutput {
-    std::string what;  // "the image", "the log", "the spoiler page", "the patch"
-    std::filesystem::path path;
-    std::uintmax_t size = 0;
-};
-
 // One generation run: owns everything it reads or changes, from the random generator to the
 // opened image, and drops it all at its end. A second run builds everything afresh, so the same
 // request always gives the same bytes. Paths are relative to the working directory.
 class GenerationRun {
 public:
     // `progress` takes the run's reports and may ask it to stop (Cancelled, nothing left behind).
-    GenerationRun(GenerationRequest request, MessageSink messages, RunProgress progress = {});
+    GenerationRun(RunPlan plan, MessageSink messages, RunProgress progress = {});
 
     // Runs every step in order; throws Error on a hard failure, leaving no output behind.
     void run();
 
     // Where the image goes ("output.iso" in build-code mode).
-    std::filesystem::path output_path() const;
+    const std::filesystem::path& output_path() const { return plan_.output; }
     // After run(): the image, then the log, the spoiler page and the patch when the run made
     // them, each with its size as it now stands.
     std::vector<WrittenOutput> written_files() const;
     // The patch a build-code run writes (it turns the clean image kCleanImage into the output);
     // empty in any other run.
-    std::filesystem::path patch_file() const;
+    const std::filesystem::path& patch_file() const { return plan_.patch; }
     // The code players compare to know they made the same image; set once the run has read
     // every file that decides it (before the log is written).
     const std::string& seed_hash() const { return seed_hash_; }
-    // What a player passes on to repeat the game (a flagset, or why there is none); set once the
-    // commands are read.
-    const GameShare& share() const { return share_; }
+    // What a player passes on to repeat the game (a flagset, or why there is none).
+    const GameShare& share() const { return plan_.share; }
     // Lines the player should see beside the result, not only in a terminal (they are printed as
     // well): an image too large for a disc.
     const std::vector<std::string>& warnings() const { return warnings_; }
@@ -100,8 +67,6 @@ private:
     void load_fighters();
     void open_common_constants();
     void init_color_state();
-    void parse_commands();
-    void find_share();
     void write_patched_executable();
     void expand_executable();
     void write_title_and_banner();
@@ -117,10 +82,9 @@ private:
     void write_log();
     void write_report();
     void build_image();
-    void check_paths() const;
     void lock_output();
 
-    GenerationRequest request_;
+    RunPlan plan_;
     MessageSink messages_;
     Random random_;
     std::unique_ptr<DiscImage> disc_;
@@ -130,8 +94,6 @@ private:
     EventRegistry events_;
     std::vector<Fighter> fighters_;
     std::unique_ptr<PlCo> common_;
-    Flagset flags_;
-    GameShare share_;
     ColorState colors_;
     FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it
     ColorCatalogue color_catalogue_;
@@ -154,7 +116,7 @@ private:
     std::vector<std::string> warnings_;
 };
 
-// The whole run for a request.
+// The whole run for a request, planned with the game kit beside the program.
 void generate_seed(const GenerationRequest& request, MessageSink messages);
 
 }  // namespace pebble

@@ -1,18 +1,15 @@
 #include "model/flag_check.hpp"
 
-#include "engine/application.hpp"
-#include "engine/parser.hpp"
-#include "engine/word_check.hpp"
+#include "engine/command_vetting.hpp"
 #include "util/error.hpp"
 
 namespace pebble::gui {
 
 FlagCheck check_flag_commands(std::string_view commands) {
     try {
-        check_items(commands);
-        const Flagset flagset = parse_flags(commands);
-        check_commands(flagset);
-        return {std::nullopt, flagset.flags.empty()};
+        const VettedCommands vetted = vet_commands(commands, GameKit{});
+        if (const std::optional<Error> refusal = vetted.refusal()) return {refusal->what(), false};
+        return {std::nullopt, vetted.flagset.flags.empty()};
     } catch (const Error& error) {
         return {error.what(), false};
     }
