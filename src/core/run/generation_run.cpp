@@ -22,13 +22,11 @@
 #include "report/seed_hash.hpp"
 #include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
-#include "run/earlier_output_set.hpp"
 #include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 #include "util/input_warning.hpp"
-#include "util/made_folder.hpp"
 
 namespace pebble {
 
@@ -39,7 +37,7 @@ GenerationRun::GenerationRun(RunPlan plan, MessageSink messages, RunProgress pro
 // give the same image only while it holds.
 void GenerationRun::run() {
     seed_generator();
-    lock_output();
+    begin_output();
     struct Step {
         RunStage stage;
         void (GenerationRun::*work)();
@@ -109,8 +107,7 @@ void GenerationRun::open_image() {
         snapshot_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
         snapshot_.revision = head[kRevisionOffset];
     }
-    partials_ = std::make_shared<PartialFolder>(output_path(), "the output image");
-    output_ = std::make_unique<OutputFile>(output_path(), plan_.request.copy_method, partials_);
+    output_->open_image(plan_.request.copy_method);
 }
 
 // The colour targets are checked against the files as the colour step will see them: the
@@ -263,7 +260,7 @@ void GenerationRun::write_log() {
         run.patch = patch_file().generic_string();
         run.clean_image = std::string(kCleanImage);
     }
-    log_.emplace(make_log(output_path(), seed_hash_, run, snapshot_.result, partials_, stop()));
+    output_->add_log(make_log(output_path(), seed_hash_, run, snapshot_.result, output_->partials(), stop()));
 }
 
 void GenerationRun::write_report() {
@@ -278,7 +275,7 @@ void GenerationRun::write_report() {
     snapshot_.constants = constant_values(constants_before_, *common_);
     snapshot_.gecko_codes = gecko_codes_;
     snapshot_.music = track_music(songs_);
-    report_.emplace(make_spoiler_page(output_path(), snapshot_, partials_, stop()));
+    output_->add_page(make_spoiler_page(output_path(), snapshot_, output_->partials(), stop()));
 }
 
 void GenerationRun::build_image() {
@@ -295,7 +292,7 @@ void GenerationRun::build_image() {
     }
     progress_.step(RunStage::writing, 0.0);
     SourceFingerprint fingerprint(disc_->source());
-    output_->write(
+    output_->image().write(
         disc_->layout(), disc_->source(),
         [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
     digest_inputs(fingerprint.finish());
@@ -303,35 +300,24 @@ void GenerationRun::build_image() {
     if (plan_.request.report) write_report();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
-    std::optional<MadeFolder> patch_folder;
-    std::optional<PartialFile> patch;
     if (!plan_.request.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch_folder.emplace(plan_.patch.parent_path());
-        patch.emplace(make_xdelta(plan_.request.build_code, output_->partial(), plan_.request.build_folder,
-                                  [&](double read) { progress_.step(RunStage::patch, read); }));
+        output_->add_patch(plan_.patch, [&](const std::filesystem::path& image) {
+            return make_xdelta(plan_.request.build_code, image, plan_.request.build_folder,
+                               [&](double read) { progress_.step(RunStage::patch, read); });
+        });
         progress_.step(RunStage::patch, 1.0);
-        patch->commit();
     }
-    // Under the lock and in this order, so that what stands at the output's name after any run
-    // is one run's image, log and page; the partial folder goes with the last of them.
-    const EarlierOutputSet earlier(output_path(), plan_.request.log, plan_.request.report);
-    output_->commit();
-    if (log_) log_->commit();
-    if (report_) report_->commit();
-    earlier.remove_unwritten();
-    if (const std::optional<std::string> note = earlier.note()) messages_(*note);
+    if (const std::optional<std::string> note = output_->commit()) messages_(*note);
     output_.reset();
-    log_.reset();
-    report_.reset();
-    partials_.reset();
-    lock_.reset();
 }
 
-void GenerationRun::lock_output() {
+void GenerationRun::begin_output() {
     const std::string output = output_path().string();
     const auto waiting = [&] { messages_("waiting for another run writing " + output); };
-    lock_.emplace(output_path(), plan_.request.wait ? std::function<void()>(waiting) : nullptr, stop());
+    output_ =
+        std::make_unique<OutputTransaction>(output_path(), plan_.request.log, plan_.request.report,
+                                            plan_.request.wait ? std::function<void()>(waiting) : nullptr, stop());
 }
 
 std::vector<WrittenOutput> GenerationRun::written_files() const {

@@ -11,7 +11,6 @@
 #include "colors/color_catalogue.hpp"
 #include "colors/color_state.hpp"
 #include "disc/disc_image.hpp"
-#include "disc/output_file.hpp"
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
 #include "flagset/game_share.hpp"
@@ -20,11 +19,10 @@
 #include "report/run_snapshot.hpp"
 #include "report/seed_hash.hpp"
 #include "run/data_files.hpp"
+#include "run/output_transaction.hpp"
 #include "run/run_plan.hpp"
 #include "run/run_progress.hpp"
 #include "util/message_sink.hpp"
-#include "util/output_lock.hpp"
-#include "util/partial_file.hpp"
 #include "util/random.hpp"
 #include "util/stop_check.hpp"
 
@@ -82,15 +80,15 @@ private:
     void write_log();
     void write_report();
     void build_image();
-    void lock_output();
+    void begin_output();
 
     RunPlan plan_;
     MessageSink messages_;
     Random random_;
     std::unique_ptr<DiscImage> disc_;
-    std::optional<OutputLock> lock_;           // held from before the first write until every file is in place
-    std::shared_ptr<PartialFolder> partials_;  // the image, log and page until they take their places
-    std::unique_ptr<OutputFile> output_;
+    // The lock, the image, the log, the page and the patch: from before the first write until every
+    // file is in place.
+    std::unique_ptr<OutputTransaction> output_;
     EventRegistry events_;
     std::vector<Fighter> fighters_;
     std::unique_ptr<PlCo> common_;
@@ -103,9 +101,7 @@ private:
     SharedBytes banner_;  // the banner the image gets, made when first asked for
     Bytes patched_dol_;   // read when the image opens, for the kit check and then the image
     std::string banner_reference_digest_;
-    std::optional<PartialFile> log_;  // written before the image, put in place after it
     RunProgress progress_;
-    std::optional<PartialFile> report_;   // like the log
     std::vector<FileDigest> read_files_;  // every data file placed, as read, for the seed hash
     std::string seed_hash_;
     // What the spoiler page shows besides the result, taken only when it is asked for.
