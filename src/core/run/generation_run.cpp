@@ -78,7 +78,7 @@ void GenerationRun::run() {
 
 void GenerationRun::take_result_values() {
     if (plan_.request.log || plan_.request.report)
-        snapshot_.result = fighter_values(fighters_, Ratings::stored, stop());
+        record_.result_values = fighter_values(fighters_, Ratings::stored, stop());
 }
 
 void GenerationRun::seed_generator() { random_.seed(plan_.request.seed); }
@@ -98,14 +98,14 @@ void GenerationRun::open_image() {
     const GameKit kit = installed_kit(plan_.kit, patched_dol_, disc_->get_dol());
     check_kit_abilities(kit, plan_.flags);
     if (plan_.request.report) {
-        for (const KitAbility ability : kit.lacking) snapshot_.kit_lacking.push_back(kit.lacking_text(ability));
+        for (const KitAbility ability : kit.lacking) record_.kit_lacking.push_back(kit.lacking_text(ability));
     }
     if (plan_.request.report) {
         constexpr std::size_t kGameIdSize = 6;
         constexpr std::size_t kRevisionOffset = 7;
         const Bytes head = disc_->seek_and_read(0, kRevisionOffset + 1);
-        snapshot_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
-        snapshot_.revision = head[kRevisionOffset];
+        record_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
+        record_.revision = head[kRevisionOffset];
     }
     output_->open_image(plan_.request.copy_method);
 }
@@ -119,7 +119,7 @@ void GenerationRun::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
     const Bytes catalogue = read_whole_file(path, kMaxColorCatalogueSize);
-    read_files_.push_back({std::string(kColorCatalogue.path), sha256_hex(catalogue)});
+    record_.add_read(kColorCatalogue.path, catalogue);
     color_catalogue_ = read_color_catalogue(catalogue, path);
     const DataFile* looked_at = nullptr;  // the kit file of the last lookup, if it was one
     const auto lookup = [&](std::string_view name) -> SharedBytes {
@@ -152,7 +152,7 @@ void GenerationRun::load_fighters() {
     fighters_ = pebble::load_fighters(*disc_, events_, messages_);
     // The source's ratings are computed here for the page only: the run stores none until its
     // commands start.
-    if (plan_.request.report) snapshot_.source = fighter_values(fighters_, Ratings::computed, stop());
+    if (plan_.request.report) record_.source_values = fighter_values(fighters_, Ratings::computed, stop());
 }
 
 void GenerationRun::init_color_state() {
@@ -167,11 +167,11 @@ void GenerationRun::open_common_constants() {
                                   ? file.name
                                   : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
     common_ = std::make_unique<PlCo>(disc_->file_data(file), named);
-    if (plan_.request.report) constants_before_ = constant_values(*common_);
+    if (plan_.request.report) record_.constants_before = constant_values(*common_);
 }
 
 void GenerationRun::write_patched_executable() {
-    read_files_.push_back({std::string(kPatchedDol.path), sha256_hex(patched_dol_)});
+    record_.add_read(kPatchedDol.path, patched_dol_);
     disc_->write_dol(std::move(patched_dol_));
 }
 
@@ -180,7 +180,7 @@ void GenerationRun::expand_executable() { expand_dol(*disc_); }
 void GenerationRun::write_title_and_banner() {
     set_game_name(*disc_, kGameTitle);
     SharedBytes banner = run_banner();
-    read_files_.push_back({std::string(kReferenceBanner.path), banner_reference_digest_});
+    record_.files_read.push_back({std::string(kReferenceBanner.path), banner_reference_digest_});
     disc_->replace_file_data(kBannerFile, std::move(banner));
 }
 
@@ -201,33 +201,34 @@ void GenerationRun::install_replacements() {
     for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
         const std::string role(kReplacements[i].with.path);
         if (replacement_data_[i]) {
-            read_files_.push_back({role, sha256_hex(*replacement_data_[i])});
+            record_.add_read(role, *replacement_data_[i]);
             disc_->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
         } else if (const auto placed =
                        disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with))) {
-            read_files_.push_back({role, sha256_hex(*placed)});
+            record_.add_read(role, *placed);
         }
     }
 }
 
 void GenerationRun::recolor() {
-    if (plan_.request.report) snapshot_.textures_before = texture_shots(color_catalogue_, *disc_);
+    if (plan_.request.report) record_.textures_before = texture_shots(color_catalogue_, *disc_);
     color_mod(color_catalogue_, *disc_, {colors_, random_});
-    if (plan_.request.report) snapshot_.textures_after = texture_shots(color_catalogue_, *disc_);
+    if (plan_.request.report) record_.textures_after = texture_shots(color_catalogue_, *disc_);
 }
 
 void GenerationRun::replace_music() {
     std::vector<std::string> used_songs;
     MusicReplacer music(*disc_, random_, messages_, used_songs, !plan_.request.quiet);
     music.custom_music();
-    songs_ = music.placements();
+    record_.songs = music.placements();
     std::error_code ignored;
-    snapshot_.music_folder = std::filesystem::is_directory(MUSIC_FOLDER, ignored);
+    record_.music_folder = std::filesystem::is_directory(MUSIC_FOLDER, ignored);
 }
 
 void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_,   *common_,     random_,       messages_,           events_,
-                           disc_.get(), &free_space_, &gecko_codes_, plan_.request.strict};
+    CommandTargets targets{
+        fighters_,           *common_, random_, messages_, events_, disc_.get(), &free_space_, &record_.gecko_codes,
+        plan_.request.strict};
     activate_flags(plan_.flags, targets,
                    [&](std::size_t done) { progress_.step(RunStage::commands, done, plan_.flags.flags.size()); });
 }
@@ -236,53 +237,21 @@ void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
 
 void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
 
-// Every file beside the program that went into the image is fingerprinted from the bytes the run
-// read and placed, as it read them (a file renamed over meanwhile changes neither the image nor
-// the code); the songs from the files they were opened as.
-void GenerationRun::digest_inputs(const std::string& source_fingerprint) {
-    for (const SongPlacement& song : songs_) {
-        if (song.file)
-            read_files_.push_back({song.target + " <- " + song.song.generic_string(), sha256_hex(*song.file)});
-    }
-    seed_hash_ = pebble::seed_hash(
-        PEBBLE_VERSION, {source_fingerprint, plan_.request.seed, canonical_commands(plan_.flags), read_files_});
-}
-
 void GenerationRun::write_log() {
-    LogRun run{PEBBLE_VERSION,
-               plan_.request.seed,
-               plan_.request.commands,
-               plan_.share.flagset,
-               plan_.share.no_flagset,
-               {},
-               {}};
-    if (!plan_.request.build_code.empty()) {
-        run.patch = patch_file().generic_string();
-        run.clean_image = std::string(kCleanImage);
-    }
-    output_->add_log(make_log(output_path(), seed_hash_, run, snapshot_.result, output_->partials(), stop()));
+    output_->add_log(make_log(output_path(), seed_hash_, record_.log_run(plan_), record_.result_values,
+                              output_->partials(), stop()));
 }
 
 void GenerationRun::write_report() {
-    snapshot_.seed = plan_.request.seed;
-    snapshot_.seed_hash = seed_hash_;
-    snapshot_.version = PEBBLE_VERSION;
-    snapshot_.commands = plan_.request.commands;
-    snapshot_.flagset = plan_.share.flagset.value_or("");
-    snapshot_.no_flagset = plan_.share.no_flagset;
-    snapshot_.shared_commands = plan_.share.commands;
-    snapshot_.date = utc_now();
-    snapshot_.constants = constant_values(constants_before_, *common_);
-    snapshot_.gecko_codes = gecko_codes_;
-    snapshot_.music = track_music(songs_);
-    output_->add_page(make_spoiler_page(output_path(), snapshot_, output_->partials(), stop()));
+    output_->add_page(
+        make_spoiler_page(output_path(), record_.take_page(plan_, seed_hash_, *common_), output_->partials(), stop()));
 }
 
 void GenerationRun::build_image() {
     if (plan_.request.build_code.empty()) {
         // Read once: both movies share the one buffer.
         const SharedBytes blank = std::make_shared<Bytes>(read_whole_file(require(kBlankMovie)));
-        read_files_.push_back({std::string(kBlankMovie.path), sha256_hex(*blank)});
+        record_.add_read(kBlankMovie.path, *blank);
         for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
     }
     disc_->build_iso();
@@ -295,7 +264,7 @@ void GenerationRun::build_image() {
     output_->image().write(
         disc_->layout(), disc_->source(),
         [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
-    digest_inputs(fingerprint.finish());
+    seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, record_.seed_hash_inputs(fingerprint.finish(), plan_));
     if (plan_.request.log) write_log();
     if (plan_.request.report) write_report();
     // The patch is made from the finished image before it takes its place, so a failed patch

@@ -22,6 +22,7 @@
 #include "run/output_transaction.hpp"
 #include "run/run_plan.hpp"
 #include "run/run_progress.hpp"
+#include "run/run_record.hpp"
 #include "util/message_sink.hpp"
 #include "util/random.hpp"
 #include "util/stop_check.hpp"
@@ -76,7 +77,6 @@ private:
     void write_fighter_data();
     SharedBytes run_banner();
     void take_result_values();
-    void digest_inputs(const std::string& source_fingerprint);
     void write_log();
     void write_report();
     void build_image();
@@ -102,13 +102,8 @@ private:
     Bytes patched_dol_;   // read when the image opens, for the kit check and then the image
     std::string banner_reference_digest_;
     RunProgress progress_;
-    std::vector<FileDigest> read_files_;  // every data file placed, as read, for the seed hash
     std::string seed_hash_;
-    // What the spoiler page shows besides the result, taken only when it is asked for.
-    RunSnapshot snapshot_;
-    std::vector<double> constants_before_;
-    std::vector<WrittenGeckoCode> gecko_codes_;
-    std::vector<SongPlacement> songs_;
+    RunRecord record_;  // what the steps did, for the seed hash, the log and the page
     std::vector<std::string> warnings_;
 };
 
