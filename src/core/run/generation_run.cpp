@@ -1,5 +1,7 @@
 #include "run/generation_run.hpp"
 
+#include "run/run_steps.hpp"
+
 #include "colors/color_mod.hpp"
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
@@ -12,6 +14,7 @@
 #include "engine/parser.hpp"
 #include "engine/value_check.hpp"
 #include "engine/word_check.hpp"
+#include "fighters/fighter_archives.hpp"
 #include "fighters/frame_speed_injection.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "gecko/gecko_patcher.hpp"
@@ -30,38 +33,39 @@
 
 namespace pebble {
 
-GenerationRun::GenerationRun(RunPlan plan, MessageSink messages, RunProgress progress)
+RunSteps::RunSteps(RunPlan plan, MessageSink messages, RunProgress progress)
     : plan_(std::move(plan)), messages_(std::move(messages)), progress_(std::move(progress)) {}
 
 // The order of these steps is the order of the run's random draws: the same seed and commands
 // give the same image only while it holds.
-void GenerationRun::run() {
+void RunSteps::run() {
     seed_generator();
     begin_output();
     struct Step {
         RunStage stage;
-        void (GenerationRun::*work)();
+        void (RunSteps::*work)();
     };
     static constexpr Step kSteps[] = {
-        {RunStage::opening, &GenerationRun::open_image},
-        {RunStage::fighters, &GenerationRun::load_fighters},
-        {RunStage::fighters, &GenerationRun::open_common_constants},
-        {RunStage::fighters, &GenerationRun::init_color_state},
-        {RunStage::fighters, &GenerationRun::write_patched_executable},
-        {RunStage::fighters, &GenerationRun::expand_executable},
-        {RunStage::fighters, &GenerationRun::write_title_and_banner},
-        {RunStage::fighters, &GenerationRun::install_replacements},
+        {RunStage::opening, &RunSteps::open_image},
+        {RunStage::fighters, &RunSteps::load_fighters},
+        {RunStage::fighters, &RunSteps::open_common_constants},
+        {RunStage::fighters, &RunSteps::init_color_state},
+        {RunStage::fighters, &RunSteps::write_patched_executable},
+        {RunStage::fighters, &RunSteps::expand_executable},
+        {RunStage::fighters, &RunSteps::write_title_and_banner},
+        {RunStage::fighters, &RunSteps::install_replacements},
         // Colours come from a freshly seeded generator, whatever was drawn before.
-        {RunStage::colours, &GenerationRun::seed_generator},
-        {RunStage::colours, &GenerationRun::recolor},
-        {RunStage::music, &GenerationRun::replace_music},
-        {RunStage::commands, &GenerationRun::apply_commands},
-        {RunStage::commands, &GenerationRun::inject_frame_speeds},
-        {RunStage::commands, &GenerationRun::write_fighter_data},
-        {RunStage::commands, &GenerationRun::take_result_values},
+        {RunStage::colours, &RunSteps::seed_generator},
+        {RunStage::colours, &RunSteps::recolor},
+        {RunStage::music, &RunSteps::replace_music},
+        {RunStage::commands, &RunSteps::apply_commands},
+        {RunStage::commands, &RunSteps::inject_frame_speeds},
+        {RunStage::commands, &RunSteps::write_fighter_data},
+        {RunStage::commands, &RunSteps::install_fighter_archives},
+        {RunStage::commands, &RunSteps::take_result_values},
         // The seed hash, and so the log and the page, wait for the image: the source's fingerprint
         // is taken as its bytes pass into it.
-        {RunStage::commands, &GenerationRun::build_image},
+        {RunStage::commands, &RunSteps::build_image},
     };
     // A stop is seen between any two steps, not only where a stage begins.
     const Step* previous = nullptr;
@@ -76,26 +80,26 @@ void GenerationRun::run() {
     }
 }
 
-void GenerationRun::take_result_values() {
+void RunSteps::take_result_values() {
     if (plan_.request.log || plan_.request.report)
-        record_.result_values = fighter_values(fighters_, Ratings::stored, stop());
+        record_.result_values = fighter_values(model_.fighters, Ratings::stored, stop());
 }
 
-void GenerationRun::seed_generator() { random_.seed(plan_.request.seed); }
+void RunSteps::seed_generator() { model_.random.seed(plan_.request.seed); }
 
-StopCheck GenerationRun::stop() const {
+StopCheck RunSteps::stop() const {
     return [this] { progress_.stop_if_asked(); };
 }
 
-void GenerationRun::open_image() {
-    disc_ = open_clean_source(plan_.request.source, messages_, plan_.request.typed_from);
+void RunSteps::open_image() {
+    model_.disc = open_clean_source(plan_.request.source, messages_, plan_.request.typed_from);
     // Gecko addresses and the colour catalogue are checked before the output file exists.
-    check_gecko_commands(plan_.flags, disc_->dol_size());
+    check_gecko_commands(plan_.flags, model_.disc->dol_size());
     check_color_catalogue();
     // The description may be missing or wrong: an executable that is the source's own decides.
     // Read once, so the executable checked is the one installed.
-    patched_dol_ = disc_->read_patched_dol(require(kPatchedDol));
-    const GameKit kit = installed_kit(plan_.kit, patched_dol_, disc_->get_dol());
+    patched_dol_ = model_.disc->read_patched_dol(require(kPatchedDol));
+    const GameKit kit = installed_kit(plan_.kit, patched_dol_, model_.disc->get_dol());
     check_kit_abilities(kit, plan_.flags);
     if (plan_.request.report) {
         for (const KitAbility ability : kit.lacking) record_.kit_lacking.push_back(kit.lacking_text(ability));
@@ -103,7 +107,7 @@ void GenerationRun::open_image() {
     if (plan_.request.report) {
         constexpr std::size_t kGameIdSize = 6;
         constexpr std::size_t kRevisionOffset = 7;
-        const Bytes head = disc_->seek_and_read(0, kRevisionOffset + 1);
+        const Bytes head = model_.disc->seek_and_read(0, kRevisionOffset + 1);
         record_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
         record_.revision = head[kRevisionOffset];
     }
@@ -115,7 +119,7 @@ void GenerationRun::open_image() {
 // A replacement read here is the one installed later, so it is read once. A target that a
 // replacement cannot hold may be that kit file's fault as well as the catalogue's: the message
 // names both.
-void GenerationRun::check_color_catalogue() {
+void RunSteps::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
     const Bytes catalogue = read_whole_file(path, kMaxColorCatalogueSize);
@@ -124,20 +128,20 @@ void GenerationRun::check_color_catalogue() {
     const DataFile* looked_at = nullptr;  // the kit file of the last lookup, if it was one
     const auto lookup = [&](std::string_view name) -> SharedBytes {
         looked_at = nullptr;
-        MeleeFile* file = disc_->fst().find_file(name);
+        MeleeFile* file = model_.disc->fst().find_file(name);
         if (!file) return nullptr;
-        if (disc_->fst().find_file(kBannerFile) == file) {
+        if (model_.disc->fst().find_file(kBannerFile) == file) {
             looked_at = &kReferenceBanner;
             return run_banner();
         }
         for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
-            if (disc_->fst().find_file(kReplacements[i].image_file) != file) continue;
+            if (model_.disc->fst().find_file(kReplacements[i].image_file) != file) continue;
             SharedBytes& data = replacement_data_[i];
             if (!data) data = std::make_shared<Bytes>(read_whole_file(require(kReplacements[i].with)));
             looked_at = &kReplacements[i].with;
             return data;
         }
-        return disc_->file_data(*file);
+        return model_.disc->file_data(*file);
     };
     try {
         pebble::check_color_catalogue(color_catalogue_, path.string(), lookup);
@@ -148,46 +152,46 @@ void GenerationRun::check_color_catalogue() {
     }
 }
 
-void GenerationRun::load_fighters() {
-    fighters_ = pebble::load_fighters(*disc_, events_, messages_);
+void RunSteps::load_fighters() {
+    model_.fighters = pebble::load_fighters(*model_.disc, model_.events, messages_);
     // The source's ratings are computed here for the page only: the run stores none until its
     // commands start.
-    if (plan_.request.report) record_.source_values = fighter_values(fighters_, Ratings::computed, stop());
+    if (plan_.request.report) record_.source_values = fighter_values(model_.fighters, Ratings::computed, stop());
 }
 
-void GenerationRun::init_color_state() {
+void RunSteps::init_color_state() {
     colors_ = ColorState{};
-    colors_.global_fun_value = random_.integer_inclusive(0, 100);
+    colors_.global_fun_value = model_.random.integer_inclusive(0, 100);
 }
 
-void GenerationRun::open_common_constants() {
+void RunSteps::open_common_constants() {
     // The lookup also takes a longer name that contains "PlCo.dat": messages say which it took.
-    MeleeFile& file = disc_->required_file(PlCo::FILE_NAME);
+    MeleeFile& file = model_.disc->required_file(PlCo::FILE_NAME);
     const std::string named = file.name == PlCo::FILE_NAME
                                   ? file.name
                                   : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
-    common_ = std::make_unique<PlCo>(disc_->file_data(file), named);
-    if (plan_.request.report) record_.constants_before = constant_values(*common_);
+    model_.common = std::make_unique<PlCo>(model_.disc->file_data(file), named);
+    if (plan_.request.report) record_.constants_before = constant_values(*model_.common);
 }
 
-void GenerationRun::write_patched_executable() {
+void RunSteps::write_patched_executable() {
     record_.add_read(kPatchedDol.path, patched_dol_);
-    disc_->write_dol(std::move(patched_dol_));
+    model_.disc->write_dol(std::move(patched_dol_));
 }
 
-void GenerationRun::expand_executable() { expand_dol(*disc_); }
+void RunSteps::expand_executable() { expand_dol(*model_.disc); }
 
-void GenerationRun::write_title_and_banner() {
-    set_game_name(*disc_, kGameTitle);
+void RunSteps::write_title_and_banner() {
+    set_game_name(*model_.disc, kGameTitle);
     SharedBytes banner = run_banner();
     record_.files_read.push_back({std::string(kReferenceBanner.path), banner_reference_digest_});
-    disc_->replace_file_data(kBannerFile, std::move(banner));
+    model_.disc->replace_file_data(kBannerFile, std::move(banner));
 }
 
 // Made once and in memory: a banner file beside the program would be shared by every run started
 // there, and the program folder may not be writable. The colour check sees the same bytes the
 // image gets.
-SharedBytes GenerationRun::run_banner() {
+SharedBytes RunSteps::run_banner() {
     if (!banner_) {
         const Bytes reference = read_whole_file(require(kReferenceBanner));
         banner_reference_digest_ = sha256_hex(reference);
@@ -197,72 +201,74 @@ SharedBytes GenerationRun::run_banner() {
     return banner_;
 }
 
-void GenerationRun::install_replacements() {
+void RunSteps::install_replacements() {
     for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
         const std::string role(kReplacements[i].with.path);
         if (replacement_data_[i]) {
             record_.add_read(role, *replacement_data_[i]);
-            disc_->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
+            model_.disc->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
         } else if (const auto placed =
-                       disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with))) {
+                       model_.disc->replace_file(kReplacements[i].image_file, require(kReplacements[i].with))) {
             record_.add_read(role, *placed);
         }
     }
 }
 
-void GenerationRun::recolor() {
-    if (plan_.request.report) record_.textures_before = texture_shots(color_catalogue_, *disc_);
-    color_mod(color_catalogue_, *disc_, {colors_, random_});
-    if (plan_.request.report) record_.textures_after = texture_shots(color_catalogue_, *disc_);
+void RunSteps::recolor() {
+    if (plan_.request.report) record_.textures_before = texture_shots(color_catalogue_, *model_.disc);
+    color_mod(color_catalogue_, *model_.disc, {colors_, model_.random});
+    if (plan_.request.report) record_.textures_after = texture_shots(color_catalogue_, *model_.disc);
 }
 
-void GenerationRun::replace_music() {
+void RunSteps::replace_music() {
     std::vector<std::string> used_songs;
-    MusicReplacer music(*disc_, random_, messages_, used_songs, !plan_.request.quiet);
+    MusicReplacer music(*model_.disc, model_.random, messages_, used_songs, !plan_.request.quiet);
     music.custom_music();
     record_.songs = music.placements();
     std::error_code ignored;
     record_.music_folder = std::filesystem::is_directory(MUSIC_FOLDER, ignored);
 }
 
-void GenerationRun::apply_commands() {
-    CommandTargets targets{
-        fighters_,           *common_, random_, messages_, events_, disc_.get(), &free_space_, &record_.gecko_codes,
-        plan_.request.strict};
+void RunSteps::apply_commands() {
+    CommandTargets targets{model_.fighters,   *model_.common, model_.random,        messages_,           model_.events,
+                           model_.disc.get(), &free_space_,   &record_.gecko_codes, plan_.request.strict};
     activate_flags(plan_.flags, targets,
                    [&](std::size_t done) { progress_.step(RunStage::commands, done, plan_.flags.flags.size()); });
 }
 
-void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
+void RunSteps::inject_frame_speeds() { inject_frame_speed_events(model_.fighters); }
 
-void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
+void RunSteps::write_fighter_data() { pebble::write_fighter_data(model_.fighters); }
 
-void GenerationRun::write_log() {
+// After the write-back: the image takes each archive with its records written into it.
+void RunSteps::install_fighter_archives() { pebble::install_fighter_archives(model_.fighters, *model_.disc); }
+
+void RunSteps::write_log() {
     output_->add_log(make_log(output_path(), seed_hash_, record_.log_run(plan_), record_.result_values,
                               output_->partials(), stop()));
 }
 
-void GenerationRun::write_report() {
-    output_->add_page(
-        make_spoiler_page(output_path(), record_.take_page(plan_, seed_hash_, *common_), output_->partials(), stop()));
+void RunSteps::write_report() {
+    output_->add_page(make_spoiler_page(output_path(), record_.take_page(plan_, seed_hash_, *model_.common),
+                                        output_->partials(), stop()));
 }
 
-void GenerationRun::build_image() {
+void RunSteps::build_image() {
     if (plan_.request.build_code.empty()) {
         // Read once: both movies share the one buffer.
         const SharedBytes blank = std::make_shared<Bytes>(read_whole_file(require(kBlankMovie)));
         record_.add_read(kBlankMovie.path, *blank);
-        for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
+        for (const std::string_view movie : kBlankedMovies) model_.disc->replace_file_data(movie, blank);
     }
-    disc_->build_iso();
-    if (const auto warning = disc_capacity_warning(disc_->layout().length())) {
+    model_.disc->build_iso();
+    if (const auto warning = disc_capacity_warning(model_.disc->layout().length())) {
         warnings_.push_back(*warning);
         messages_(*warning);
     }
     progress_.step(RunStage::writing, 0.0);
-    SourceFingerprint fingerprint(disc_->source());
+    SourceFingerprint fingerprint(model_.disc->source());
     output_->image().write(
-        disc_->layout(), disc_->source(),
+        model_.disc->layout(), model_.disc->source(),
         [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
     seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, record_.seed_hash_inputs(fingerprint.finish(), plan_));
     if (plan_.request.log) write_log();
@@ -281,7 +287,7 @@ void GenerationRun::build_image() {
     output_.reset();
 }
 
-void GenerationRun::begin_output() {
+void RunSteps::begin_output() {
     const std::string output = output_path().string();
     const auto waiting = [&] { messages_("waiting for another run writing " + output); };
     output_ =
@@ -289,7 +295,7 @@ void GenerationRun::begin_output() {
                                             plan_.request.wait ? std::function<void()>(waiting) : nullptr, stop());
 }
 
-std::vector<WrittenOutput> GenerationRun::written_files() const {
+std::vector<WrittenOutput> RunSteps::written_files() const {
     std::vector<WrittenOutput> files;
     const auto add = [&](const char* what, const std::filesystem::path& path) {
         std::error_code missing;  // removed since: not listed
@@ -302,6 +308,25 @@ std::vector<WrittenOutput> GenerationRun::written_files() const {
     if (!plan_.request.build_code.empty()) add("the patch", patch_file());
     return files;
 }
+
+GenerationRun::GenerationRun(RunPlan plan, MessageSink messages, RunProgress progress)
+    : steps_(std::make_unique<RunSteps>(std::move(plan), std::move(messages), std::move(progress))) {}
+
+GenerationRun::~GenerationRun() = default;
+
+void GenerationRun::run() { steps_->run(); }
+
+const std::filesystem::path& GenerationRun::output_path() const { return steps_->output_path(); }
+
+std::vector<WrittenOutput> GenerationRun::written_files() const { return steps_->written_files(); }
+
+const std::filesystem::path& GenerationRun::patch_file() const { return steps_->patch_file(); }
+
+const std::string& GenerationRun::seed_hash() const { return steps_->seed_hash(); }
+
+const GameShare& GenerationRun::share() const { return steps_->share(); }
+
+const std::vector<std::string>& GenerationRun::warnings() const { return steps_->warnings(); }
 
 void generate_seed(const GenerationRequest& request, MessageSink messages) {
     RunPlan plan = plan_run(request, read_game_kit(), messages);
