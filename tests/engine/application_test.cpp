@@ -79,7 +79,7 @@ struct Model {
         return fighters.back();
     }
 
-    void run(std::string_view commands) { activate_flags(parse_flags(commands), targets); }
+    void run(std::string_view commands) { apply_commands(parse_flags(commands), targets); }
 };
 
 std::vector<std::uint64_t> damages(const Subaction& subaction) {

@@ -60,7 +60,7 @@ void check_commands(const Flagset& flagset) {
     }
 }
 
-void activate_flags(const Flagset& flagset, CommandTargets& targets,
+void apply_commands(const Flagset& flagset, CommandTargets& targets,
                     const std::function<void(std::size_t done)>& after_each) {
     // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
     determine_power_ratings(targets.events.all_hitboxes);

@@ -115,7 +115,7 @@ constexpr ConditionSymbol kConditionSymbols[] = {
 void read_conditions(std::string_view instructions, Flag& flag) {
     for (const auto& [symbol, condition] : kConditionSymbols) {
         std::vector<std::int64_t> numbers;
-        for (const std::string& digits : get_succeeding_num(instructions, symbol)) {
+        for (const std::string& digits : numbers_after(instructions, symbol)) {
             numbers.push_back(whole_from_digits(digits, flag));
         }
         if (numbers.empty()) continue;
@@ -170,7 +170,7 @@ std::vector<std::string> get_all_substrings(std::string_view text, char start, c
     return scan_items(text, start, end).items;
 }
 
-std::vector<std::string> get_succeeding_num(std::string_view text, char symbol) {
+std::vector<std::string> numbers_after(std::string_view text, char symbol) {
     std::vector<std::string> numbers;
     for (std::size_t at = 0; (at = text.find(symbol, at)) != std::string_view::npos;) {
         std::size_t digits = text.find_first_not_of(' ', at + 1);
@@ -205,7 +205,7 @@ ExpandedCommands expand_items(std::string_view commands) {
 
 }  // namespace
 
-std::string get_custom_flags(std::string_view commands) {
+std::string with_items_expanded(std::string_view commands) {
     ExpandedCommands parts = expand_items(commands);
     return parts.written + parts.expanded;
 }

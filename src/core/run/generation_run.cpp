@@ -232,8 +232,9 @@ void RunSteps::replace_music() {
 void RunSteps::apply_commands() {
     CommandTargets targets{model_.fighters,   *model_.common, model_.random,        messages_,           model_.events,
                            model_.disc.get(), &free_space_,   &record_.gecko_codes, plan_.request.strict};
-    activate_flags(plan_.flags, targets,
-                   [&](std::size_t done) { progress_.step(RunStage::commands, done, plan_.flags.flags.size()); });
+    pebble::apply_commands(plan_.flags, targets, [&](std::size_t done) {
+        progress_.step(RunStage::commands, done, plan_.flags.flags.size());
+    });
 }
 
 void RunSteps::inject_frame_speeds() { inject_frame_speed_events(model_.fighters); }
