@@ -17,6 +17,7 @@
 #include "fighters/fighter_archives.hpp"
 #include "fighters/frame_speed_injection.hpp"
 #include "flagset/flagset_commands.hpp"
+#include "gecko/gecko_layout.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
 #include "music/music_targets.hpp"
@@ -93,8 +94,9 @@ StopCheck RunSteps::stop() const {
 
 void RunSteps::open_image() {
     model_.disc = open_clean_source(plan_.request.source, messages_, plan_.request.typed_from);
-    // Gecko addresses and the colour catalogue are checked before the output file exists.
-    check_gecko_commands(plan_.flags, model_.disc->dol_size());
+    // Gecko addresses and the colour catalogue are checked before the output file exists; the
+    // plan laid the codes out for the supported executable's size.
+    if (model_.disc->dol_size() != kSupportedExecutableSize) check_gecko_commands(plan_.flags, model_.disc->dol_size());
     check_color_catalogue();
     // The description may be missing or wrong: an executable that is the source's own decides.
     // Read once, so the executable checked is the one installed.

@@ -2,8 +2,10 @@
 
 #include "disc/delta_patch.hpp"
 #include "engine/command_vetting.hpp"
+#include "engine/gecko_commands.hpp"
 #include "engine/value_check.hpp"
 #include "flagset/flagset_commands.hpp"
+#include "gecko/gecko_layout.hpp"
 #include "music/music_targets.hpp"
 #include "music/song_folder.hpp"
 #include "run/earlier_output_set.hpp"
@@ -96,6 +98,9 @@ RunPlan plan_run(const GenerationRequest& request, const GameKit& kit, const Mes
     clear_kit_leftovers();
     require_kit_files();
     plan.flags = vetted_flags(request, kit, messages);
+    // The Gecko codes as they will lie in the supported image's executable; an image whose
+    // executable region differs is laid out again once it is open.
+    check_gecko_commands(plan.flags, kSupportedExecutableSize);
     plan.share = find_share(request);
     check_music_folder();
     return plan;

@@ -26,10 +26,9 @@ struct RunPlan {
 };
 
 // The preflight: the delta tool, every path the run writes against every path it reads, the kit
-// files, the commands (items, parse, words and numbers, then what `kit` can run), what to share
-// and the music folder. The first thing that stops the run is thrown as a typed Error (its
-// refusal() names kind and subject); `messages` gets the warnings (which end the plan as errors
-// in strict mode).
+// files, the commands (items, parse, words and numbers, then what `kit` can run, then the Gecko
+// codes' layout), what to share and the music folder. The first thing that stops the run is thrown as a typed Error
+// (its refusal() names kind and subject); `messages` gets the warnings (which end the plan as errors in strict mode).
 RunPlan plan_run(const GenerationRequest& request, const GameKit& kit, const MessageSink& messages);
 
 // What the plan says of a command string alone, for a front end that checks before a run.
