@@ -47,7 +47,10 @@ void RunSteps::run() {
         void (RunSteps::*work)();
     };
     static constexpr Step kSteps[] = {
-        {RunStage::opening, &RunSteps::open_image},
+        {RunStage::opening, &RunSteps::open_source},
+        {RunStage::opening, &RunSteps::check_color_catalogue},
+        {RunStage::opening, &RunSteps::check_installed_kit},
+        {RunStage::opening, &RunSteps::open_output},
         {RunStage::fighters, &RunSteps::load_fighters},
         {RunStage::fighters, &RunSteps::open_common_constants},
         {RunStage::fighters, &RunSteps::init_color_state},
@@ -92,20 +95,10 @@ StopCheck RunSteps::stop() const {
     return [this] { progress_.stop_if_asked(); };
 }
 
-void RunSteps::open_image() {
+void RunSteps::open_source() {
     model_.disc = open_clean_source(plan_.request.source, messages_, plan_.request.typed_from);
-    // Gecko addresses and the colour catalogue are checked before the output file exists; the
-    // plan laid the codes out for the supported executable's size.
+    // The plan laid the Gecko codes out for the supported executable's size.
     if (model_.disc->dol_size() != kSupportedExecutableSize) check_gecko_commands(plan_.flags, model_.disc->dol_size());
-    check_color_catalogue();
-    // The description may be missing or wrong: an executable that is the source's own decides.
-    // Read once, so the executable checked is the one installed.
-    patched_dol_ = model_.disc->read_patched_dol(require(kPatchedDol));
-    const GameKit kit = installed_kit(plan_.kit, patched_dol_, model_.disc->get_dol());
-    check_kit_abilities(kit, plan_.flags);
-    if (plan_.request.report) {
-        for (const KitAbility ability : kit.lacking) record_.kit_lacking.push_back(kit.lacking_text(ability));
-    }
     if (plan_.request.report) {
         constexpr std::size_t kGameIdSize = 6;
         constexpr std::size_t kRevisionOffset = 7;
@@ -113,8 +106,22 @@ void RunSteps::open_image() {
         record_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
         record_.revision = head[kRevisionOffset];
     }
-    output_->open_image(plan_.request.copy_method);
 }
+
+// The description may be missing or wrong: an executable that is the source's own decides.
+// Read once, so the executable checked is the one installed.
+void RunSteps::check_installed_kit() {
+    patched_dol_ = model_.disc->read_patched_dol(require(kPatchedDol));
+    const GameKit kit = installed_kit(plan_.kit, patched_dol_, model_.disc->get_dol());
+    check_kit_abilities(kit, plan_.flags);
+    if (plan_.request.report) {
+        for (const KitAbility ability : kit.lacking) record_.kit_lacking.push_back(kit.lacking_text(ability));
+    }
+}
+
+// Last of the opening steps: everything the opened image can refuse is refused before the
+// output file exists.
+void RunSteps::open_output() { output_->open_image(plan_.request.copy_method); }
 
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.

@@ -56,7 +56,9 @@ private:
     void seed_generator();
     // Throws Cancelled when the run was asked to stop, for long steps to call between their parts.
     StopCheck stop() const;
-    void open_image();
+    void open_source();
+    void check_installed_kit();
+    void open_output();
     void check_color_catalogue();
     void load_fighters();
     void open_common_constants();
