@@ -156,8 +156,9 @@ void RunSteps::check_color_catalogue() {
         pebble::check_color_catalogue(color_catalogue_, path.string(), lookup);
     } catch (const Error& error) {
         if (!looked_at) throw;
-        throw Error(std::string(error.what()) + "; that file is the kit file " + std::string(looked_at->path) + " (" +
-                    std::string(looked_at->purpose) + ")");
+        throw Error(error.kind(), {SubjectKind::file, std::string(looked_at->path)},
+                    std::string(error.what()) + "; that file is the kit file " + std::string(looked_at->path) + " (" +
+                        std::string(looked_at->purpose) + ")");
     }
 }
 
