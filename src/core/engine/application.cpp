@@ -51,15 +51,6 @@ void check_command(const Flag& flag) {
     }
 }
 
-void check_commands(const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) {
-        for_command(flag, [&] {
-            check_words(flag);
-            check_command(flag);
-        });
-    }
-}
-
 void apply_commands(const Flagset& flagset, CommandTargets& targets,
                     const std::function<void(std::size_t done)>& after_each) {
     // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
