@@ -37,9 +37,7 @@ struct Flag {
     Error refusal(const std::string& why) const { return {RefusalKind::command, subject(), quoted() + ": " + why}; }
     // An error met while checking or applying the command, made to quote it and be about it.
     Error claimed(Error error) const {
-        error.add_context(quoted());
-        error.set_subject(subject());
-        error.refine_kind(RefusalKind::command);
+        error.claim(RefusalKind::command, subject(), quoted());
         return error;
     }
 };

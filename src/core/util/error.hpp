@@ -62,6 +62,12 @@ public:
     void refine_kind(RefusalKind kind) {
         if (refusal_.kind == RefusalKind::failure) refusal_.kind = kind;
     }
+    // All three at once, for a layer that owns what failed (a command being applied).
+    void claim(RefusalKind kind, Subject subject, const std::string& context) {
+        add_context(context);
+        set_subject(std::move(subject));
+        refine_kind(kind);
+    }
 
 private:
     Refusal refusal_;
@@ -85,9 +91,7 @@ decltype(auto) with_subject(RefusalKind kind, const Subject& subject, const std:
     try {
         return body();
     } catch (Error& error) {
-        error.add_context(context);
-        error.set_subject(subject);
-        error.refine_kind(kind);
+        error.claim(kind, subject, context);
         throw;
     }
 }
