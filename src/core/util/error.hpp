@@ -47,13 +47,8 @@ public:
     const Refusal& refusal() const { return refusal_; }
     RefusalKind kind() const { return refusal_.kind; }
 
-    // Returns a copy whose message reads "<context>: <message>", of the same kind and subject.
-    Error within(const std::string& context) const {
-        Error copy = *this;
-        copy.add_context(context);
-        return copy;
-    }
-    // In place, so that an error rethrown with `throw;` keeps its own type (a cancel stays one).
+    // The message becomes "<context>: <message>", in place, so that an error rethrown with
+    // `throw;` keeps its own type (a cancel stays one).
     void add_context(const std::string& context) { refusal_.message = context + ": " + refusal_.message; }
     // A layer that knows better what the failure is about (the command being applied) says so.
     void set_subject(Subject subject) { refusal_.subject = std::move(subject); }
