@@ -374,7 +374,8 @@ int main(int argc, char** argv) {
         }
         if (from_flagset) apply_flagset(flagset, drawn_seed, request);
         if (request.build_code.empty()) request.output = pebble::output_for_seed(request.output, request.seed);
-        pebble::GenerationRun run(request, messages, pebble::RunProgress(sink, &interrupted));
+        pebble::GenerationRun run(pebble::plan_run(request, pebble::read_game_kit(), messages), messages,
+                                  pebble::RunProgress(sink, &interrupted));
         run.run();
         line.clear();
         if (run.output_path() != request.output) {

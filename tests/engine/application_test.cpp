@@ -8,6 +8,7 @@
 
 #include "archive/test_archive.hpp"
 #include "engine/animation_change.hpp"
+#include "engine/command_vetting.hpp"
 #include "engine/dispatch.hpp"
 #include "engine/effects.hpp"
 #include "engine/key_phrases.hpp"
@@ -79,7 +80,7 @@ struct Model {
         return fighters.back();
     }
 
-    void run(std::string_view commands) { activate_flags(parse_flags(commands), targets); }
+    void run(std::string_view commands) { apply_commands(parse_flags(commands), targets); }
 };
 
 std::vector<std::uint64_t> damages(const Subaction& subaction) {
@@ -210,7 +211,11 @@ TEST(Application, RefusesCommandsItCannotRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commands);
-        EXPECT_EQ(thrown_message([&] { check_commands(parse_flags(c.commands)); }), c.message);
+        EXPECT_EQ(thrown_message([&] {
+                      if (const std::optional<Error> refused = vet_commands(c.commands, GameKit{}).refusal())
+                          throw *refused;
+                  }),
+                  c.message);
         Model model;
         EXPECT_EQ(thrown_message([&] { model.run(c.commands); }), c.message);
     }

@@ -232,7 +232,7 @@ TEST(EffectRandomizers, MatchPythonDrawForDraw) {
         model.random.seed("effects");
         const Json before = model.state();
         const OracleRun expected = oracle("effects", before, Json::parse(c.oracle_commands));
-        activate_flags(parse_flags(c.commands), model.targets);
+        apply_commands(parse_flags(c.commands), model.targets);
         EXPECT_EQ(model.state(), expected.state);
         EXPECT_NE(model.state(), before);
         EXPECT_EQ(model.random.next_u32(), expected.next);
@@ -251,7 +251,7 @@ TEST(EffectRandomizers, ChanceZeroChangesNothingButDraws) {
     const OracleRun expected =
         oracle("zero", before,
                Json::parse(R"([["shuffle_auras", 0], ["random_auras", 0], ["random_sfx", 0], ["random_gfx", 0]])"));
-    activate_flags(parse_flags("|shuffle_auras 0| |random_auras 0| |random_sfx 0| |random_gfx 0|"), model.targets);
+    apply_commands(parse_flags("|shuffle_auras 0| |random_auras 0| |random_sfx 0| |random_gfx 0|"), model.targets);
     EXPECT_EQ(model.state(), before);
     EXPECT_EQ(expected.state, before);
     EXPECT_EQ(model.random.next_u32(), expected.next);
@@ -264,7 +264,7 @@ TEST(EffectRandomizers, ChanceZeroChangesNothingButDraws) {
     const std::size_t sounds = counted.registry.all_sfx.size();
     ASSERT_EQ(auras, 4u);
     ASSERT_EQ(sounds, 69u);
-    activate_flags(parse_flags("|shuffle_auras 0| |random_auras 0| |random_sfx 0|"), counted.targets);
+    apply_commands(parse_flags("|shuffle_auras 0| |random_auras 0| |random_sfx 0|"), counted.targets);
     // Own sounds outside dash moves: 5000 (5), 5001 (100), 5002 (270).
     for (std::size_t draw = 0; draw < 2 * auras + sounds + 3; ++draw) reference.percent_chance(0);
     EXPECT_EQ(counted.random.next_u32(), reference.next_u32());

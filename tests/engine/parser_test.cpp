@@ -155,7 +155,7 @@ TEST(Parser, DelimitedItems) {
     EXPECT_EQ(get_all_substrings("x[1]y[2", '[', ']'), (Items{"1"}));
     EXPECT_EQ(get_all_substrings("/a\nb/c/", '/', '/'), (Items{"c"}));
     EXPECT_EQ(get_all_substrings("||", '|', '|'), (Items{""}));
-    EXPECT_EQ(get_succeeding_num("%10 % 20 %x %-3 %4.5", '%'), (Items{"10", "20", "4"}));
+    EXPECT_EQ(numbers_after("%10 % 20 %x %-3 %4.5", '%'), (Items{"10", "20", "4"}));
 }
 
 TEST(Parser, ScanSkipsWhatNoEndCloses) {
@@ -212,18 +212,18 @@ TEST(Parser, ExpansionsComeAfterTheWrittenCommands) {
 
 TEST(Parser, NamedItems) {
     // A missing closing slash is supplied; the item then ends with a space.
-    EXPECT_EQ(get_custom_flags("|a 1| /random_sfx").substr(0, 22), "|a 1| |random_sfx 10| ");
+    EXPECT_EQ(with_items_expanded("|a 1| /random_sfx").substr(0, 22), "|a 1| |random_sfx 10| ");
     EXPECT_EQ(parse_flags("|a 1| /random_sfx").flags.size(), 3u);
     // Only the item itself is taken out: a command that holds its text keeps it.
-    EXPECT_EQ(get_custom_flags("|my_seed_damage 5| /seed/"), "|my_seed_damage 5|  ");
-    EXPECT_EQ(get_custom_flags("|random_sfx 60| /random_sfx/").substr(0, 32), "|random_sfx 60|  |random_sfx 10|");
+    EXPECT_EQ(with_items_expanded("|my_seed_damage 5| /seed/"), "|my_seed_damage 5|  ");
+    EXPECT_EQ(with_items_expanded("|random_sfx 60| /random_sfx/").substr(0, 32), "|random_sfx 60|  |random_sfx 10|");
     // An item may ask for two lists, and an item given twice gives its lists twice.
     EXPECT_EQ(parse_flags("/random_sfx+chaos_turnips/").flags.size(), 2u + 7u);
     EXPECT_EQ(parse_flags("/random_sfx/ /random_sfx/").flags.size(), 4u);
     // Nothing expands into another list: random_attributes is not inside random_special_attributes.
     EXPECT_EQ(parse_flags("/random_special_attributes/").flags.size(), 82u);
     // An empty item removes nothing.
-    EXPECT_EQ(get_custom_flags("|a 1| //"), "|a 1|  ");
+    EXPECT_EQ(with_items_expanded("|a 1| //"), "|a 1|  ");
 }
 
 TEST(Expansions, ListsHaveTheirCommandsInOrder) {

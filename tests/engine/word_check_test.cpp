@@ -7,6 +7,7 @@
 
 #include "disc/disc_image.hpp"
 #include "engine/application.hpp"
+#include "engine/command_vetting.hpp"
 #include "engine/expansions.hpp"
 #include "engine/parser.hpp"
 #include "engine/word_check.hpp"
@@ -25,8 +26,7 @@ namespace {
 // What a run says of the command string before anything is written, or "no error".
 std::string refusal(const std::string& commands) {
     return test::thrown_message([&] {
-        check_items(commands);
-        check_commands(parse_flags(commands));
+        if (const std::optional<Error> refused = vet_commands(commands, GameKit{}).refusal()) throw *refused;
     });
 }
 

@@ -11,6 +11,7 @@
 #include "disc/tiny_image.hpp"
 #include "events/fsm.hpp"
 #include "fighters/fighter.hpp"
+#include "fighters/fighter_archives.hpp"
 #include "fighters/test_fighter.hpp"
 #include "support/temp_folder.hpp"
 #include "util/file_io.hpp"
@@ -106,8 +107,9 @@ TEST(FrameSpeedInjection, AppendsCopiesBackToBackAndMovesLaterFiles) {
     sample.subaction(kWithHitbox).fsm_multiplier = Number::real(1.5);
     sample.subaction(kWithHitbox).hitboxes.at(0)->set("damage", 9);
 
-    write_all(sample.fighters, *sample.disc);
+    inject_frame_speed_events(sample.fighters);
     write_fighter_data(sample.fighters);
+    install_fighter_archives(sample.fighters, *sample.disc);
 
     const Bytes copied_script = test::script_of({test::hitbox_event({{"damage", 9}}), test::eight_byte_event()});
     const Bytes copies = joined(
@@ -150,8 +152,9 @@ TEST(FrameSpeedInjection, AppendsCopiesBackToBackAndMovesLaterFiles) {
 
 TEST(FrameSpeedInjection, NoMarkLeavesTheArchiveAndTheImageAsTheyWere) {
     InjectionDisc sample("Mario");
-    write_all(sample.fighters, *sample.disc);
+    inject_frame_speed_events(sample.fighters);
     write_fighter_data(sample.fighters);
+    install_fighter_archives(sample.fighters, *sample.disc);
     EXPECT_EQ(*sample.fighter().dat_file->file_data(), sample.archive.file);
     EXPECT_EQ(sample.file("PlTest.dat").size(), sample.archive.file.size());
     EXPECT_EQ(sample.file("after.dat").offset(), sample.after_at);
@@ -167,8 +170,9 @@ TEST(FrameSpeedInjection, FightersWithoutInjectionWriteMarkedScriptsInPlace) {
         marked.custom = true;
         marked.fsm_multiplier = Number::whole(2);
         marked.hitboxes.at(0)->set("damage", 9);
-        write_all(sample.fighters, *sample.disc);
+        inject_frame_speed_events(sample.fighters);
         write_fighter_data(sample.fighters);
+        install_fighter_archives(sample.fighters, *sample.disc);
 
         EXPECT_FALSE(marked.custom);
         EXPECT_EQ(marked.events_offset(), sample.script_at(kWithHitbox));

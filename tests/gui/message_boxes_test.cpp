@@ -130,30 +130,57 @@ private slots:
         QCOMPARE(opened.editor().catalogue().flags().size(), std::size_t(1));  // Enter chose Cancel
     }
 
-    // A failed run's headline says what to do; its detail keeps no file offsets nor lock files.
+    // A failed run's headline says what to do, by the refusal's kind and subject, whatever its
+    // text reads; its detail is the message as the run gave it, and a busy output shows none.
     void failures_are_told_in_a_players_words_data() {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("detail");  // what the box's text ends with; empty: no detail
-        QTest::newRow("offsets") << "PlCa.dat: the hitbox table at offset 0x3A40 runs past its file"
-                                 << "The seed was not made"
-                                 << "Details: PlCa.dat: the hitbox table runs past its file";
-        QTest::newRow("lock file") << "the output image: cannot lock its lock file: Resource temporarily unavailable"
+        QTest::newRow("plain") << int(RefusalKind::failure) << "PlCa.dat: the hitbox table at 0x3A40 runs past its file"
+                               << "The seed was not made"
+                               << "Details: PlCa.dat: the hitbox table at 0x3A40 runs past its file";
+        QTest::newRow("lock file") << int(RefusalKind::output_busy)
+                                   << "the output image: cannot lock its lock file: Resource temporarily unavailable"
                                    << "Choose another output folder"
                                    << "";
-        QTest::newRow("not a disc") << "the source image melee.iso is not a GameCube image"
+        QTest::newRow("not a disc") << int(RefusalKind::not_a_disc)
+                                    << "the source image melee.iso is not a GameCube image"
                                     << "Choose another ISO"
                                     << "Details: the source image melee.iso is not a GameCube image";
+        // The text alone decides nothing: a plain failure that reads like a refused source is one.
+        QTest::newRow("text alone") << int(RefusalKind::failure) << "the source image melee.iso is not a GameCube image"
+                                    << "The seed was not made"
+                                    << "Details: the source image melee.iso is not a GameCube image";
+        QTest::newRow("cut short") << int(RefusalKind::source_image)
+                                   << "the source image's file table at 0x456 lies outside the image"
+                                   << "Choose another ISO"
+                                   << "Details: the source image's file table at 0x456 lies outside the image";
     }
     void failures_are_told_in_a_players_words() {
+        QFETCH(int, kind);
         QFETCH(QString, failure);
         QFETCH(QString, title);
         QFETCH(QString, detail);
-        const FailureText told = failure_text(failure.toStdString(), {});
+        const FailureText told = failure_text({RefusalKind(kind), {}, failure.toStdString()}, {});
         QCOMPARE(QString::fromStdString(told.title), title);
         const QString text = QString::fromStdString(told.text);
         QVERIFY2(detail.isEmpty() ? !text.contains("Details") && !text.contains("lock file") : text.endsWith(detail),
                  qPrintable(text));
+    }
+
+    // The flag is found by the command the refusal is about, not by what its message quotes.
+    void a_refused_command_names_the_ticked_flag_that_holds_it() {
+        const std::vector<TickedFlag> ticked{{"Big Hits", "Standard", "|hitbox_damage 5| |hitbox_size 2|"},
+                                             {"Fiery Hits", "Custom Flags", "|hitbox_damage fire|"}};
+        const FailureText told = failure_text(
+            {RefusalKind::command, {SubjectKind::command, "|hitbox_damage fire|"}, "anything at all"}, ticked);
+        QCOMPARE(QString::fromStdString(told.title), QString("Untick or change a flag"));
+        QVERIFY2(QString::fromStdString(told.text).startsWith("The flag \"Fiery Hits\" (Custom Flags tab)"),
+                 told.text.c_str());
+        const FailureText unknown = failure_text(
+            {RefusalKind::command, {SubjectKind::command, "|hitbox_angle 3|"}, "command |hitbox_damage 5|: x"}, ticked);
+        QCOMPARE(QString::fromStdString(unknown.title), QString("The seed was not made"));
     }
 
     void the_treat_takes_a_or_an_by_its_first_letter_data() {

@@ -15,7 +15,7 @@ void randomize_pairs(std::vector<Record>& records, ColorContext context) {
 }
 
 template <typename Record>
-void write_all(const std::vector<Record>& records, std::span<std::uint8_t> file) {
+void write_records(const std::vector<Record>& records, std::span<std::uint8_t> file) {
     for (const Record& record : records) record.write_back(file);
 }
 
@@ -57,11 +57,11 @@ void FileColorData::randomize_all(ColorContext context) {
         matrix.set_vertex_colors(colors);
     }
 
-    write_all(cf_ones_, *data_);
-    write_all(cf_twos_, *data_);
-    write_all(zero_sevens_, *data_);
-    write_all(four_two_four_eights_, *data_);
-    write_all(matrices_, *data_);
+    write_records(cf_ones_, *data_);
+    write_records(cf_twos_, *data_);
+    write_records(zero_sevens_, *data_);
+    write_records(four_two_four_eights_, *data_);
+    write_records(matrices_, *data_);
 }
 
 }  // namespace pebble

@@ -15,8 +15,9 @@ constexpr std::string_view kCutShort =
 
 Bytes header_of(const SourceImage& source) {
     if (source.size() < DiscImage::kHeaderSize) {
-        throw Error("the source image " + source.path().string() + " is not a GameCube image: it is " +
-                    std::to_string(source.size()) + " bytes, shorter than a disc header");
+        throw Error(RefusalKind::not_a_disc, {SubjectKind::path, source.path().string()},
+                    "the source image " + source.path().string() + " is not a GameCube image: it is " +
+                        std::to_string(source.size()) + " bytes, shorter than a disc header");
     }
     return source.read(0, DiscImage::kHeaderSize);
 }
@@ -24,9 +25,10 @@ Bytes header_of(const SourceImage& source) {
 Bytes checked_table(const SourceImage& source) {
     const Bytes header = header_of(source);
     if (read_be32(header, DiscImage::kMagicWordOffset) != DiscImage::kGameCubeMagic) {
-        throw Error("the source image " + source.path().string() +
-                    " is not a GameCube image: its magic word at 0x1C is " +
-                    hex(read_be32(header, DiscImage::kMagicWordOffset)) + ", not 0xC2339F3D");
+        throw Error(RefusalKind::not_a_disc, {SubjectKind::path, source.path().string()},
+                    "the source image " + source.path().string() +
+                        " is not a GameCube image: its magic word at 0x1C is " +
+                        hex(read_be32(header, DiscImage::kMagicWordOffset)) + ", not 0xC2339F3D");
     }
     const std::uint32_t dol = read_be32(header, DiscImage::kDolOffsetWord);
     const std::uint32_t table = read_be32(header, DiscImage::kFstOffsetWord);

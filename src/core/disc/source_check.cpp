@@ -152,20 +152,27 @@ void check_banner_not_ours(const std::filesystem::path& source, DiscImage& disc)
 
 std::unique_ptr<DiscImage> open_clean_source(const std::filesystem::path& source, MessageSink messages,
                                              const std::filesystem::path& typed_from) {
-    {
-        const SourceImage image(source);
-        const Bytes head = image.read(0, std::min<std::uint64_t>(image.size(), DiscImage::kHeaderSize));
-        check_container(source, head, typed_from);
-        // Whatever else does not carry the GameCube magic word is refused by the disc's own check.
-        if (head.size() == DiscImage::kHeaderSize &&
-            read_be32(head, DiscImage::kMagicWordOffset) == DiscImage::kGameCubeMagic) {
-            check_release(source, head);
-            check_not_ours(source, head);
+    // Whatever stops the image from opening is the source image's fault: the player chooses another.
+    try {
+        {
+            const SourceImage image(source);
+            const Bytes head = image.read(0, std::min<std::uint64_t>(image.size(), DiscImage::kHeaderSize));
+            check_container(source, head, typed_from);
+            // Whatever else does not carry the GameCube magic word is refused by the disc's own check.
+            if (head.size() == DiscImage::kHeaderSize &&
+                read_be32(head, DiscImage::kMagicWordOffset) == DiscImage::kGameCubeMagic) {
+                check_release(source, head);
+                check_not_ours(source, head);
+            }
         }
+        auto disc = std::make_unique<DiscImage>(source, std::move(messages));
+        check_banner_not_ours(source, *disc);
+        return disc;
+    } catch (Error& error) {
+        error.refine_kind(RefusalKind::source_image);
+        error.set_subject({SubjectKind::path, source.string()});
+        throw;
     }
-    auto disc = std::make_unique<DiscImage>(source, std::move(messages));
-    check_banner_not_ours(source, *disc);
-    return disc;
 }
 
 }  // namespace pebble

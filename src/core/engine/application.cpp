@@ -51,23 +51,14 @@ void check_command(const Flag& flag) {
     }
 }
 
-void check_commands(const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) {
-        with_context(flag.quoted(), [&] {
-            check_words(flag);
-            check_command(flag);
-        });
-    }
-}
-
-void activate_flags(const Flagset& flagset, CommandTargets& targets,
+void apply_commands(const Flagset& flagset, CommandTargets& targets,
                     const std::function<void(std::size_t done)>& after_each) {
     // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
     determine_power_ratings(targets.events.all_hitboxes);
     SelectionCache selections;
     std::size_t done = 0;
     for (const Flag& flag : flagset.flags) {
-        const std::optional<CommandReach> reach = with_context(flag.quoted(), [&]() -> std::optional<CommandReach> {
+        const std::optional<CommandReach> reach = for_command(flag, [&]() -> std::optional<CommandReach> {
             check_command(flag);
             const Action action = dispatch_row(flag).action;
             if (action != Action::every_fighter) selections.forget();

@@ -1,13 +1,14 @@
 #include "engine/explain.hpp"
 
-#include "engine/application.hpp"
+#include <algorithm>
+
 #include "engine/command_reach.hpp"
+#include "engine/command_vetting.hpp"
 #include "engine/dispatch.hpp"
 #include "engine/effects.hpp"
 #include "engine/key_phrases.hpp"
 #include "engine/parser.hpp"
 #include "engine/value_check.hpp"
-#include "engine/word_check.hpp"
 #include "events/hitbox.hpp"
 #include "events/throw_event.hpp"
 #include "gecko/gecko_explain.hpp"
@@ -102,18 +103,23 @@ std::string selection_lines(const Flag& flag, const LoadedRecords& image) {
 }  // namespace
 
 Explanation explain_commands(std::string_view commands, const GameKit& kit, const LoadedRecords* image) {
-    check_items(commands);
     std::string warnings;
-    const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
+    const VettedCommands vetted =
+        vet_commands(commands, kit, [&](const std::string& line) { warnings += line + "\n"; });
+    const Flagset& flagset = vetted.flagset;
     Explanation explanation;
     explanation.text =
         warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
-    std::size_t number = 0;
+    // What only the explanation finds (a Gecko code without room, a selection it cannot make),
+    // for when the run's own vetting refuses nothing.
+    std::optional<std::string> found_here;
     // Gecko codes take their room in command order, as in a run on the supported image.
     GeckoLayout gecko_layout(kSupportedExecutableSize);
-    for (const Flag& flag : flagset.flags) {
+    for (std::size_t number = 0; number < flagset.flags.size(); ++number) {
+        const Flag& flag = flagset.flags[number];
+        const VettedCommand& command = vetted.commands[number];
         std::string& text = explanation.text;
-        text += std::to_string(++number) + ". |" + flag.written + "|\n";
+        text += std::to_string(number + 1) + ". |" + flag.written + "|\n";
         text += "   key phrases: " + joined(flag.key_phrases, quoted) + "\n";
         text += "   parameters: " + parameters_line(flag) + "\n";
         text += "   conditions: " + conditions_line(flag) + "\n";
@@ -122,24 +128,34 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit, cons
         if (!flag.from_item) {
             for (const std::string& warning : number_warnings(flag)) text += "   warning: " + warning + "\n";
         }
-        try {
-            check_words(flag);
-            check_command(flag);
-            if (dispatch_row(flag).action == Action::gecko) {
-                text += explain_gecko_code(flag.key_phrases[1], flag.quoted(), gecko_layout);
+        if (command.refused) {
+            text += "   refused: " + std::string(command.refused->what()) + "\n";
+        } else {
+            try {
+                if (dispatch_row(flag).action == Action::gecko) {
+                    text += explain_gecko_code(flag.key_phrases[1], flag.quoted(), gecko_layout);
+                }
+                if (image) text += selection_lines(flag, *image);
+            } catch (const Error& error) {
+                text += "   refused: " + std::string(error.what()) + "\n";
+                if (!found_here) found_here = flag.claimed(error).what();
             }
-            if (image) text += selection_lines(flag, *image);
-        } catch (const Error& error) {
-            text += "   refused: " + std::string(error.what()) + "\n";
-            if (explanation.runnable) explanation.refusal = error.within(flag.quoted()).what();
-            explanation.runnable = false;
         }
-        if (const auto why = kit_refusal(kit, flag)) {
-            text += "   refused: " + *why + "\n";
-            if (explanation.runnable) explanation.refusal = *why;
-            explanation.runnable = false;
-        }
+        if (command.kit) text += "   refused: " + *command.kit + "\n";
     }
+    if (const std::optional<Error> refusal = vetted.refusal()) {
+        explanation.refusal = refusal->what();
+        // The kit's refusal reads as its "refused:" line does: the kit, not the command, is at fault.
+        if (refusal->kind() == RefusalKind::kit_ability) {
+            explanation.refusal =
+                *std::find_if(vetted.commands.begin(), vetted.commands.end(), [](const VettedCommand& command) {
+                     return command.kit.has_value();
+                 })->kit;
+        }
+    } else if (found_here) {
+        explanation.refusal = *found_here;
+    }
+    explanation.runnable = explanation.refusal.empty();
     return explanation;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "util/error.hpp"
 #include "util/number.hpp"
 
 namespace pebble {
@@ -30,7 +31,22 @@ struct Flag {
 
     // `|hitbox_damage [<5] 1:4|`: how messages name the command.
     std::string quoted() const { return "command |" + written + "|"; }
+    // The command as a refusal's subject: as written, between its bars.
+    Subject subject() const { return {SubjectKind::command, "|" + written + "|"}; }
+    // An Error of the command's own kind, quoting it.
+    Error refusal(const std::string& why) const { return {RefusalKind::command, subject(), quoted() + ": " + why}; }
+    // An error met while checking or applying the command, made to quote it and be about it.
+    Error claimed(Error error) const {
+        error.claim(RefusalKind::command, subject(), quoted());
+        return error;
+    }
 };
+
+// Runs `body` for the command: an Error escaping it quotes the command and is about it.
+template <typename Body>
+decltype(auto) for_command(const Flag& flag, Body&& body) {
+    return with_subject(RefusalKind::command, flag.subject(), flag.quoted(), std::forward<Body>(body));
+}
 
 // The commands in the order they stand in the expanded command string.
 struct Flagset {

@@ -10,7 +10,7 @@ void check_gecko_commands(const Flagset& flagset, std::uint64_t executable_size)
     GeckoLayout layout(executable_size);
     for (const Flag& flag : flagset.flags) {
         if (dispatch_row(flag).action != Action::gecko || flag.key_phrases.size() < 2) continue;
-        with_context(flag.quoted(), [&] { layout.add(flag.key_phrases[1], flag.quoted()); });
+        for_command(flag, [&] { layout.add(flag.key_phrases[1], flag.quoted()); });
     }
 }
 

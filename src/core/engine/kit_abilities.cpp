@@ -29,23 +29,21 @@ std::optional<std::string> kit_refusal(const GameKit& kit, const Flag& flag) {
     return std::nullopt;
 }
 
-namespace {
-
-std::optional<std::string> first_refusal(const GameKit& kit, const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) {
-        if (const auto why = kit_refusal(kit, flag)) return flag.quoted() + ": " + *why;
-    }
-    return std::nullopt;
+Error kit_refusal_error(const Flag& flag, const std::string& why) {
+    return {RefusalKind::kit_ability, flag.subject(), flag.quoted() + ": " + why};
 }
 
-}  // namespace
-
 void check_kit_abilities(const GameKit& kit, const Flagset& flagset) {
-    if (const auto refusal = first_refusal(kit, flagset)) throw Error(*refusal);
+    for (const Flag& flag : flagset.flags) {
+        if (const auto why = kit_refusal(kit, flag)) throw kit_refusal_error(flag, *why);
+    }
 }
 
 std::optional<std::string> kit_refusal(const GameKit& kit, std::string_view commands) {
-    return first_refusal(kit, parse_flags(commands));
+    for (const Flag& flag : parse_flags(commands).flags) {
+        if (const auto why = kit_refusal(kit, flag)) return flag.quoted() + ": " + *why;
+    }
+    return std::nullopt;
 }
 
 }  // namespace pebble

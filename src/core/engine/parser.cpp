@@ -41,7 +41,7 @@ std::int64_t whole_from_digits(std::string_view digits, const Flag& flag) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) {
-        throw Error(flag.quoted() + ": the number " + std::string(digits) + " is too large");
+        throw flag.refusal("the number " + std::string(digits) + " is too large");
     }
     return value;
 }
@@ -71,7 +71,7 @@ bool too_small(std::string_view body) {
 // with an optional leading sign.
 Number parse_number(std::string_view piece, const Flag& flag) {
     const auto refuse = [&](std::string_view why) -> Error {
-        return Error(flag.quoted() + ": the parameter \"" + std::string(piece) + "\" " + std::string(why));
+        return flag.refusal("the parameter \"" + std::string(piece) + "\" " + std::string(why));
     };
     std::string_view body = piece;
     bool negative = false;
@@ -117,7 +117,7 @@ constexpr ConditionSymbol kConditionSymbols[] = {
 void read_conditions(std::string_view instructions, Flag& flag) {
     for (const auto& [symbol, condition] : kConditionSymbols) {
         std::vector<std::int64_t> numbers;
-        for (const std::string& digits : get_succeeding_num(instructions, symbol)) {
+        for (const std::string& digits : numbers_after(instructions, symbol)) {
             numbers.push_back(whole_from_digits(digits, flag));
         }
         if (numbers.empty()) continue;
@@ -172,7 +172,7 @@ std::vector<std::string> get_all_substrings(std::string_view text, char start, c
     return scan_items(text, start, end).items;
 }
 
-std::vector<std::string> get_succeeding_num(std::string_view text, char symbol) {
+std::vector<std::string> numbers_after(std::string_view text, char symbol) {
     std::vector<std::string> numbers;
     for (std::size_t at = 0; (at = text.find(symbol, at)) != std::string_view::npos;) {
         std::size_t digits = text.find_first_not_of(' ', at + 1);
@@ -207,7 +207,7 @@ ExpandedCommands expand_items(std::string_view commands) {
 
 }  // namespace
 
-std::string get_custom_flags(std::string_view commands) {
+std::string with_items_expanded(std::string_view commands) {
     ExpandedCommands parts = expand_items(commands);
     return parts.written + parts.expanded;
 }

@@ -28,7 +28,7 @@ Flagset parse_flags(std::string_view commands, const MessageSink& warnings = {})
 
 // The command string with its `/name/` items taken out (each with its two slashes), every
 // other '/' removed, and the commands of the items' expansions appended.
-std::string get_custom_flags(std::string_view commands);
+std::string with_items_expanded(std::string_view commands);
 
 // The delimited-item scan: from the left, an item runs from a `start` character to the next
 // `end` character (delimiters are never shared; text between items is skipped). When a line
@@ -46,7 +46,7 @@ DelimitedItems scan_items(std::string_view text, char start, char end);
 
 // Every run of digits that follows `symbol` directly or after spaces, in order. Only digits are
 // read: a sign or a decimal point stops a number.
-std::vector<std::string> get_succeeding_num(std::string_view text, char symbol);
+std::vector<std::string> numbers_after(std::string_view text, char symbol);
 
 // One command's text, as it stands between its bars after element names are replaced.
 Flag parse_flag(std::string_view command);

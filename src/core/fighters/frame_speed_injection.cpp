@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "disc/disc_image.hpp"
 #include "events/fsm.hpp"
 #include "fighters/fighter.hpp"
 #include "util/error.hpp"
@@ -44,7 +43,7 @@ void append_copies(Fighter& fighter) {
 
 }  // namespace
 
-void write_all(std::vector<Fighter>& fighters, DiscImage& disc) {
+void inject_frame_speed_events(std::vector<Fighter>& fighters) {
     for (Fighter& fighter : fighters) {
         with_context(fighter.name, [&] {
             if (gets_injection(fighter)) {
@@ -52,7 +51,6 @@ void write_all(std::vector<Fighter>& fighters, DiscImage& disc) {
             } else {
                 for (Subaction& subaction : fighter.subactions) subaction.custom = false;
             }
-            disc.replace_file_data(fighter.dat_file->file_name(), fighter.dat_file->file_data());
         });
     }
 }

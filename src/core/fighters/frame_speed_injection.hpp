@@ -9,7 +9,6 @@
 
 namespace pebble {
 
-class DiscImage;
 class Fighter;
 
 // The fighters whose archives never get copied scripts, by exact name. Their marked subactions
@@ -21,9 +20,9 @@ inline constexpr std::string_view NO_INJECTION_FIGHTERS[] = {
 // Gives every subaction marked `custom` a copy of its script headed by a frame-speed event with
 // its multiplier: the copies go back to back, in table order, at the end of the fighter's data
 // block, and each table entry points at its copy. The five fighters above get no copies and lose
-// their marks, so the write-back writes their scripts in place. Every fighter's archive is then
-// handed to the disc, so a grown archive moves every file stored behind it.
-void write_all(std::vector<Fighter>& fighters, DiscImage& disc);
+// their marks, so the write-back writes their scripts in place. A grown archive reaches the image
+// only when it is installed (fighter_archives.hpp), after the write-back.
+void inject_frame_speed_events(std::vector<Fighter>& fighters);
 
 // The bytes a script takes: the sum of its records' lengths.
 std::size_t get_script_length(const std::vector<std::shared_ptr<EventRecord>>& script);

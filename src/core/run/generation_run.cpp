@@ -1,5 +1,7 @@
 #include "run/generation_run.hpp"
 
+#include "run/run_steps.hpp"
+
 #include "colors/color_mod.hpp"
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
@@ -12,8 +14,10 @@
 #include "engine/parser.hpp"
 #include "engine/value_check.hpp"
 #include "engine/word_check.hpp"
+#include "fighters/fighter_archives.hpp"
 #include "fighters/frame_speed_injection.hpp"
 #include "flagset/flagset_commands.hpp"
+#include "gecko/gecko_layout.hpp"
 #include "gecko/gecko_patcher.hpp"
 #include "music/custom_music.hpp"
 #include "music/music_targets.hpp"
@@ -22,67 +26,51 @@
 #include "report/seed_hash.hpp"
 #include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
-#include "run/earlier_output_set.hpp"
 #include "run/game_kit.hpp"
 #include "run/run_paths.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 #include "util/input_warning.hpp"
-#include "util/made_folder.hpp"
 #include "util/version.hpp"
 
 namespace pebble {
 
-GenerationRun::GenerationRun(GenerationRequest request, MessageSink messages, RunProgress progress)
-    : request_(std::move(request)), messages_(std::move(messages)), progress_(std::move(progress)) {}
-
-std::filesystem::path GenerationRun::patch_file() const {
-    return request_.build_code.empty() ? std::filesystem::path()
-                                       : patch_path(request_.build_code, request_.build_folder);
-}
-
-std::filesystem::path GenerationRun::output_path() const {
-    return request_.build_code.empty() ? request_.output : request_.build_folder / kBuildOutput;
-}
+RunSteps::RunSteps(RunPlan plan, MessageSink messages, RunProgress progress)
+    : plan_(std::move(plan)), messages_(std::move(messages)), progress_(std::move(progress)) {}
 
 // The order of these steps is the order of the run's random draws: the same seed and commands
 // give the same image only while it holds.
-void GenerationRun::run() {
+void RunSteps::run() {
     seed_generator();
-    if (!request_.build_code.empty()) check_delta_ready(request_.build_code);
-    check_paths();
-    clear_kit_leftovers();
-    require_kit_files();
-    // Reading the commands draws nothing, so it comes first: commands that cannot be read or
-    // run are refused before the output file exists.
-    parse_commands();
-    find_share();
-    check_music_folder();
-    lock_output();
+    begin_output();
     struct Step {
         RunStage stage;
-        void (GenerationRun::*work)();
+        void (RunSteps::*work)();
     };
     static constexpr Step kSteps[] = {
-        {RunStage::opening, &GenerationRun::open_image},
-        {RunStage::fighters, &GenerationRun::load_fighters},
-        {RunStage::fighters, &GenerationRun::open_common_constants},
-        {RunStage::fighters, &GenerationRun::init_color_state},
-        {RunStage::fighters, &GenerationRun::write_patched_executable},
-        {RunStage::fighters, &GenerationRun::expand_executable},
-        {RunStage::fighters, &GenerationRun::write_title_and_banner},
-        {RunStage::fighters, &GenerationRun::install_replacements},
+        {RunStage::opening, &RunSteps::open_source},
+        {RunStage::opening, &RunSteps::check_color_catalogue},
+        {RunStage::opening, &RunSteps::check_installed_kit},
+        {RunStage::opening, &RunSteps::open_output},
+        {RunStage::fighters, &RunSteps::load_fighters},
+        {RunStage::fighters, &RunSteps::open_common_constants},
+        {RunStage::fighters, &RunSteps::init_color_state},
+        {RunStage::fighters, &RunSteps::write_patched_executable},
+        {RunStage::fighters, &RunSteps::expand_executable},
+        {RunStage::fighters, &RunSteps::write_title_and_banner},
+        {RunStage::fighters, &RunSteps::install_replacements},
         // Colours come from a freshly seeded generator, whatever was drawn before.
-        {RunStage::colours, &GenerationRun::seed_generator},
-        {RunStage::colours, &GenerationRun::recolor},
-        {RunStage::music, &GenerationRun::replace_music},
-        {RunStage::commands, &GenerationRun::apply_commands},
-        {RunStage::commands, &GenerationRun::inject_frame_speeds},
-        {RunStage::commands, &GenerationRun::write_fighter_data},
-        {RunStage::commands, &GenerationRun::take_result_values},
+        {RunStage::colours, &RunSteps::seed_generator},
+        {RunStage::colours, &RunSteps::recolor},
+        {RunStage::music, &RunSteps::replace_music},
+        {RunStage::commands, &RunSteps::apply_commands},
+        {RunStage::commands, &RunSteps::inject_frame_speeds},
+        {RunStage::commands, &RunSteps::write_fighter_data},
+        {RunStage::commands, &RunSteps::install_fighter_archives},
+        {RunStage::commands, &RunSteps::take_result_values},
         // The seed hash, and so the log and the page, wait for the image: the source's fingerprint
         // is taken as its bytes pass into it.
-        {RunStage::commands, &GenerationRun::build_image},
+        {RunStage::commands, &RunSteps::build_image},
     };
     // A stop is seen between any two steps, not only where a stage begins.
     const Step* previous = nullptr;
@@ -97,321 +85,229 @@ void GenerationRun::run() {
     }
 }
 
-void GenerationRun::take_result_values() {
-    if (request_.log || request_.report) snapshot_.result = fighter_values(fighters_, Ratings::stored, stop());
+void RunSteps::take_result_values() {
+    if (plan_.request.log || plan_.request.report)
+        record_.result_values = fighter_values(model_.fighters, Ratings::stored, stop());
 }
 
-void GenerationRun::seed_generator() { random_.seed(request_.seed); }
+void RunSteps::seed_generator() { model_.random.seed(plan_.request.seed); }
 
-StopCheck GenerationRun::stop() const {
+StopCheck RunSteps::stop() const {
     return [this] { progress_.stop_if_asked(); };
 }
 
-void GenerationRun::open_image() {
-    disc_ = open_clean_source(request_.source, messages_, request_.typed_from);
-    // Gecko addresses and the colour catalogue are checked before the output file exists.
-    check_gecko_commands(flags_, disc_->dol_size());
-    check_color_catalogue();
-    // The description may be missing or wrong: an executable that is the source's own decides.
-    // Read once, so the executable checked is the one installed.
-    patched_dol_ = disc_->read_patched_dol(require(kPatchedDol));
-    const GameKit kit = installed_kit(read_game_kit(), patched_dol_, disc_->get_dol());
-    check_kit_abilities(kit, flags_);
-    if (request_.report) {
-        for (const KitAbility ability : kit.lacking) snapshot_.kit_lacking.push_back(kit.lacking_text(ability));
-    }
-    if (request_.report) {
+void RunSteps::open_source() {
+    model_.disc = open_clean_source(plan_.request.source, messages_, plan_.request.typed_from);
+    // The plan laid the Gecko codes out for the supported executable's size.
+    if (model_.disc->dol_size() != kSupportedExecutableSize) check_gecko_commands(plan_.flags, model_.disc->dol_size());
+    if (plan_.request.report) {
         constexpr std::size_t kGameIdSize = 6;
         constexpr std::size_t kRevisionOffset = 7;
-        const Bytes head = disc_->seek_and_read(0, kRevisionOffset + 1);
-        snapshot_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
-        snapshot_.revision = head[kRevisionOffset];
+        const Bytes head = model_.disc->seek_and_read(0, kRevisionOffset + 1);
+        record_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
+        record_.revision = head[kRevisionOffset];
     }
-    partials_ = std::make_shared<PartialFolder>(output_path(), "the output image");
-    output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method, partials_);
 }
+
+// The description may be missing or wrong: an executable that is the source's own decides.
+// Read once, so the executable checked is the one installed.
+void RunSteps::check_installed_kit() {
+    patched_dol_ = model_.disc->read_patched_dol(require(kPatchedDol));
+    const GameKit kit = installed_kit(plan_.kit, patched_dol_, model_.disc->get_dol());
+    check_kit_abilities(kit, plan_.flags);
+    if (plan_.request.report) {
+        for (const KitAbility ability : kit.lacking) record_.kit_lacking.push_back(kit.lacking_text(ability));
+    }
+}
+
+// Last of the opening steps: everything the opened image can refuse is refused before the
+// output file exists.
+void RunSteps::open_output() { output_->open_image(plan_.request.copy_method); }
 
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.
 // A replacement read here is the one installed later, so it is read once. A target that a
 // replacement cannot hold may be that kit file's fault as well as the catalogue's: the message
 // names both.
-void GenerationRun::check_color_catalogue() {
+void RunSteps::check_color_catalogue() {
     for (const Replacement& replacement : kReplacements) require(replacement.with);
     const std::filesystem::path path = require(kColorCatalogue);
     const Bytes catalogue = read_whole_file(path, kMaxColorCatalogueSize);
-    read_files_.push_back({std::string(kColorCatalogue.path), sha256_hex(catalogue)});
+    record_.add_read(kColorCatalogue.path, catalogue);
     color_catalogue_ = read_color_catalogue(catalogue, path);
     const DataFile* looked_at = nullptr;  // the kit file of the last lookup, if it was one
     const auto lookup = [&](std::string_view name) -> SharedBytes {
         looked_at = nullptr;
-        MeleeFile* file = disc_->fst().find_file(name);
+        MeleeFile* file = model_.disc->fst().find_file(name);
         if (!file) return nullptr;
-        if (disc_->fst().find_file(kBannerFile) == file) {
+        if (model_.disc->fst().find_file(kBannerFile) == file) {
             looked_at = &kReferenceBanner;
             return run_banner();
         }
         for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
-            if (disc_->fst().find_file(kReplacements[i].image_file) != file) continue;
+            if (model_.disc->fst().find_file(kReplacements[i].image_file) != file) continue;
             SharedBytes& data = replacement_data_[i];
             if (!data) data = std::make_shared<Bytes>(read_whole_file(require(kReplacements[i].with)));
             looked_at = &kReplacements[i].with;
             return data;
         }
-        return disc_->file_data(*file);
+        return model_.disc->file_data(*file);
     };
     try {
         pebble::check_color_catalogue(color_catalogue_, path.string(), lookup);
     } catch (const Error& error) {
         if (!looked_at) throw;
-        throw Error(std::string(error.what()) + "; that file is the kit file " + std::string(looked_at->path) + " (" +
-                    std::string(looked_at->purpose) + ")");
+        throw Error(error.kind(), {SubjectKind::file, std::string(looked_at->path)},
+                    std::string(error.what()) + "; that file is the kit file " + std::string(looked_at->path) + " (" +
+                        std::string(looked_at->purpose) + ")");
     }
 }
 
-void GenerationRun::load_fighters() {
-    fighters_ = pebble::load_fighters(*disc_, events_, messages_);
+void RunSteps::load_fighters() {
+    model_.fighters = pebble::load_fighters(*model_.disc, model_.events, messages_);
     // The source's ratings are computed here for the page only: the run stores none until its
     // commands start.
-    if (request_.report) snapshot_.source = fighter_values(fighters_, Ratings::computed, stop());
+    if (plan_.request.report) record_.source_values = fighter_values(model_.fighters, Ratings::computed, stop());
 }
 
-void GenerationRun::init_color_state() {
+void RunSteps::init_color_state() {
     colors_ = ColorState{};
-    colors_.global_fun_value = random_.integer_inclusive(0, 100);
+    colors_.global_fun_value = model_.random.integer_inclusive(0, 100);
 }
 
-void GenerationRun::open_common_constants() {
+void RunSteps::open_common_constants() {
     // The lookup also takes a longer name that contains "PlCo.dat": messages say which it took.
-    MeleeFile& file = disc_->required_file(PlCo::FILE_NAME);
+    MeleeFile& file = model_.disc->required_file(PlCo::FILE_NAME);
     const std::string named = file.name == PlCo::FILE_NAME
                                   ? file.name
                                   : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
-    common_ = std::make_unique<PlCo>(disc_->file_data(file), named);
-    if (request_.report) constants_before_ = constant_values(*common_);
+    model_.common = std::make_unique<PlCo>(model_.disc->file_data(file), named);
+    if (plan_.request.report) record_.constants_before = constant_values(*model_.common);
 }
 
-void GenerationRun::parse_commands() {
-    check_items(request_.commands);
-    flags_ = parse_flags(request_.commands, input_warning_lines(messages_, request_.strict));
-    check_commands(flags_);
-    // What the description says is refused before the output exists; the executable may refuse
-    // more once the image is open.
-    check_kit_abilities(read_game_kit(), flags_);
-    for (const Flag& flag : flags_.flags) {
-        if (flag.from_item) continue;
-        for (const std::string& warning : number_warnings(flag)) warn_input(messages_, request_.strict, warning);
-    }
+void RunSteps::write_patched_executable() {
+    record_.add_read(kPatchedDol.path, patched_dol_);
+    model_.disc->write_dol(std::move(patched_dol_));
 }
 
-// The catalogues only name what to share: a run without them still makes its image, and says why
-// it has no flagset. The page's copyable flagset is asked for, so a seed that cannot be one is
-// refused before anything is written.
-void GenerationRun::find_share() {
-    if (request_.report) {
-        if (const auto refusal = flagset_seed_refusal(request_.seed)) {
-            throw Error(*refusal +
-                        ", and the spoiler page shows the flagset that repeats the game; choose a seed "
-                        "without '/'");
-        }
-    }
-    try {
-        share_ = share_game(request_.seed, request_.commands, FlagCatalogues::read(), request_.flagset);
-    } catch (const Error& error) {
-        share_ = share_game(request_.seed, request_.commands, {});  // for the commands to share
-        share_.flagset.reset();                                     // --flagset reads the catalogues too
-        share_.no_flagset = "the flag catalogues cannot be read: " + std::string(error.what());
-    }
-    if (!request_.build_code.empty()) {
-        share_.flagset.reset();
-        share_.no_flagset = "a build-code image keeps the intro movies, which a flagset run blanks";
-        share_.commands += " with the build code " + request_.build_code;
-    }
-}
+void RunSteps::expand_executable() { expand_dol(*model_.disc); }
 
-void GenerationRun::write_patched_executable() {
-    read_files_.push_back({std::string(kPatchedDol.path), sha256_hex(patched_dol_)});
-    disc_->write_dol(std::move(patched_dol_));
-}
-
-void GenerationRun::expand_executable() { expand_dol(*disc_); }
-
-void GenerationRun::write_title_and_banner() {
-    set_game_name(*disc_, kGameTitle);
+void RunSteps::write_title_and_banner() {
+    set_game_name(*model_.disc, kGameTitle);
     SharedBytes banner = run_banner();
-    read_files_.push_back({std::string(kReferenceBanner.path), banner_reference_digest_});
-    disc_->replace_file_data(kBannerFile, std::move(banner));
+    record_.files_read.push_back({std::string(kReferenceBanner.path), banner_reference_digest_});
+    model_.disc->replace_file_data(kBannerFile, std::move(banner));
 }
 
 // Made once and in memory: a banner file beside the program would be shared by every run started
 // there, and the program folder may not be writable. The colour check sees the same bytes the
 // image gets.
-SharedBytes GenerationRun::run_banner() {
+SharedBytes RunSteps::run_banner() {
     if (!banner_) {
         const Bytes reference = read_whole_file(require(kReferenceBanner));
         banner_reference_digest_ = sha256_hex(reference);
         banner_ = with_context(std::string(kReferenceBanner.path),
-                               [&] { return std::make_shared<Bytes>(make_banner(reference, request_.seed)); });
+                               [&] { return std::make_shared<Bytes>(make_banner(reference, plan_.request.seed)); });
     }
     return banner_;
 }
 
-void GenerationRun::install_replacements() {
+void RunSteps::install_replacements() {
     for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
         const std::string role(kReplacements[i].with.path);
         if (replacement_data_[i]) {
-            read_files_.push_back({role, sha256_hex(*replacement_data_[i])});
-            disc_->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
+            record_.add_read(role, *replacement_data_[i]);
+            model_.disc->replace_file_data(kReplacements[i].image_file, std::move(replacement_data_[i]));
         } else if (const auto placed =
-                       disc_->replace_file(kReplacements[i].image_file, require(kReplacements[i].with))) {
-            read_files_.push_back({role, sha256_hex(*placed)});
+                       model_.disc->replace_file(kReplacements[i].image_file, require(kReplacements[i].with))) {
+            record_.add_read(role, *placed);
         }
     }
 }
 
-void GenerationRun::recolor() {
-    if (request_.report) snapshot_.textures_before = texture_shots(color_catalogue_, *disc_);
-    color_mod(color_catalogue_, *disc_, {colors_, random_});
-    if (request_.report) snapshot_.textures_after = texture_shots(color_catalogue_, *disc_);
+void RunSteps::recolor() {
+    if (plan_.request.report) record_.textures_before = texture_shots(color_catalogue_, *model_.disc);
+    color_mod(color_catalogue_, *model_.disc, {colors_, model_.random});
+    if (plan_.request.report) record_.textures_after = texture_shots(color_catalogue_, *model_.disc);
 }
 
-void GenerationRun::replace_music() {
+void RunSteps::replace_music() {
     std::vector<std::string> used_songs;
-    MusicReplacer music(*disc_, random_, messages_, used_songs, !request_.quiet);
+    MusicReplacer music(*model_.disc, model_.random, messages_, used_songs, !plan_.request.quiet);
     music.custom_music();
-    songs_ = music.placements();
+    record_.songs = music.placements();
     std::error_code ignored;
-    snapshot_.music_folder = std::filesystem::is_directory(MUSIC_FOLDER, ignored);
+    record_.music_folder = std::filesystem::is_directory(MUSIC_FOLDER, ignored);
 }
 
-void GenerationRun::apply_commands() {
-    CommandTargets targets{fighters_,   *common_,     random_,       messages_,      events_,
-                           disc_.get(), &free_space_, &gecko_codes_, request_.strict};
-    activate_flags(flags_, targets,
-                   [&](std::size_t done) { progress_.step(RunStage::commands, done, flags_.flags.size()); });
+void RunSteps::apply_commands() {
+    CommandTargets targets{model_.fighters,   *model_.common, model_.random,        messages_,           model_.events,
+                           model_.disc.get(), &free_space_,   &record_.gecko_codes, plan_.request.strict};
+    pebble::apply_commands(plan_.flags, targets, [&](std::size_t done) {
+        progress_.step(RunStage::commands, done, plan_.flags.flags.size());
+    });
 }
 
-void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }
+void RunSteps::inject_frame_speeds() { inject_frame_speed_events(model_.fighters); }
 
-void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_); }
+void RunSteps::write_fighter_data() { pebble::write_fighter_data(model_.fighters); }
 
-// Every file beside the program that went into the image is fingerprinted from the bytes the run
-// read and placed, as it read them (a file renamed over meanwhile changes neither the image nor
-// the code); the songs from the files they were opened as.
-void GenerationRun::digest_inputs(const std::string& source_fingerprint) {
-    for (const SongPlacement& song : songs_) {
-        if (song.file)
-            read_files_.push_back({song.target + " <- " + song.song.generic_string(), sha256_hex(*song.file)});
-    }
-    seed_hash_ =
-        pebble::seed_hash(PEBBLE_VERSION, {source_fingerprint, request_.seed, canonical_commands(flags_), read_files_});
+// After the write-back: the image takes each archive with its records written into it.
+void RunSteps::install_fighter_archives() { pebble::install_fighter_archives(model_.fighters, *model_.disc); }
+
+void RunSteps::write_log() {
+    output_->add_log(make_log(output_path(), seed_hash_, record_.log_run(plan_), record_.result_values,
+                              output_->partials(), stop()));
 }
 
-void GenerationRun::write_log() {
-    LogRun run{PEBBLE_VERSION, request_.seed, request_.commands, share_.flagset, share_.no_flagset, {}, {}};
-    if (!request_.build_code.empty()) {
-        run.patch = patch_file().generic_string();
-        run.clean_image = std::string(kCleanImage);
-    }
-    log_.emplace(make_log(output_path(), seed_hash_, run, snapshot_.result, partials_, stop()));
+void RunSteps::write_report() {
+    output_->add_page(make_spoiler_page(output_path(), record_.take_page(plan_, seed_hash_, *model_.common),
+                                        output_->partials(), stop()));
 }
 
-void GenerationRun::write_report() {
-    snapshot_.seed = request_.seed;
-    snapshot_.seed_hash = seed_hash_;
-    snapshot_.version = PEBBLE_VERSION;
-    snapshot_.commands = request_.commands;
-    snapshot_.flagset = share_.flagset.value_or("");
-    snapshot_.no_flagset = share_.no_flagset;
-    snapshot_.shared_commands = share_.commands;
-    snapshot_.date = utc_now();
-    snapshot_.constants = constant_values(constants_before_, *common_);
-    snapshot_.gecko_codes = gecko_codes_;
-    snapshot_.music = track_music(songs_);
-    report_.emplace(make_spoiler_page(output_path(), snapshot_, partials_, stop()));
-}
-
-void GenerationRun::build_image() {
-    if (request_.build_code.empty()) {
+void RunSteps::build_image() {
+    if (plan_.request.build_code.empty()) {
         // Read once: both movies share the one buffer.
         const SharedBytes blank = std::make_shared<Bytes>(read_whole_file(require(kBlankMovie)));
-        read_files_.push_back({std::string(kBlankMovie.path), sha256_hex(*blank)});
-        for (const std::string_view movie : kBlankedMovies) disc_->replace_file_data(movie, blank);
+        record_.add_read(kBlankMovie.path, *blank);
+        for (const std::string_view movie : kBlankedMovies) model_.disc->replace_file_data(movie, blank);
     }
-    disc_->build_iso();
-    if (const auto warning = disc_capacity_warning(disc_->layout().length())) {
+    model_.disc->build_iso();
+    if (const auto warning = disc_capacity_warning(model_.disc->layout().length())) {
         warnings_.push_back(*warning);
         messages_(*warning);
     }
     progress_.step(RunStage::writing, 0.0);
-    SourceFingerprint fingerprint(disc_->source());
-    output_->write(
-        disc_->layout(), disc_->source(),
+    SourceFingerprint fingerprint(model_.disc->source());
+    output_->image().write(
+        model_.disc->layout(), model_.disc->source(),
         [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
-    digest_inputs(fingerprint.finish());
-    if (request_.log) write_log();
-    if (request_.report) write_report();
+    seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, record_.seed_hash_inputs(fingerprint.finish(), plan_));
+    if (plan_.request.log) write_log();
+    if (plan_.request.report) write_report();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
-    std::optional<MadeFolder> patch_folder;
-    std::optional<PartialFile> patch;
-    if (!request_.build_code.empty()) {
+    if (!plan_.request.build_code.empty()) {
         progress_.step(RunStage::patch, 0.0);
-        patch_folder.emplace(patch_path(request_.build_code, request_.build_folder).parent_path());
-        patch.emplace(make_xdelta(request_.build_code, output_->partial(), request_.build_folder,
-                                  [&](double read) { progress_.step(RunStage::patch, read); }));
+        output_->add_patch(plan_.patch, [&](const std::filesystem::path& image) {
+            return make_xdelta(plan_.request.build_code, image, plan_.request.build_folder,
+                               [&](double read) { progress_.step(RunStage::patch, read); });
+        });
         progress_.step(RunStage::patch, 1.0);
-        patch->commit();
     }
-    // Under the lock and in this order, so that what stands at the output's name after any run
-    // is one run's image, log and page; the partial folder goes with the last of them.
-    const EarlierOutputSet earlier(output_path(), request_.log, request_.report);
-    output_->commit();
-    if (log_) log_->commit();
-    if (report_) report_->commit();
-    earlier.remove_unwritten();
-    if (const std::optional<std::string> note = earlier.note()) messages_(*note);
+    if (const std::optional<std::string> note = output_->commit()) messages_(*note);
     output_.reset();
-    log_.reset();
-    report_.reset();
-    partials_.reset();
-    lock_.reset();
 }
 
-void GenerationRun::lock_output() {
+void RunSteps::begin_output() {
     const std::string output = output_path().string();
     const auto waiting = [&] { messages_("waiting for another run writing " + output); };
-    lock_.emplace(output_path(), request_.wait ? std::function<void()>(waiting) : nullptr, stop());
+    output_ =
+        std::make_unique<OutputTransaction>(output_path(), plan_.request.log, plan_.request.report,
+                                            plan_.request.wait ? std::function<void()>(waiting) : nullptr, stop());
 }
 
-// Every file the run writes against every file it reads, before anything is written.
-void GenerationRun::check_paths() const {
-    std::vector<ReadPath> reads{{request_.source, "the source image"}};
-    // Every file beside the program (the kit, the catalogues, the options), links followed.
-    for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", output_path());
-    add_folder_reads(reads, MUSIC_FOLDER, "the song", output_path());
-    if (!request_.flagset_file.empty()) {
-        reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
-    }
-    const bool build_mode = !request_.build_code.empty();
-    if (build_mode) {
-        if (const std::optional<std::filesystem::path> tool = delta_tool()) {
-            reads.push_back({*tool, "the delta tool " + tool->string()});
-        }
-    }
-    std::vector<WritePath> writes{{output_path(), "the output image", !build_mode},
-                                  {lock_path(output_path()), "the lock file", !build_mode}};
-    for (WritePath& write : output_set_writes(output_path(), request_.log, request_.report, !build_mode)) {
-        writes.push_back(std::move(write));
-    }
-    if (build_mode) {
-        reads.push_back({kCleanImage, "the clean image " + std::string(kCleanImage)});
-        writes.push_back({patch_path(request_.build_code, request_.build_folder), "the patch", false, true});
-    }
-    check_run_paths(reads, writes);
-}
-
-std::vector<WrittenOutput> GenerationRun::written_files() const {
+std::vector<WrittenOutput> RunSteps::written_files() const {
     std::vector<WrittenOutput> files;
     const auto add = [&](const char* what, const std::filesystem::path& path) {
         std::error_code missing;  // removed since: not listed
@@ -419,14 +315,34 @@ std::vector<WrittenOutput> GenerationRun::written_files() const {
         if (!missing) files.push_back({what, path, size});
     };
     add("the image", output_path());
-    if (request_.log) add("the log", log_path(output_path()));
-    if (request_.report) add("the spoiler page", spoiler_page_path(output_path()));
-    if (!request_.build_code.empty()) add("the patch", patch_file());
+    if (plan_.request.log) add("the log", log_path(output_path()));
+    if (plan_.request.report) add("the spoiler page", spoiler_page_path(output_path()));
+    if (!plan_.request.build_code.empty()) add("the patch", patch_file());
     return files;
 }
 
+GenerationRun::GenerationRun(RunPlan plan, MessageSink messages, RunProgress progress)
+    : steps_(std::make_unique<RunSteps>(std::move(plan), std::move(messages), std::move(progress))) {}
+
+GenerationRun::~GenerationRun() = default;
+
+void GenerationRun::run() { steps_->run(); }
+
+const std::filesystem::path& GenerationRun::output_path() const { return steps_->output_path(); }
+
+std::vector<WrittenOutput> GenerationRun::written_files() const { return steps_->written_files(); }
+
+const std::filesystem::path& GenerationRun::patch_file() const { return steps_->patch_file(); }
+
+const std::string& GenerationRun::seed_hash() const { return steps_->seed_hash(); }
+
+const GameShare& GenerationRun::share() const { return steps_->share(); }
+
+const std::vector<std::string>& GenerationRun::warnings() const { return steps_->warnings(); }
+
 void generate_seed(const GenerationRequest& request, MessageSink messages) {
-    GenerationRun(request, std::move(messages)).run();
+    RunPlan plan = plan_run(request, read_game_kit(), messages);
+    GenerationRun(std::move(plan), std::move(messages)).run();
 }
 
 }  // namespace pebble

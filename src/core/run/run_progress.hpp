@@ -28,7 +28,7 @@ using ProgressSink = std::function<void(const ProgressReport&)>;
 // The error a run ends with when it was asked to stop; it leaves nothing behind, as any error does.
 class Cancelled : public Error {
 public:
-    Cancelled() : Error("cancelled") {}
+    Cancelled() : Error(RefusalKind::cancelled, {}, "cancelled") {}
 };
 
 // What a front end hands a run besides the request: where reports go, and the flag that asks the

@@ -60,7 +60,8 @@ bool still_named(int fd, const std::filesystem::path& path) {
 }
 
 [[noreturn]] void refuse(const std::filesystem::path& output, const std::string& reason) {
-    throw Error("cannot write the output image " + output.string() + ": " + reason);
+    throw Error(RefusalKind::output_busy, {SubjectKind::path, output.string()},
+                "cannot write the output image " + output.string() + ": " + reason);
 }
 
 [[noreturn]] void refuse_foreign(const std::filesystem::path& output, const std::filesystem::path& lock,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "util/error.hpp"
 
 namespace pebble::gui {
 
@@ -19,8 +22,11 @@ struct FailureText {
 };
 
 // The ticked flag whose command failed, what is wrong with the chosen disc image, or another run
-// holding the image first; then the technical detail as the run gave it, without the file offsets
-// that mean nothing to a player (the window prints the whole message on standard error).
-FailureText failure_text(const std::string& failure, const std::vector<TickedFlag>& ticked);
+// holding the image first, as the refusal's kind and subject say; then the technical detail as
+// the run gave it (the window prints it on standard error as well).
+FailureText failure_text(const Refusal& failure, const std::vector<TickedFlag>& ticked);
+
+// The ticked flag whose commands hold the command a refusal is about, if any.
+std::optional<TickedFlag> flag_of(const Refusal& refusal, const std::vector<TickedFlag>& ticked);
 
 }  // namespace pebble::gui

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "run/game_kit.hpp"
 #include "run/make_kit.hpp"
 
 namespace pebble::gui {
@@ -23,11 +24,11 @@ GenerationJob::Outcome run_to_outcome(const GenerationJob::Work& work, std::shar
     GenerationJob::Outcome outcome;
     try {
         outcome = work(print_and_keep, RunProgress(sink, &shared->cancel));
-    } catch (const Cancelled& stopped) {
-        shared->cancelled.store(true);
-        outcome.failure = stopped.what();
+    } catch (const Error& error) {
+        shared->cancelled.store(error.kind() == RefusalKind::cancelled);
+        outcome.failure = error.refusal();
     } catch (const std::exception& error) {
-        outcome.failure = error.what();
+        outcome.failure = Refusal{RefusalKind::failure, {}, error.what()};
     }
     outcome.messages = std::move(messages);
     return outcome;
@@ -41,7 +42,7 @@ GenerationJob::GenerationJob(Work work)
 
 GenerationJob::GenerationJob(GenerationRequest request)
     : GenerationJob([request = std::move(request)](const MessageSink& messages, const RunProgress& progress) {
-          GenerationRun run(request, messages, progress);
+          GenerationRun run(plan_run(request, read_game_kit(), messages), messages, progress);
           run.run();
           return Outcome{std::nullopt, run.warnings(), run.seed_hash(), {}, run.written_files(), run.share()};
       }) {}
@@ -62,7 +63,7 @@ const GenerationJob::Outcome& GenerationJob::outcome() {
     return *taken_;
 }
 
-std::optional<std::string> GenerationJob::failure() { return outcome().failure; }
+std::optional<Refusal> GenerationJob::failure() { return outcome().failure; }
 
 std::vector<std::string> GenerationJob::warnings() { return outcome().warnings; }
 

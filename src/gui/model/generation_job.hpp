@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/generation_run.hpp"
+#include "util/error.hpp"
 
 namespace pebble::gui {
 
@@ -19,7 +20,7 @@ class GenerationJob {
 public:
     // What a finished job leaves for the window.
     struct Outcome {
-        std::optional<std::string> failure;
+        std::optional<Refusal> failure;
         std::vector<std::string> warnings;
         std::string seed_hash;               // a generation's; empty for the kit
         std::vector<std::string> messages;   // every line the work printed, in order
@@ -30,6 +31,7 @@ public:
     // once it has succeeded.
     using Work = std::function<Outcome(const MessageSink&, const RunProgress&)>;
 
+    // Plans the run on its thread with the game kit beside the program, then runs it.
     explicit GenerationJob(GenerationRequest request);
     // Makes the game kit's missing files from the image at `source`.
     static std::unique_ptr<GenerationJob> making_kit(std::filesystem::path source);
@@ -39,8 +41,9 @@ public:
     ~GenerationJob() { cancel(); }
 
     bool finished() const;
-    // After `finished`: the message of the error that ended the run, or nothing when it succeeded.
-    std::optional<std::string> failure();
+    // After `finished`: the refusal that ended the run (its kind, subject and message), or nothing
+    // when it succeeded.
+    std::optional<Refusal> failure();
     // After `finished`: the run's warnings for the result screen (GenerationRun::warnings), or what
     // making the kit wrote and what the kit lacks.
     std::vector<std::string> warnings();

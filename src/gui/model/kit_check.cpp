@@ -1,6 +1,7 @@
 #include "model/kit_check.hpp"
 
 #include "run/game_kit.hpp"
+#include "run/run_plan.hpp"
 #include "util/error.hpp"
 
 namespace pebble::gui {
@@ -15,7 +16,8 @@ GameKit kit_or_full() {
 
 std::optional<std::string> readable_kit_refusal(const GameKit& kit, std::string_view commands) {
     try {
-        return kit_refusal(kit, commands);
+        const std::optional<Refusal> refusal = vet_command_string(commands, kit).kit_refusal;
+        return refusal ? std::optional<std::string>(refusal->message) : std::nullopt;
     } catch (const Error&) {
         return std::nullopt;
     }

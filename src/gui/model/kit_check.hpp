@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/kit_abilities.hpp"
+#include "run/game_kit.hpp"
 
 namespace pebble::gui {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/kit_abilities.hpp"
 #include "flagset/catalogue.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_text.hpp"
 #include "model/failure_text.hpp"
 #include "run/data_files.hpp"
+#include "run/game_kit.hpp"
 
 class QCheckBox;
 class QComboBox;

@@ -22,6 +22,7 @@
 #include "run/game_kit.hpp"
 #include "run/output_name.hpp"
 #include "run/run_paths.hpp"
+#include "run/run_plan.hpp"
 #include "util/error.hpp"
 #include "util/random_seed.hpp"
 #include "window/about_text.hpp"
@@ -98,15 +99,20 @@ PebblestormWindow::PebblestormWindow(WindowFiles files, Prompts& prompts, Random
 
 void PebblestormWindow::refresh_kit() { main_screen_->show_kit(missing_kit_files(), kit_or_full()); }
 
-std::optional<QString> PebblestormWindow::kit_refusal_of_ticked() const {
-    const GameKit kit = kit_or_full();
-    for (const TickedFlag& flag : main_screen_->ticked_flags()) {
-        if (const auto refusal = readable_kit_refusal(kit, flag.commands)) {
-            return "The flag \"" + QString::fromStdString(flag.name) +
-                   "\" cannot run with this game kit: " + QString::fromStdString(*refusal) + ".";
-        }
+// The plan's own vetting of the whole command string, before the run: a command the kit cannot
+// run is refused by the flag it belongs to. Commands that cannot be read are left to the run,
+// which names the fault with the flag and its tab.
+std::optional<QString> PebblestormWindow::kit_refusal_of(const std::string& commands) const {
+    std::optional<Refusal> refusal;
+    try {
+        refusal = vet_command_string(commands, kit_or_full()).kit_refusal;
+    } catch (const Error&) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (!refusal) return std::nullopt;
+    const std::optional<TickedFlag> flag = flag_of(*refusal, main_screen_->ticked_flags());
+    const QString named = flag ? "The flag \"" + QString::fromStdString(flag->name) + "\"" : QString("A command");
+    return named + " cannot run with this game kit: " + QString::fromStdString(refusal->message) + ".";
 }
 
 void PebblestormWindow::make_kit() {
@@ -124,9 +130,9 @@ void PebblestormWindow::make_kit() {
     poll_.start();
 }
 
-void PebblestormWindow::kit_made(const std::optional<std::string>& failure, const std::vector<std::string>& lines) {
+void PebblestormWindow::kit_made(const std::optional<Refusal>& failure, const std::vector<std::string>& lines) {
     if (failure) {
-        prompts_.show_error(this, "Game kit not made", QString::fromStdString(*failure));
+        prompts_.show_error(this, "Game kit not made", QString::fromStdString(failure->message));
         return;
     }
     QStringList text;
@@ -220,7 +226,7 @@ void PebblestormWindow::start_randomizer() {
         prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
     }
-    if (const auto problem = kit_refusal_of_ticked()) {
+    if (const auto problem = kit_refusal_of(commands)) {
         prompts_.show_error(this, texts::kCannotRandomizeYet, *problem);
         return;
     }
@@ -313,7 +319,7 @@ void PebblestormWindow::check_thread_status() {
     }
     give_up_online("the run did not finish");
     poll_.stop();
-    const std::optional<std::string> failure = job_->failure();
+    const std::optional<Refusal> failure = job_->failure();
     const std::vector<std::string> warnings = job_->warnings();
     const bool cancelled = job_->cancelled();
     const std::string hash = job_->seed_hash();
@@ -333,7 +339,7 @@ void PebblestormWindow::check_thread_status() {
     }
     if (failure) {
         back_to_main_screen();
-        std::cerr << "error: " << *failure << '\n';  // whole, offsets and all, as the command line says it
+        std::cerr << "error: " << failure->message << '\n';  // whole, offsets and all, as the command line says it
         const FailureText told = failure_text(*failure, ticked_);
         prompts_.show_error(this, QString::fromStdString(told.title), QString::fromStdString(told.text));
         return;

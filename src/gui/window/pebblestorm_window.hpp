@@ -55,11 +55,11 @@ public:
 
 private:
     void check_thread_status();
-    void kit_made(const std::optional<std::string>& failure, const std::vector<std::string>& lines);
+    void kit_made(const std::optional<Refusal>& failure, const std::vector<std::string>& lines);
     // Tells the main screen which kit files are missing and what the kit cannot do.
     void refresh_kit();
     // The first ticked flag the game kit cannot run, named with the reason, or nothing.
-    std::optional<QString> kit_refusal_of_ticked() const;
+    std::optional<QString> kit_refusal_of(const std::string& commands) const;
     void on_online_finished();
     // Drops the online request still waiting, with the reason the result screen gives.
     void give_up_online(const QString& reason);

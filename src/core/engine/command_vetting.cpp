@@ -1,0 +1,39 @@
+#include "engine/command_vetting.hpp"
+
+#include "engine/application.hpp"
+#include "engine/parser.hpp"
+#include "engine/word_check.hpp"
+
+namespace pebble {
+
+VettedCommands vet_commands(std::string_view commands, const GameKit& kit, const MessageSink& warnings) {
+    check_items(commands);
+    VettedCommands vetted{parse_flags(commands, warnings), {}};
+    for (const Flag& flag : vetted.flagset.flags) {
+        VettedCommand& command = vetted.commands.emplace_back();
+        try {
+            check_words(flag);
+            check_command(flag);
+        } catch (const Error& error) {
+            command.refused = error;
+        }
+        command.kit = kit_refusal(kit, flag);
+    }
+    return vetted;
+}
+
+std::optional<Error> VettedCommands::refusal() const {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].refused) return flagset.flags[i].claimed(*commands[i].refused);
+    }
+    return kit_refusal();
+}
+
+std::optional<Error> VettedCommands::kit_refusal() const {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kit) return kit_refusal_error(flagset.flags[i], *commands[i].kit);
+    }
+    return std::nullopt;
+}
+
+}  // namespace pebble

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/flag.hpp"
+#include "engine/kit_abilities.hpp"
+#include "util/error.hpp"
+#include "util/message_sink.hpp"
+
+namespace pebble {
+
+// What the checks say of one command, before any image is open.
+struct VettedCommand {
+    std::optional<Error> refused;    // its words and numbers, without the command's name
+    std::optional<std::string> kit;  // why the game kit cannot run it
+};
+
+// A command string read and vetted once, in the order every reader of one uses: items, parse,
+// each command's words and numbers, then the game kit.
+struct VettedCommands {
+    Flagset flagset;
+    std::vector<VettedCommand> commands;  // one for each of flagset.flags
+
+    // What a run refuses first: the first command whose check fails, else the first the kit
+    // cannot run; quoting the command and about it.
+    std::optional<Error> refusal() const;
+    // Only the kit's part of that: the first command the kit cannot run.
+    std::optional<Error> kit_refusal() const;
+};
+
+// An item that is no built-in expansion or a command that cannot be parsed is an Error quoting
+// it; anything a command's own check refuses is kept in the result. `warnings` gets the parser's
+// lines about text outside bars.
+VettedCommands vet_commands(std::string_view commands, const GameKit& kit, const MessageSink& warnings = {});
+
+}  // namespace pebble
