@@ -39,7 +39,6 @@ public:
     Bytes seek_and_read(std::uint64_t offset, std::uint64_t size) const;
     void seek_and_write(std::uint64_t offset, Bytes bytes);
 
-    Bytes get_fst() const;
     Bytes get_dol() const;
     void write_dol(Bytes bytes);
     // Reads the data file `patched_dol`, refused when it is larger than the executable region
