@@ -19,6 +19,10 @@ namespace pebble {
 // and the data of every file something touched live in memory.
 class DiscImage {
 public:
+    // The release: its game id (text, from the first byte) and the revision byte behind it.
+    static constexpr std::uint64_t kGameIdOffset = 0;
+    static constexpr std::size_t kGameIdSize = 6;
+    static constexpr std::uint64_t kRevisionOffset = 7;
     static constexpr std::uint64_t kMagicWordOffset = 0x1C;
     static constexpr std::uint32_t kGameCubeMagic = 0xC2339F3D;
     static constexpr std::uint64_t kDolOffsetWord = 0x420;

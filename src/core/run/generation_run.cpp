@@ -120,11 +120,10 @@ void GenerationRun::open_image() {
         for (const KitAbility ability : kit.lacking) snapshot_.kit_lacking.push_back(kit.lacking_text(ability));
     }
     if (request_.report) {
-        constexpr std::size_t kGameIdSize = 6;
-        constexpr std::size_t kRevisionOffset = 7;
-        const Bytes head = disc_->seek_and_read(0, kRevisionOffset + 1);
-        snapshot_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
-        snapshot_.revision = head[kRevisionOffset];
+        const Bytes head = disc_->seek_and_read(0, DiscImage::kRevisionOffset + 1);
+        const auto game_id = head.begin() + DiscImage::kGameIdOffset;
+        snapshot_.game_id.assign(game_id, game_id + DiscImage::kGameIdSize);
+        snapshot_.revision = head[DiscImage::kRevisionOffset];
     }
     partials_ = std::make_shared<PartialFolder>(output_path(), "the output image");
     output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method, partials_);
