@@ -20,7 +20,7 @@ constexpr std::uint32_t kRegionWord = 0x458;  // in the disc's second header
 std::uint64_t align(std::uint64_t value, std::uint64_t to) { return (value + to - 1) / to * to; }
 
 void put_text(Bytes& bytes, std::size_t at, std::string_view text) {
-    std::copy(text.begin(), text.end(), bytes.begin() + at);
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 struct Table {

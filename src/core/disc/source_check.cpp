@@ -86,7 +86,8 @@ std::string field_text(std::span<const std::uint8_t> field) {
 
 bool has_magic(std::span<const std::uint8_t> head, const Container& container) {
     return head.size() >= container.offset + container.magic.size() &&
-           std::equal(container.magic.begin(), container.magic.end(), head.begin() + container.offset);
+           std::equal(container.magic.begin(), container.magic.end(),
+                      head.begin() + static_cast<std::ptrdiff_t>(container.offset));
 }
 
 void check_container(const std::filesystem::path& source, std::span<const std::uint8_t> head,
