@@ -11,7 +11,7 @@ sample=${PEBBLE_SAMPLE:-$root/build/tools/sample/pebblestorm-sample}
 cmake --build "$build" --target script_seeds >/dev/null
 
 rm -rf "$out" "$build/sample"
-mkdir -p "$out"/{disc_table,archive,event_script,commands,gecko_code,color_catalogue,window_files}
+while read -r target; do mkdir -p "$out/$target"; done <"$root/fuzz/targets"
 "$sample" "$build/sample" >/dev/null
 wit extract -q --pmode none "$build/sample/melee.iso" "$build/sample/files" --files '+PlMr.dat;+PlMh.dat'
 

@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${SECONDS_PER_TARGET:-900}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(disc_table archive event_script commands gecko_code color_catalogue window_files)
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets <"$root/fuzz/targets"
 
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "util/version.hpp"
+#include "util/program_title.hpp"
 
 const char* const kUsage =
     "usage: pebblestorm [--log] [--report] [--quiet] [--progress] [--strict] [-C DIR] SOURCE OUTPUT SEED COMMANDS "
@@ -16,7 +16,7 @@ const char* const kUsage =
     "       pebblestorm [-C DIR] --list-flags\n"
     "       pebblestorm --list-words [KIND]\n"
     "       pebblestorm [-C DIR] --make-kit SOURCE\n"
-    "SOURCE is an image FILE; OUTPUT an image FILE or a folder, which gets \"SEED - Pebblestorm v" PEBBLE_VERSION
+    "SOURCE is an image FILE; OUTPUT an image FILE or a folder, which gets \"SEED - " PEBBLE_NAME_AND_VERSION
     ".iso\"\ninside it. Paths are relative to DIR when -C DIR is given.";
 
 const char* const kHelpFooter =

@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
         // serve() ends only through stop(); should it end on its own, the waiter still needs a
         // signal to end.
         if (waiter.joinable()) {
-            pthread_kill(waiter.native_handle(), SIGTERM);
+            // The waiter blocks SIGTERM and takes it with sigwait: it ends its wait, not the thread.
+            pthread_kill(waiter.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
             waiter.join();
         }
     } catch (const std::exception& error) {

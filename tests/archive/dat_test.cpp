@@ -45,8 +45,6 @@ TEST(DAT, ReadsHeaderTablesAndNodes) {
     EXPECT_EQ(strings[1].name, "joint");
     EXPECT_EQ(strings[1].offset, 12u);
 
-    EXPECT_EQ(dat.get_string(0), "ab");
-    EXPECT_EQ(dat.get_string(4), "de");
     EXPECT_EQ(dat.header(), Bytes(file->begin(), file->begin() + 0x20));
     EXPECT_EQ(dat.data_block(), two_node_layout().data_block);
     EXPECT_TRUE(messages.lines.empty());
@@ -77,7 +75,6 @@ TEST(DAT, SharesTheFileBufferAndKeepsItsLoadTimeCopies) {
     DAT dat("PlMr.dat", file, messages.sink());
     dat.write_file_bytes(0x21, Bytes{'X', 'Y'});
     EXPECT_EQ((*file)[0x21], 'X');
-    EXPECT_EQ(dat.get_string(0), "aXYcde");
     EXPECT_EQ(dat.data_block()[1], 'b');
     EXPECT_EQ(dat.read_file_bytes(0x20, 3), (Bytes{'a', 'X', 'Y'}));
     dat.set_file_size(7);
@@ -157,15 +154,6 @@ TEST(DAT, RefusesTablesOutsideTheFile) {
     }
     EXPECT_EQ(thrown_message([&] { DAT("PlMr.dat", nullptr, [](const std::string&) {}); }),
               "PlMr.dat: the file has no data");
-}
-
-TEST(DAT, RefusesAStringOutsideTheDataBlock) {
-    test::MessageLog messages;
-    DAT dat("PlMr.dat", share(build_archive(two_node_layout())), messages.sink());
-    EXPECT_EQ(thrown_message([&] { dat.get_string(8); }), "PlMr.dat: string at 0x8 lies outside the data block (0x8)");
-    dat.write_file_bytes(0x26, Bytes{'z', 'z'});
-    EXPECT_EQ(thrown_message([&] { dat.get_string(4); }),
-              "PlMr.dat: string at 0x4 has no terminating zero inside the data block (0x8)");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(TinyDiscTest, HeaderWordsAndRegionsFollowWrites) {
     EXPECT_EQ(disc->dol_offset(), kTinyDolOffset);
     EXPECT_EQ(disc->fst_offset(), kTinyFstOffset);
     EXPECT_EQ(disc->fst_size(), test::file_table(standard_files()).size());
-    EXPECT_EQ(disc->get_fst(), test::file_table(standard_files()));
+    EXPECT_EQ(disc->seek_and_read(disc->fst_offset(), disc->fst_size()), test::file_table(standard_files()));
     EXPECT_EQ(disc->get_dol(), part(source_bytes, kTinyDolOffset, kTinyDolSize));
 
     disc->seek_and_write(0x420, be32(0x480));
@@ -94,7 +94,7 @@ TEST_F(TinyDiscTest, HeaderWordsAndRegionsFollowWrites) {
     EXPECT_EQ(disc->get_dol(), dol);
     Bytes table = part(source_bytes, 0x610, disc->fst_size());
     std::copy_n(Bytes{4, 5}.begin(), 2, table.begin());
-    EXPECT_EQ(disc->get_fst(), table);
+    EXPECT_EQ(disc->seek_and_read(disc->fst_offset(), disc->fst_size()), table);
     EXPECT_EQ(read_whole_file(source_path()), source_bytes) << "the source was written to";
 }
 

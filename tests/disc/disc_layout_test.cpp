@@ -181,7 +181,7 @@ TEST_F(DiscLayoutTest, TheImageEndsBehindWhateverLiesFurthestBack) {
     disc = open(image);
     disc->build_iso();
     EXPECT_EQ(disc->layout().length(), 2 * kGranule);
-    EXPECT_EQ(disc->get_fst(), table);
+    EXPECT_EQ(disc->seek_and_read(disc->fst_offset(), disc->fst_size()), table);
 }
 
 TEST_F(DiscLayoutTest, AFileThatWouldRunIntoAFixedRegionTakesAPlaceWhereItFits) {

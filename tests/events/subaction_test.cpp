@@ -149,7 +149,7 @@ TEST(Subaction, StartsWithItsEntryNameAndDefaults) {
     Subaction subaction(entry, 7, "Attack11", kEnd, registry);
     EXPECT_EQ(subaction.data, entry);
     EXPECT_EQ(subaction.index, 7u);
-    EXPECT_EQ(subaction.get_name(), "Attack11");
+    EXPECT_EQ(subaction.name, "Attack11");
     EXPECT_EQ(subaction.name_offset(), 0x11111111u);
     EXPECT_EQ(subaction.events_offset(), 0u);
     EXPECT_EQ(subaction.friendly_name, "Nameless");

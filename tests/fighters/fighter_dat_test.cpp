@@ -61,7 +61,7 @@ TEST(FighterData, MakesOneSubactionPerEntryInTableOrder) {
     for (std::size_t i = 0; i < subactions.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(subactions[i].index, i);
-        EXPECT_EQ(subactions[i].get_name(), "S" + std::to_string(i));
+        EXPECT_EQ(subactions[i].name, "S" + std::to_string(i));
         EXPECT_EQ(subactions[i].events_offset(), archive.script_offsets[i]);
         EXPECT_EQ(subactions[i].script.size(), 1u);
     }
@@ -136,6 +136,10 @@ TEST(FighterData, RefusesOffsetsOutsideTheDataBlock) {
          "PlMr.dat: subaction table ends at 0x10, before its start " + hex(archive.subaction_table)},
         {"entry name", with_block_word(archive.file, archive.subaction_table + 24, block_size),
          "PlMr.dat: subaction 1: string at " + hex(block_size) + " lies outside the data block" + end},
+        // The last article block ends in bytes that are not zero.
+        {"entry name without its zero", with_block_word(archive.file, archive.subaction_table + 24, block_size - 4),
+         "PlMr.dat: subaction 1: string at " + hex(block_size - 4) + " has no terminating zero inside the data block" +
+             end},
         {"events offset", with_block_word(archive.file, archive.subaction_table + 12, block_size),
          "PlMr.dat: subaction 0: events offset " + hex(block_size) + " lies outside the data block" + end},
         // The last article block starts with a hitbox command byte 12 bytes before the end.

@@ -13,8 +13,8 @@ TEST(BitField, NumbersBitsFromTheLastByte) {
     EXPECT_EQ(get_value(buffer, 4, 8), 0x23u);
     Bytes three{0xAB, 0xCD, 0xEF};
     EXPECT_EQ(get_value(three, 0, 24), 0xABCDEFu);
-    EXPECT_EQ(get_bit(buffer, 2), 1);
-    EXPECT_EQ(get_bit(buffer, 0), 0);
+    EXPECT_EQ(get_value(buffer, 2, 1), 1u);
+    EXPECT_EQ(get_value(buffer, 0, 1), 0u);
 }
 
 TEST(BitField, WordsCountFromTheEnd) {
@@ -35,9 +35,14 @@ TEST(BitField, SetValueKeepsNeighboursAndTruncates) {
     Bytes instruction(4);
     set_value(instruction, 2, 24, -1);
     EXPECT_EQ(instruction, (Bytes{0x03, 0xFF, 0xFF, 0xFC}));
-    set_bit(instruction, 0);
-    clear_bit(instruction, 2);
+    set_value(instruction, 0, 1, 1);
+    set_value(instruction, 2, 1, 0);
     EXPECT_EQ(instruction, (Bytes{0x03, 0xFF, 0xFF, 0xF9}));
+}
+
+// Bit `position` of the buffer, counted as the codec counts: from bit 0 of its last byte.
+int bit_of(const Bytes& buffer, unsigned position) {
+    return buffer[buffer.size() - 1 - position / 8] >> (position % 8) & 1;
 }
 
 // Whole values are read and written a byte at a time; every offset and width must agree with
@@ -51,7 +56,7 @@ TEST(BitField, ValuesAgreeWithSingleBitsAtEveryOffsetAndWidth) {
             SCOPED_TRACE(testing::Message() << "offset " << offset << ", size " << size);
             std::uint64_t expected = 0;
             for (unsigned i = size; i-- > 0;)
-                expected = expected << 1 | static_cast<std::uint64_t>(get_bit(buffer, offset + i));
+                expected = expected << 1 | static_cast<std::uint64_t>(bit_of(buffer, offset + i));
             ASSERT_EQ(get_value(buffer, offset, size), expected);
 
             Bytes changed = buffer;
@@ -60,8 +65,8 @@ TEST(BitField, ValuesAgreeWithSingleBitsAtEveryOffsetAndWidth) {
                 const bool inside = position >= offset && position < offset + size;
                 const auto bits_written = static_cast<std::uint64_t>(written);
                 const int bit =
-                    inside ? static_cast<int>(bits_written >> (position - offset) & 1) : get_bit(buffer, position);
-                ASSERT_EQ(get_bit(changed, position), bit) << "bit " << position;
+                    inside ? static_cast<int>(bits_written >> (position - offset) & 1) : bit_of(buffer, position);
+                ASSERT_EQ(bit_of(changed, position), bit) << "bit " << position;
             }
         }
     }
@@ -77,7 +82,7 @@ TEST(BitField, PowerPcOpcodeSitsInTheTopSixBits) {
 TEST(BitField, RefusesPositionsOutsideTheBuffer) {
     Bytes buffer(2);
     EXPECT_THROW(get_value(buffer, 10, 8), Error);
-    EXPECT_THROW(set_bit(buffer, 16), Error);
+    EXPECT_THROW(set_value(buffer, 16, 1, 1), Error);
     EXPECT_THROW(to_word(buffer), Error);
 }
 

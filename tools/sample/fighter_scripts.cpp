@@ -191,7 +191,7 @@ private:
 
     std::uint32_t routine() {
         ScriptWriter script(random_);
-        for (int i = random_.between(1, 3); i > 0; --i) any_event(script);
+        for (std::uint32_t i = random_.between(1, 3); i > 0; --i) any_event(script);
         script.end();
         return place(script);
     }
@@ -209,7 +209,7 @@ private:
         ScriptWriter script(random_);
         const bool looped = chance(random_, 10);
         if (looped) script.set_loop(random_.between(2, 6));
-        for (int i = random_.between(1, 4); i > 0; --i) any_event(script);
+        for (std::uint32_t i = random_.between(1, 4); i > 0; --i) any_event(script);
         if (looped) plain(script, kExecuteLoop);
         if (chance(random_, 4)) {
             script.go_to(0);
@@ -223,7 +223,7 @@ private:
     // One hit: a run of hitbox events back to back, so they count as one hit.
     void hit(ScriptWriter& script, bool ordinary_first = false) {
         const std::uint32_t damage = random_.between(1, 24);
-        for (int i = random_.between(1, 4); i > 0; --i) {
+        for (std::uint32_t i = random_.between(1, 4); i > 0; --i) {
             HitboxFields fields = random_hitbox(random_, damage + random_.between(0, 5));
             if (ordinary_first) fields.element = 0;
             ordinary_first = false;
@@ -236,8 +236,8 @@ private:
         if (chance(random_, 50)) script.timer(event_kind::kSyncTimer, random_.between(1, 8));
         if (own_sound) script.sfx(sfx_own_id());
         if (chance(random_, 40)) any_event(script);
-        const int hits = chance(random_, 60) ? 1 : random_.between(2, 4);
-        for (int h = 0; h < hits; ++h) {
+        const std::uint32_t hits = chance(random_, 60) ? 1 : random_.between(2, 4);
+        for (std::uint32_t h = 0; h < hits; ++h) {
             // Something other than a hitbox always stands between two hits.
             if (h > 0 || chance(random_, 50))
                 script.timer(chance(random_, 70) ? event_kind::kSyncTimer : event_kind::kAsyncTimer,

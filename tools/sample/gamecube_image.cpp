@@ -20,7 +20,7 @@ constexpr std::uint32_t kRegionWord = 0x458;  // in the disc's second header
 std::uint64_t align(std::uint64_t value, std::uint64_t to) { return (value + to - 1) / to * to; }
 
 void put_text(Bytes& bytes, std::size_t at, std::string_view text) {
-    std::copy(text.begin(), text.end(), bytes.begin() + at);
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 struct Table {
@@ -81,8 +81,8 @@ Table build_table(const ImagePlan& plan) {
 
 Bytes build_system_area(const ImagePlan& plan, std::uint32_t table_offset, std::uint32_t table_size) {
     Bytes area(kDolOffset, 0);
-    put_text(area, 0, plan.game_id);
-    area[7] = plan.disc_version;
+    put_text(area, DiscImage::kGameIdOffset, plan.game_id);
+    area[DiscImage::kRevisionOffset] = plan.disc_version;
     write_be32(area, DiscImage::kMagicWordOffset, DiscImage::kGameCubeMagic);
     put_text(area, 0x20, plan.title);
     write_be32(area, DiscImage::kDolOffsetWord, kDolOffset);

@@ -165,24 +165,26 @@ ImagePlan sample_plan(const SampleOptions& options) {
     return plan;
 }
 
-// A kit file that replaces the image's `image_file`: the colour targets lie in it.
-Bytes kit_color_file(std::string_view image_file, std::uint32_t size, std::uint32_t variant) {
-    const auto replacement = std::ranges::find(kReplacements, image_file, &Replacement::image_file);
-    if (replacement == std::end(kReplacements)) throw Error("no kit file replaces " + std::string(image_file));
-    const std::string name = std::filesystem::path(replacement->with.path).filename().string();
-    return with_color_targets(image_file, stand_in(name, size, variant), variant);
-}
-
 void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::filesystem::create_directories(path.parent_path());
     write_whole_file(path, bytes);
 }
 
+// The kit file that replaces the image's `image_file`, where the run looks for it: the colour
+// targets lie in it.
+void write_kit_color_file(const std::filesystem::path& folder, std::string_view image_file, std::uint32_t size,
+                          std::uint32_t variant) {
+    const auto replacement = std::ranges::find(kReplacements, image_file, &Replacement::image_file);
+    if (replacement == std::end(kReplacements)) throw Error("no kit file replaces " + std::string(image_file));
+    const std::string name = std::filesystem::path(replacement->with.path).filename().string();
+    write_file(folder / replacement->with.path, with_color_targets(image_file, stand_in(name, size, variant), variant));
+}
+
 void write_sample_kit(const std::filesystem::path& folder, std::uint32_t variant) {
-    write_file(folder / "Data/patched.dol", executable("patched.dol", variant));
-    write_file(folder / "Textures/Title Screen/GmTtAll-pebble.usd", kit_color_file("GmTtAll.usd", 13312, variant));
-    write_file(folder / "Textures/CSS/MnSlChr-rando.usd", kit_color_file("MnSlChr.usd", 11264, variant));
-    write_file(folder / "Data/GrPs-patched.usd", kit_color_file("GrPs.usd", 12800, variant));
+    write_file(folder / kPatchedDol.path, executable("patched.dol", variant));
+    write_kit_color_file(folder, "GmTtAll.usd", 13312, variant);
+    write_kit_color_file(folder, "MnSlChr.usd", 11264, variant);
+    write_kit_color_file(folder, "GrPs.usd", 12800, variant);
     const std::string catalogue = sample_color_catalogue_json();
     write_file(folder / kColorCatalogue.path,
                std::span(reinterpret_cast<const std::uint8_t*>(catalogue.data()), catalogue.size()));

@@ -115,10 +115,6 @@ std::string DAT::string_at(std::uint32_t offset) const {
     return std::string(first, zero);
 }
 
-std::string DAT::get_string(std::uint32_t offset) const {
-    return in_file([&] { return string_at(offset); });
-}
-
 void DAT::insert_data(std::span<const std::uint8_t> bytes, std::size_t file_offset) {
     if (file_offset == 0) return;
     in_file([&] {

@@ -58,8 +58,6 @@ public:
     // The name starting exactly at `offset` of the string table; when there is none, reports
     // it and gives "No Name!".
     std::string find_string(const std::vector<TableString>& strings, std::uint32_t offset) const;
-    // The zero-terminated string at data-block offset `offset` of file_data.
-    std::string get_string(std::uint32_t offset) const;
 
     // Inserts `bytes` into file_data at `file_offset` (0: nothing happens) and grows the file
     // size and data block size words by their length. Nothing else moves: no relocation entry,

@@ -4,18 +4,18 @@
 #include <string_view>
 
 #include "util/bytes.hpp"
-#include "util/version.hpp"
+#include "util/program_title.hpp"
 
 namespace pebble {
 
 class DiscImage;
 
-inline constexpr std::string_view kGameTitle = "Pebblestorm v" PEBBLE_VERSION " by Quenwick";
+inline constexpr std::string_view kGameTitle = kProgramTitle;
 // The header's game-title field.
 inline constexpr std::uint64_t kGameTitleOffset = 0x20;
 inline constexpr std::size_t kGameTitleSize = 992;
 inline constexpr std::string_view kBannerFile = "opening.bnr";
-inline constexpr std::string_view kBannerSuffix = " - Pebblestorm v" PEBBLE_VERSION;
+inline constexpr std::string_view kBannerSuffix = kSeedSuffix;
 // The banner's long-title field, where the seed's line goes.
 inline constexpr std::size_t kLongTitleOffset = 0x1860;
 inline constexpr std::size_t kLongTitleSize = 64;

@@ -79,7 +79,6 @@ std::uint32_t DiscImage::fst_size() const { return header_word(kFstSizeWord); }
 Bytes DiscImage::seek_and_read(std::uint64_t offset, std::uint64_t size) const { return layout_.read(offset, size); }
 void DiscImage::seek_and_write(std::uint64_t offset, Bytes bytes) { layout_.write(offset, std::move(bytes)); }
 
-Bytes DiscImage::get_fst() const { return seek_and_read(fst_offset(), fst_size()); }
 Bytes DiscImage::get_dol() const { return seek_and_read(dol_offset(), dol_size()); }
 void DiscImage::write_dol(Bytes bytes) { seek_and_write(dol_offset(), std::move(bytes)); }
 

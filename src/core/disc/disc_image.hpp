@@ -19,6 +19,10 @@ namespace pebble {
 // and the data of every file something touched live in memory.
 class DiscImage {
 public:
+    // The release: its game id (text, from the first byte) and the revision byte behind it.
+    static constexpr std::uint64_t kGameIdOffset = 0;
+    static constexpr std::size_t kGameIdSize = 6;
+    static constexpr std::uint64_t kRevisionOffset = 7;
     static constexpr std::uint64_t kMagicWordOffset = 0x1C;
     static constexpr std::uint32_t kGameCubeMagic = 0xC2339F3D;
     static constexpr std::uint64_t kDolOffsetWord = 0x420;
@@ -39,7 +43,6 @@ public:
     Bytes seek_and_read(std::uint64_t offset, std::uint64_t size) const;
     void seek_and_write(std::uint64_t offset, Bytes bytes);
 
-    Bytes get_fst() const;
     Bytes get_dol() const;
     void write_dol(Bytes bytes);
     // Reads the data file `patched_dol`, refused when it is larger than the executable region

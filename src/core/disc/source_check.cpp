@@ -12,8 +12,6 @@
 namespace pebble {
 namespace {
 
-constexpr std::uint64_t kGameIdSize = 6;
-constexpr std::uint64_t kRevisionOffset = 7;
 constexpr std::string_view kGameName = "Super Smash Bros. Melee";
 // Every offset the program patches belongs to this one image.
 constexpr std::string_view kChooseClean =
@@ -88,7 +86,8 @@ std::string field_text(std::span<const std::uint8_t> field) {
 
 bool has_magic(std::span<const std::uint8_t> head, const Container& container) {
     return head.size() >= container.offset + container.magic.size() &&
-           std::equal(container.magic.begin(), container.magic.end(), head.begin() + container.offset);
+           std::equal(container.magic.begin(), container.magic.end(),
+                      head.begin() + static_cast<std::ptrdiff_t>(container.offset));
 }
 
 void check_container(const std::filesystem::path& source, std::span<const std::uint8_t> head,
@@ -106,7 +105,7 @@ void check_container(const std::filesystem::path& source, std::span<const std::u
 }
 
 void check_release(const std::filesystem::path& source, std::span<const std::uint8_t> head) {
-    const std::string game_id = printable(head.first(kGameIdSize));
+    const std::string game_id = printable(head.subspan(DiscImage::kGameIdOffset, DiscImage::kGameIdSize));
     const std::string game = std::string(kGameName);
     if (game_id != kGameId) {
         const auto release = std::find_if(std::begin(kOtherReleases), std::end(kOtherReleases),
@@ -116,12 +115,13 @@ void check_release(const std::filesystem::path& source, std::span<const std::uin
                                      : "another game (game id " + game_id + "), not " + game;
         throw Error(refusal(source, what, std::string(kChooseClean)));
     }
-    const std::uint8_t revision = head[kRevisionOffset];
+    const std::uint8_t revision = head[DiscImage::kRevisionOffset];
     if (revision == kRevision) return;
     const std::string version =
         revision < std::size(kVersions) ? "version " + std::string(kVersions[revision]) : "an unknown revision";
     throw Error(refusal(source,
-                        version + " of " + game + " (revision byte " + std::to_string(revision) + " at offset 7)",
+                        version + " of " + game + " (revision byte " + std::to_string(revision) + " at offset " +
+                            std::to_string(DiscImage::kRevisionOffset) + ")",
                         std::string(kChooseClean)));
 }
 

@@ -5,12 +5,9 @@
 #include "engine/command_reach.hpp"
 #include "engine/command_vetting.hpp"
 #include "engine/dispatch.hpp"
-#include "engine/effects.hpp"
-#include "engine/key_phrases.hpp"
 #include "engine/parser.hpp"
 #include "engine/value_check.hpp"
-#include "events/hitbox.hpp"
-#include "events/throw_event.hpp"
+#include "engine/word_check.hpp"
 #include "gecko/gecko_explain.hpp"
 #include "util/error.hpp"
 
@@ -52,47 +49,6 @@ std::string conditions_line(const Flag& flag) {
     return text.empty() ? "none" : text;
 }
 
-std::string tags_text(const std::vector<std::string>& tags) {
-    return tags.empty() ? "any tags" : "tags " + joined(tags, quoted);
-}
-
-std::string target_line(const Flag& flag) {
-    const DispatchRow& row = dispatch_row(flag);
-    switch (row.action) {
-        case Action::animation:
-            return "the animation speed of every fighter's subactions with " + tags_text(animation_tags(flag)) +
-                   " and no subroutine or goto events";
-        case Action::common: return "the common constant " + common_constant_name(flag);
-        case Action::shuffle:
-        case Action::random: {
-            if (flag.key_phrases.size() < 2) return std::string(row.target);
-            const std::vector<const EffectRow*> effects = effects_of(flag);
-            if (effects.empty())
-                return "nothing (no shuffle or randomizer matches " + quoted(flag.key_phrases[1]) + ")";
-            return joined(effects, [](const EffectRow* effect) { return std::string(effect->name); });
-        }
-        case Action::every_fighter:
-        case Action::one_fighter: {
-            const std::string who = row.action == Action::every_fighter
-                                        ? "every fighter"
-                                        : std::string(roster_fighter(flag.key_phrases.front()).value_or("no fighter")) +
-                                              " (first key phrase " + quoted(flag.key_phrases.front()) + ")";
-            const std::string& property = flag.key_phrases[flag.property_index];
-            const std::string tags = tags_text(get_tag_keys(flag));
-            if (bits::find_field(HITBOX_FIELDS, property) || bits::find_field(THROW_FIELDS, property)) {
-                return who + ": hitboxes and throws with " + tags + " change their field " + quoted(property) +
-                       "; attributes with those tags change their value";
-            }
-            return who + ": attributes with " + tags + " change their value; " + quoted(property) +
-                   " is no field of a hitbox or throw, so a hitbox or throw with those tags is refused";
-        }
-        case Action::normalize:
-        case Action::gecko:
-        case Action::exclude: return std::string(row.target);
-    }
-    return std::string(row.target);
-}
-
 std::string selection_lines(const Flag& flag, const LoadedRecords& image) {
     const std::optional<CommandReach> reach = command_reach(flag, image.fighters, image.events);
     if (!reach) return "";
@@ -123,7 +79,7 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit, cons
         text += "   key phrases: " + joined(flag.key_phrases, quoted) + "\n";
         text += "   parameters: " + parameters_line(flag) + "\n";
         text += "   conditions: " + conditions_line(flag) + "\n";
-        text += "   acts on: " + target_line(flag) + "\n";
+        text += "   acts on: " + dispatch_row(flag).acts_on(flag) + "\n";
         // As in a run, only the player's own commands are warned of.
         if (!flag.from_item) {
             for (const std::string& warning : number_warnings(flag)) text += "   warning: " + warning + "\n";

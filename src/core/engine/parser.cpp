@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "engine/expansions.hpp"
+#include "events/elements.hpp"
 #include "util/error.hpp"
 #include "util/real_text.hpp"
 #include "util/text.hpp"
@@ -252,7 +254,10 @@ Flagset parse_flags(std::string_view commands, const MessageSink& warnings) {
     const ExpandedCommands parts = expand_items(commands);
     std::string text = parts.written + parts.expanded;
     if (warnings) warn_text_outside_bars(text, warnings);
-    for (const ElementName& element : ELEMENT_NAMES) text = replace_all(std::move(text), element.name, element.number);
+    for (std::size_t number = 0; number < std::size(ELEMENTS); ++number) {
+        if (ELEMENTS[number].written_in_commands)
+            text = replace_all(std::move(text), ELEMENTS[number].name, std::to_string(number));
+    }
     Flagset flagset;
     for (const std::string& command : get_all_substrings(text, '|', '|')) flagset.flags.push_back(parse_flag(command));
     // The player's commands come first; the rest are the items'.

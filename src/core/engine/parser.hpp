@@ -9,18 +9,8 @@
 
 namespace pebble {
 
-// Element names the parser turns into element numbers, in the order it replaces them.
-struct ElementName {
-    std::string_view name;
-    std::string_view number;
-};
-inline constexpr ElementName ELEMENT_NAMES[] = {
-    {"Normal", "0"},   {"Fire", "1"},  {"Electric", "2"},      {"Slash", "3"},    {"Coin", "4"},
-    {"Ice", "5"},      {"Sleep", "6"}, {"Hibernate", "7"},     {"Grounded", "9"}, {"Cape", "10"},
-    {"Disable", "12"}, {"Dark", "13"}, {"Screw Attack", "14"}, {"Flower", "15"},
-};
-
-// The command string as commands: `/name/` items expanded, element names replaced, then each
+// The command string as commands: `/name/` items expanded, element names (events/elements.hpp)
+// replaced by their numbers in element order, then each
 // command between bars read into a Flag. No random draws. A parameter that is not a number (or a
 // number too large or too small to hold) is an Error that quotes the command. `warnings` gets one
 // line for each stretch of text outside bars, which reads as no command.

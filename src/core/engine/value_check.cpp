@@ -72,23 +72,6 @@ void check_field_numbers(const Flag& flag, std::string_view field, unsigned widt
     }
 }
 
-// How many of its numbers a command's change reads: the bounds of a range, or a chance. Other
-// commands read none, and say so elsewhere.
-std::size_t numbers_read(const Flag& flag) {
-    switch (dispatch_row(flag).action) {
-        case Action::every_fighter:
-        case Action::one_fighter:
-        case Action::common:
-        case Action::animation: return 2;
-        case Action::shuffle:
-        case Action::random: return 1;
-        case Action::normalize:
-        case Action::gecko:
-        case Action::exclude: return 0;
-    }
-    return 0;
-}
-
 std::string numbers_text(const Flag& flag, std::size_t from, std::size_t to) {
     std::string text;
     for (std::size_t i = from; i < to; ++i) text += (i == from ? "" : ":") + flag.parameters[i].text();
@@ -118,7 +101,7 @@ void check_fighter_values(const Flag& flag) {
 
 std::vector<std::string> number_warnings(const Flag& flag) {
     std::vector<std::string> warnings;
-    const std::size_t read = numbers_read(flag);
+    const std::size_t read = dispatch_row(flag).numbers_read;
     const std::size_t given = flag.parameters.size();
     if (read > 0 && given > read) {
         warnings.push_back(flag.quoted() + " takes only " + (read == 1 ? "its first number, " : "the range ") +

@@ -195,27 +195,22 @@ bool known_phrase(std::string_view phrase) {
            std::find(tag_list().begin(), tag_list().end(), phrase) != tag_list().end();
 }
 
-void check_words(const Flag& flag) {
-    const Action action = dispatch_row(flag).action;
-    switch (action) {
-        case Action::every_fighter:
-        case Action::one_fighter:
-            for (const std::string& tag : get_tag_keys(flag)) require_known(tag);
-            return;
-        case Action::animation:
-            for (const std::string& tag : animation_tags(flag)) require_known(tag);
-            return;
-        case Action::exclude:
-            if (flag.key_phrases.size() >= 2) require_exclusion_tag(flag.key_phrases[1]);
-            return;
-        case Action::shuffle:
-        case Action::random:
-            if (flag.key_phrases.size() >= 2) require_effect(flag, action);
-            return;
-        case Action::common:  // check_command names the constant that does not exist, and the nearest
-        case Action::normalize:
-        case Action::gecko: return;  // the rest of a normalize command is not read; a Gecko code is checked as a code
-    }
+void check_words(const Flag& flag) { dispatch_row(flag).check_words(flag); }
+
+void check_fighter_words(const Flag& flag) {
+    for (const std::string& tag : get_tag_keys(flag)) require_known(tag);
+}
+
+void check_animation_words(const Flag& flag) {
+    for (const std::string& tag : animation_tags(flag)) require_known(tag);
+}
+
+void check_exclusion_words(const Flag& flag) {
+    if (flag.key_phrases.size() >= 2) require_exclusion_tag(flag.key_phrases[1]);
+}
+
+void check_effect_words(const Flag& flag) {
+    if (flag.key_phrases.size() >= 2) require_effect(flag, dispatch_row(flag).action);
 }
 
 std::string nearest_common_constant(std::string_view name) {

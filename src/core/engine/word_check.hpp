@@ -24,6 +24,12 @@ bool known_phrase(std::string_view phrase);
 // a given image passes. Without the command's name (callers add it).
 void check_words(const Flag& flag);
 
+// The word checks of the dispatch rows (dispatch.hpp), each for the commands its name says.
+void check_fighter_words(const Flag& flag);    // the tags of a command on fighters
+void check_animation_words(const Flag& flag);  // the tags of an animation command
+void check_exclusion_words(const Flag& flag);  // the phrase that hitbox tags must lie inside
+void check_effect_words(const Flag& flag);     // the shuffle or randomizer a second key phrase names
+
 // The common constant's name nearest to `name`.
 std::string nearest_common_constant(std::string_view name);
 

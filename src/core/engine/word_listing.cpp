@@ -1,6 +1,7 @@
 #include "engine/word_listing.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "archive/pl_common.hpp"
 #include "engine/dispatch.hpp"
@@ -8,6 +9,7 @@
 #include "engine/expansions.hpp"
 #include "engine/parser.hpp"
 #include "engine/word_check.hpp"
+#include "events/elements.hpp"
 #include "events/hitbox.hpp"
 #include "events/throw_event.hpp"
 #include "fighters/attribute.hpp"
@@ -88,8 +90,10 @@ std::vector<std::string> item_names() {
 
 std::vector<std::string> element_words() {
     std::vector<std::string> words;
-    for (const ElementName& element : ELEMENT_NAMES)
-        words.push_back(std::string(element.name) + " = " + std::string(element.number));
+    for (std::size_t number = 0; number < std::size(ELEMENTS); ++number) {
+        if (ELEMENTS[number].written_in_commands)
+            words.push_back(std::string(ELEMENTS[number].name) + " = " + std::to_string(number));
+    }
     return words;
 }
 

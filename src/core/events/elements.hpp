@@ -6,10 +6,17 @@
 
 namespace pebble {
 
-// Hitbox element names by element number.
-inline constexpr std::string_view ELEMENTS[] = {
-    "Normal",   "Fire", "Electric", "Slash",   "Coin", "Ice",          "Sleep",  "Hibernate", "??????",
-    "Grounded", "Cape", "Special",  "Disable", "Dark", "Screw Attack", "Flower", "None",
+// A hitbox element, by its number (its place in ELEMENTS). Commands may write an element by its
+// name instead of its number, except the three that commands only reach by number.
+struct Element {
+    std::string_view name;
+    bool written_in_commands;
+};
+inline constexpr Element ELEMENTS[] = {
+    {"Normal", true}, {"Fire", true},     {"Electric", true},  {"Slash", true},   {"Coin", true},
+    {"Ice", true},    {"Sleep", true},    {"Hibernate", true}, {"??????", false}, {"Grounded", true},
+    {"Cape", true},   {"Special", false}, {"Disable", true},   {"Dark", true},    {"Screw Attack", true},
+    {"Flower", true}, {"None", false},
 };
 
 // The name of an element number; the 5-bit field also holds 17 to 31, shown as "Unknown 17" etc.

@@ -43,7 +43,6 @@ public:
     std::uint32_t name_offset() const;
     std::uint32_t events_offset() const;
     void write_events_offset(std::uint32_t value);
-    const std::string& get_name() const { return name; }
 
     // Inserts `record` into the script at `position`; the per-kind lists stay as they are.
     void add_event(std::size_t position, std::shared_ptr<EventRecord> record);

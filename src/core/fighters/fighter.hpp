@@ -11,7 +11,6 @@
 #include "events/subaction.hpp"
 #include "fighters/attribute.hpp"
 #include "fighters/fighter_dat.hpp"
-#include "fighters/roster.hpp"
 #include "util/message_sink.hpp"
 
 namespace pebble {
@@ -53,12 +52,10 @@ public:
     std::unique_ptr<FighterDat> dat_file;
     std::vector<Subaction> subactions;  // table order; position == index
     std::vector<Attribute> attributes;
-    const RosterEntry* roster = nullptr;  // the descriptor row, once `load_fighters` set it
     int fighter_id = -1;
     std::uint32_t special_attribute_block_size = 0;  // 0: no special block
     std::vector<std::uint32_t> articles_offsets;     // data-block offsets
     std::vector<std::uint32_t> articles_sizes;
-    std::vector<std::uint32_t> projectile_offsets;  // FILE offsets (data-block offset + 0x20)
     std::vector<std::shared_ptr<Hitbox>> projectile_hitboxes;
     std::vector<Bytes> article_datas;
 

@@ -14,7 +14,6 @@ namespace {
 
 void add_projectiles(Fighter& fighter, const RosterEntry& entry, EventRegistry& registry) {
     for (const ProjectileSlot& slot : entry.projectiles) {
-        fighter.projectile_offsets.push_back(slot.file_offset);
         with_context("projectile hitbox at file offset " + std::to_string(slot.file_offset), [&] {
             auto hitbox = Hitbox::create(fighter.dat_file->read_file_bytes(slot.file_offset, Hitbox::SIZE),
                                          slot.file_offset, registry);
@@ -62,7 +61,6 @@ void run_descriptor(std::vector<Fighter>& fighters, const RosterEntry& entry, Di
     auto dat = std::make_unique<FighterDat>(file, disc.required_file_data(file), messages);
     fighters.emplace_back(std::string(entry.name), std::move(dat), registry, messages);
     Fighter& fighter = fighters.back();
-    fighter.roster = &entry;
     fighter.fighter_id = entry.fighter_id;
     const DescriptorTables* tables = find_descriptor_tables(entry.descriptor);
     if (tables == nullptr) return;

@@ -37,7 +37,9 @@ CommandTracks tracks_of(std::string_view commands) {
 
 // `part` stands in `whole` at `at`; `at` moves past it when it does.
 bool take(const std::vector<std::string>& whole, std::size_t& at, const std::vector<std::string>& part) {
-    if (part.size() > whole.size() - at || !std::equal(part.begin(), part.end(), whole.begin() + at)) return false;
+    if (part.size() > whole.size() - at ||
+        !std::equal(part.begin(), part.end(), whole.begin() + static_cast<std::ptrdiff_t>(at)))
+        return false;
     at += part.size();
     return true;
 }

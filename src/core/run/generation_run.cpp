@@ -101,11 +101,10 @@ void RunSteps::open_source() {
     // The plan laid the Gecko codes out for the supported executable's size.
     if (model_.disc->dol_size() != kSupportedExecutableSize) check_gecko_commands(plan_.flags, model_.disc->dol_size());
     if (plan_.request.report) {
-        constexpr std::size_t kGameIdSize = 6;
-        constexpr std::size_t kRevisionOffset = 7;
-        const Bytes head = model_.disc->seek_and_read(0, kRevisionOffset + 1);
-        record_.game_id.assign(head.begin(), head.begin() + kGameIdSize);
-        record_.revision = head[kRevisionOffset];
+        const Bytes head = model_.disc->seek_and_read(0, DiscImage::kRevisionOffset + 1);
+        const auto game_id = head.begin() + DiscImage::kGameIdOffset;
+        record_.game_id.assign(game_id, game_id + DiscImage::kGameIdSize);
+        record_.revision = head[DiscImage::kRevisionOffset];
     }
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "util/version.hpp"
+#include "util/program_title.hpp"
 
 namespace pebble {
 
 // What follows the seed in the name of an image written into a chosen folder.
-inline constexpr std::string_view kOutputSuffix = " - Pebblestorm v" PEBBLE_VERSION ".iso";
+inline constexpr std::string_view kOutputSuffix = " - " PEBBLE_NAME_AND_VERSION ".iso";
 
 // Why the seed cannot be part of a file name on any of the systems players share seeds on
 // (a path separator, a character Windows refuses, a control character), or nothing when it can.

@@ -20,21 +20,6 @@ std::size_t byte_of(std::size_t buffer_size, unsigned position) { return buffer_
 
 }  // namespace
 
-int get_bit(std::span<const std::uint8_t> buffer, unsigned position) {
-    check_positions(buffer.size(), position, 1);
-    return (buffer[byte_of(buffer.size(), position)] >> (position % 8)) & 1;
-}
-
-void set_bit(std::span<std::uint8_t> buffer, unsigned position) {
-    check_positions(buffer.size(), position, 1);
-    buffer[byte_of(buffer.size(), position)] |= static_cast<std::uint8_t>(1u << (position % 8));
-}
-
-void clear_bit(std::span<std::uint8_t> buffer, unsigned position) {
-    check_positions(buffer.size(), position, 1);
-    buffer[byte_of(buffer.size(), position)] &= static_cast<std::uint8_t>(~(1u << (position % 8)));
-}
-
 // A field covers bytes `first`..`last` counted from the buffer's end; these work a byte at a time.
 // `shift` is where the field starts within byte `first`, so byte first+k holds the value's bits
 // from 8k - shift up.

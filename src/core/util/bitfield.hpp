@@ -12,10 +12,6 @@ namespace pebble::bits {
 // last byte sits 4*i bytes before the buffer's end. Fields wider than 64 bits are not needed.
 // Every operation refuses (throws Error) a position outside the buffer.
 
-int get_bit(std::span<const std::uint8_t> buffer, unsigned position);
-void set_bit(std::span<std::uint8_t> buffer, unsigned position);
-void clear_bit(std::span<std::uint8_t> buffer, unsigned position);
-
 std::uint64_t get_value(std::span<const std::uint8_t> buffer, unsigned offset, unsigned size);
 // Stores the low `size` bits of `value` (two's complement for a negative one); other bits stay.
 void set_value(std::span<std::uint8_t> buffer, unsigned offset, unsigned size, std::int64_t value);

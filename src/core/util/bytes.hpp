@@ -26,11 +26,6 @@ inline void check_range(std::size_t buffer_size, std::uint64_t offset, std::uint
     if (offset > buffer_size || size > buffer_size - offset) throw_past_the_end(buffer_size, offset, size, what);
 }
 
-inline std::uint8_t read_u8(std::span<const std::uint8_t> data, std::size_t offset) {
-    check_range(data.size(), offset, 1, "byte");
-    return data[offset];
-}
-
 inline std::uint16_t read_be16(std::span<const std::uint8_t> data, std::size_t offset) {
     check_range(data.size(), offset, 2, "16-bit word");
     return static_cast<std::uint16_t>(data[offset] << 8 | data[offset + 1]);

@@ -6,8 +6,10 @@
 
 namespace pebble {
 
+// The window's options, a file every copy of the program ships.
+inline const std::filesystem::path kOptionsFile = "Data/options.json";
 // The file that marks the program's own folder: every other file it reads stands beside it.
-inline const std::filesystem::path kProgramMarker = "Data/options.json";
+inline const std::filesystem::path kProgramMarker = kOptionsFile;
 // The per-user folder's name under the system's data folder.
 inline constexpr const char* kProgramName = "Pebblestorm";
 

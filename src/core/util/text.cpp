@@ -83,12 +83,11 @@ std::string printable(std::string_view text) {
             shown += "\\r";
         } else if (c == '\t') {
             shown += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            shown += "\\x" + hex_byte(c);
         } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080 to U+009F
             shown += "\\u00" + hex_byte(next);
             ++i;
-        } else if (const std::size_t length = utf8_length(text, i); length == 0) {
+        } else if (const std::size_t length = c < 0x20 || c == 0x7F ? 0 : utf8_length(text, i); length == 0) {
+            // A control character, or a byte that starts no UTF-8 character.
             shown += "\\x" + hex_byte(c);
         } else {
             shown += text.substr(i, length);

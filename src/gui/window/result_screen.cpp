@@ -15,23 +15,13 @@
 #include "window/flagset_view.hpp"
 #include "window/fonts.hpp"
 #include "window/link_label.hpp"
+#include "window/maker_pages.hpp"
 #include "window/widget_sizes.hpp"
 
 namespace pebble::gui {
 
 namespace {
 
-struct MakerPage {
-    const char* icon;
-    const char* link_name;
-};
-
-constexpr MakerPage kMakerPages[] = {
-    {"Data/twitch.png", "Twitch"},
-    {"Data/twitter.png", "Twitter"},
-    {"Data/youtube.png", "YouTube"},
-    {"Data/bluesky.png", "Bluesky"},
-};
 constexpr const char* kDonationLink = "Ko-fi";
 
 QLabel* text_label(const QString& text, int point_size, QWidget* parent) {

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-#include "util/version.hpp"
+#include "util/program_title.hpp"
 
 // The window's own texts, word for word.
 namespace pebble::gui::texts {
 
-inline constexpr const char* kWindowTitle = "Pebblestorm v" PEBBLE_VERSION " by Quenwick";
+inline constexpr const char* kWindowTitle = kProgramTitle.data();  // a literal, so it ends in a zero
 inline constexpr const char* kGenerating = "Seed is generating... Please wait!";
 
 inline constexpr const char* kWelcome =

@@ -3,13 +3,11 @@
 #include <QImageReader>
 
 #include "util/error.hpp"
+#include "window/maker_pages.hpp"
 
 namespace pebble::gui {
 
 namespace {
-
-constexpr const char* kIcons[] = {kLogoIcon, "Data/twitch.png", "Data/twitter.png", "Data/youtube.png",
-                                  "Data/bluesky.png"};
 
 void require_icon(const char* path) {
     QImageReader reader(path);
@@ -22,7 +20,8 @@ void require_icon(const char* path) {
 WindowFiles WindowFiles::read() {
     Options options = Options::read(kOptionsFile);
     FlagCatalogues catalogues = FlagCatalogues::read();
-    for (const char* icon : kIcons) require_icon(icon);
+    require_icon(kLogoIcon);
+    for (const MakerPage& page : kMakerPages) require_icon(page.icon);
     return {std::move(options), std::move(catalogues)};
 }
 

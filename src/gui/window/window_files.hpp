@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "model/options.hpp"
+#include "util/program_folder.hpp"
 #include "window/main_screen.hpp"
 
 namespace pebble::gui {
 
 // The files the window reads at start-up, beside the program.
-inline const std::filesystem::path kOptionsFile = "Data/options.json";
 inline constexpr const char* kLogoIcon = "Data/logo.ico";
 
 struct WindowFiles {
