@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
 
 #include "events/elements.hpp"
 #include "util/json_dump.hpp"
@@ -49,8 +51,7 @@ Json subaction_entry(const MoveValues& move) {
 }
 
 // The members that tie the log to its game.
-void add_run_members(Json& document, const std::string& seed_hash, const LogRun& run) {
-    document["Seed Hash"] = seed_hash;
+Json run_members(const LogRun& run) {
     Json members = {{"Program Version", run.version}, {"Seed", run.seed}, {"Commands", run.commands}};
     if (run.flagset) {
         members["Flagset"] = *run.flagset;
@@ -60,7 +61,46 @@ void add_run_members(Json& document, const std::string& seed_hash, const LogRun&
     }
     if (run.patch) members["Patch"] = *run.patch;
     if (run.clean_image) members["Patched Against"] = *run.clean_image;
-    document["Run"] = std::move(members);
+    return members;
+}
+
+// The members of an object filled by name, as assigning them one by one leaves them: each name
+// once, in the place it first took, holding the last item of that name.
+template <typename Item, typename Name>
+std::vector<std::pair<std::string, const Item*>> last_of_each_name(const std::vector<Item>& items, Name name) {
+    std::vector<std::pair<std::string, const Item*>> members;
+    std::unordered_map<std::string, std::size_t> places;
+    for (const Item& item : items) {
+        std::string key = name(item);
+        const auto [at, added] = places.try_emplace(key, members.size());
+        if (added) {
+            members.emplace_back(std::move(key), &item);
+        } else {
+            members[at->second].second = &item;
+        }
+    }
+    return members;
+}
+
+void write_fighter(JsonWriter& json, const FighterValues& fighter) {
+    json.open_object();
+    json.key("Attributes");
+    json.open_object();
+    for (const auto& [name, attribute] :
+         last_of_each_name(fighter.attributes, [](const AttributeValues& item) { return item.name; })) {
+        json.key(name);
+        json.value(Json{{"Value", attribute_value_json(*attribute)}, {"Tags", attribute->tags}});
+    }
+    json.close();
+    json.key("Subactions");
+    json.open_object();
+    for (const auto& [name, move] :
+         last_of_each_name(fighter.moves, [](const MoveValues& item) { return name_text(item.name); })) {
+        json.key(name);
+        json.value(subaction_entry(*move));
+    }
+    json.close();
+    json.close();
 }
 
 }  // namespace
@@ -108,29 +148,32 @@ Json throw_json(const RecordValues& record) {
 
 std::filesystem::path log_path(const std::filesystem::path& image) { return companion_path(image, ".json"); }
 
-Json log_document(const std::vector<FighterValues>& fighters, const StopCheck& stop) {
-    Json log = Json::object();
-    for (const FighterValues& fighter : fighters) {
+void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
+               const std::vector<FighterValues>& fighters, const StopCheck& stop) {
+    JsonWriter json(out, JsonForm::log);
+    json.open_object();
+    for (const auto& [name, fighter] :
+         last_of_each_name(fighters, [](const FighterValues& item) { return item.name; })) {
         if (stop) stop();
-        Json attributes = Json::object();
-        for (const AttributeValues& attribute : fighter.attributes) {
-            attributes[attribute.name] = Json{{"Value", attribute_value_json(attribute)}, {"Tags", attribute.tags}};
-        }
-        Json subactions = Json::object();
-        for (const MoveValues& move : fighter.moves) subactions[name_text(move.name)] = subaction_entry(move);
-        log[fighter.name] = Json{{"Attributes", std::move(attributes)}, {"Subactions", std::move(subactions)}};
+        json.key(name);
+        write_fighter(json, *fighter);
     }
-    return log;
+    json.key("Seed Hash");
+    json.value(seed_hash);
+    json.key("Run");
+    json.value(run_members(run));
+    json.close();
 }
 
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash, const LogRun& run,
                      const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder,
                      const StopCheck& stop) {
-    Json document = log_document(fighters, stop);
-    add_run_members(document, seed_hash, run);
-    const std::string text = pretty_json_text(document, stop);
     PartialFile log(log_path(image), "the log", std::move(folder));
-    log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    TextOutput out([&log](std::string_view text) {
+        log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    });
+    write_log(out, seed_hash, run, fighters, stop);
+    out.flush();
     log.close();
     return log;
 }

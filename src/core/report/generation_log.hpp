@@ -10,15 +10,13 @@
 #include "report/fighter_values.hpp"
 #include "util/partial_file.hpp"
 #include "util/stop_check.hpp"
+#include "util/text_output.hpp"
 
 namespace pebble {
 
 // The log beside an image: a final ".iso" (any case) becomes ".json"; any other name gets
 // ".json" appended, so the log never lands on the image itself.
 std::filesystem::path log_path(const std::filesystem::path& image);
-
-// Every fighter's attribute values and moves, keyed by names, in the model's orders.
-nlohmann::ordered_json log_document(const std::vector<FighterValues>& fighters, const StopCheck& stop = {});
 
 // How the log writes each value; the spoiler page shows values the same way, so a value it marks
 // as changed is one whose text in the log would change.
@@ -40,6 +38,12 @@ struct LogRun {
     std::optional<std::string> patch;
     std::optional<std::string> clean_image;
 };
+
+// Writes the log's text into `out` as it is made: every fighter's attribute values and moves,
+// keyed by names in the model's orders, then "Seed Hash" and "Run". `stop` is called before each
+// fighter.
+void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
+               const std::vector<FighterValues>& fighters, const StopCheck& stop = {});
 
 // Writes the log for the image at `image` beside its place; it takes that place on `commit`, once
 // the image itself is in place. Behind the fighters come "Seed Hash" and then "Run", so the
