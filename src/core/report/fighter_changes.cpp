@@ -73,9 +73,15 @@ std::size_t count_changed(const Json& value) {
 // Each distinct tag list once; records refer to it by number, which keeps the page small (a
 // move's hitboxes mostly share one list).
 std::size_t FighterChanges::TagLists::index(const std::vector<std::string>& tags) {
-    const auto [at, added] = indices_.try_emplace(tags, lists_.size());
-    if (added) lists_.push_back(tags);
+    const auto [at, added] = indices_.try_emplace(&tags, lists_.size());
+    if (added) lists_.push_back(&tags);
     return at->second;
+}
+
+void FighterChanges::TagLists::write(JsonWriter& json) const {
+    json.open_array();
+    for (const List list : lists_) json.value(*list);
+    json.close();
 }
 
 Json FighterChanges::fighter_entry(std::size_t fighter) {
@@ -131,7 +137,7 @@ void FighterChanges::write(JsonWriter& json, const StopCheck& stop) {
     json.key("throw");
     json.value(labels(kThrowLogFields, false));
     json.key("tags");
-    json.value(tags_.lists());
+    tags_.write(json);
     json.key("fighters");
     json.open_array();
     for (std::size_t i = 0; i < result_.size(); ++i) {

@@ -41,14 +41,20 @@ public:
     void write(JsonWriter& json, const StopCheck& stop = {});
 
 private:
+    // Each distinct tag list once, in the order first met; a list is kept as a pointer into the
+    // result's values, so the lists are not copied.
     class TagLists {
     public:
         std::size_t index(const std::vector<std::string>& tags);
-        const nlohmann::ordered_json& lists() const { return lists_; }
+        void write(JsonWriter& json) const;
 
     private:
-        std::map<std::vector<std::string>, std::size_t> indices_;
-        nlohmann::ordered_json lists_ = nlohmann::ordered_json::array();
+        using List = const std::vector<std::string>*;
+        struct ByContent {
+            bool operator()(List a, List b) const { return *a < *b; }
+        };
+        std::map<List, std::size_t, ByContent> indices_;
+        std::vector<List> lists_;
     };
 
     nlohmann::ordered_json fighter_entry(std::size_t fighter);
