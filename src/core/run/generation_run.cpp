@@ -298,9 +298,10 @@ void GenerationRun::write_fighter_data() { pebble::write_fighter_data(fighters_)
 // read and placed, as it read them (a file renamed over meanwhile changes neither the image nor
 // the code); the songs from the files they were opened as.
 void GenerationRun::digest_inputs(const std::string& source_fingerprint) {
+    FileDigests songs;  // a song placed in several tracks is read once
     for (const SongPlacement& song : songs_) {
         if (song.file)
-            read_files_.push_back({song.target + " <- " + song.song.generic_string(), sha256_hex(*song.file)});
+            read_files_.push_back({song.target + " <- " + song.song.generic_string(), songs.sha256_hex(*song.file)});
     }
     seed_hash_ =
         pebble::seed_hash(PEBBLE_VERSION, {source_fingerprint, request_.seed, canonical_commands(flags_), read_files_});
