@@ -18,23 +18,14 @@ const T* at(const std::vector<T>* list, std::size_t index) {
     return list && index < list->size() ? &(*list)[index] : nullptr;
 }
 
-// A record's values in the log's form, without its tags.
-std::vector<Json> record_cells(const Json& entry) {
-    std::vector<Json> cells;
-    for (const auto& [label, value] : entry.items()) {
-        if (label != "Tags") cells.push_back(value);
-    }
-    return cells;
-}
-
 template <typename Render, typename Tags>
 Json records(const std::vector<RecordValues>& after, const std::vector<RecordValues>* before, Render render, Tags& tags,
              bool& any) {
     Json rows = Json::array();
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const std::vector<Json> now = record_cells(render(after[i]));
+        const std::vector<Json> now = render(after[i]);
         const RecordValues* old_record = at(before, i);
-        const std::vector<Json> old = old_record ? record_cells(render(*old_record)) : std::vector<Json>{};
+        const std::vector<Json> old = old_record ? render(*old_record) : std::vector<Json>{};
         Json values = Json::array();
         for (std::size_t j = 0; j < now.size(); ++j)
             values.push_back(compared(now[j], j < old.size() ? &old[j] : nullptr));
@@ -104,8 +95,8 @@ Json FighterChanges::fighter_entry(std::size_t fighter) {
         const Json speed = compared(frame_speed_json(move.frame_speed), old ? &old_speed : nullptr);
         bool any = speed.is_array();
         Json entry = Json::array({name_text(move.name), move.friendly_name, tags_.index(move.tags), speed});
-        entry.push_back(records(move.hitboxes, old ? &old->hitboxes : nullptr, hitbox_json, tags_, any));
-        entry.push_back(records(move.throws, old ? &old->throws : nullptr, throw_json, tags_, any));
+        entry.push_back(records(move.hitboxes, old ? &old->hitboxes : nullptr, hitbox_values, tags_, any));
+        entry.push_back(records(move.throws, old ? &old->throws : nullptr, throw_values, tags_, any));
         entry.push_back(effects(move.gfx, old ? &old->gfx : nullptr, any));
         entry.push_back(effects(move.sfx, old ? &old->sfx : nullptr, any));
         entry.push_back(effects(move.auras, old ? &old->auras : nullptr, any));

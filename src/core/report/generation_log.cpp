@@ -39,6 +39,23 @@ Json numbered(const Records& records, const std::string& prefix, Entry entry) {
     return object;
 }
 
+// A record as the log writes it: its values under their labels, the tags behind the fields.
+Json record_json(const RecordValues& record, const std::vector<Json>& values, std::size_t fields) {
+    Json entry = Json::object();
+    for (std::size_t i = 0; i < fields; ++i) entry[std::string(log_label(HITBOX_LOG_FIELDS[i]))] = values[i];
+    entry["Tags"] = record.tags;
+    return entry;
+}
+
+Json hitbox_json(const RecordValues& hitbox) {
+    const std::vector<Json> values = hitbox_values(hitbox);
+    Json entry = record_json(hitbox, values, std::size(HITBOX_LOG_FIELDS));
+    entry["Power Rating"] = values.back();
+    return entry;
+}
+
+Json throw_json(const RecordValues& record) { return record_json(record, throw_values(record), kThrowLogFields); }
+
 Json subaction_entry(const MoveValues& move) {
     return Json{{"Friendly Name", move.friendly_name},
                 {"Frame Speed Multiplier", frame_speed_json(move.frame_speed)},
@@ -126,24 +143,18 @@ Json attribute_value_json(const AttributeValues& attribute) {
 
 Json frame_speed_json(const Number& multiplier) { return number(multiplier); }
 
-Json hitbox_json(const RecordValues& hitbox) {
-    Json entry = Json::object();
-    for (std::size_t i = 0; i < std::size(HITBOX_LOG_FIELDS); ++i) {
-        const std::string_view field = HITBOX_LOG_FIELDS[i];
-        entry[std::string(log_label(field))] =
-            field == "element" ? Json(element_name(hitbox.fields[i])) : Json(hitbox.fields[i]);
-    }
-    entry["Tags"] = hitbox.tags;
-    entry["Power Rating"] = hitbox.power_rating;
-    return entry;
+std::vector<Json> hitbox_values(const RecordValues& hitbox) {
+    std::vector<Json> values;
+    values.reserve(std::size(HITBOX_LOG_FIELDS) + 1);
+    for (std::size_t i = 0; i < std::size(HITBOX_LOG_FIELDS); ++i)
+        values.push_back(HITBOX_LOG_FIELDS[i] == "element" ? Json(element_name(hitbox.fields[i]))
+                                                           : Json(hitbox.fields[i]));
+    values.push_back(hitbox.power_rating);
+    return values;
 }
 
-Json throw_json(const RecordValues& record) {
-    Json entry = Json::object();
-    for (std::size_t i = 0; i < kThrowLogFields; ++i)
-        entry[std::string(log_label(HITBOX_LOG_FIELDS[i]))] = record.fields[i];
-    entry["Tags"] = record.tags;
-    return entry;
+std::vector<Json> throw_values(const RecordValues& record) {
+    return std::vector<Json>(record.fields.begin(), record.fields.begin() + kThrowLogFields);
 }
 
 std::filesystem::path log_path(const std::filesystem::path& image) { return companion_path(image, ".json"); }

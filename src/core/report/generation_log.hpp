@@ -22,8 +22,10 @@ std::filesystem::path log_path(const std::filesystem::path& image);
 // as changed is one whose text in the log would change.
 nlohmann::ordered_json attribute_value_json(const AttributeValues& attribute);
 nlohmann::ordered_json frame_speed_json(const Number& multiplier);
-nlohmann::ordered_json hitbox_json(const RecordValues& hitbox);  // with "Tags" and "Power Rating"
-nlohmann::ordered_json throw_json(const RecordValues& record);   // with "Tags"
+// A record's values in the log's order without its tags: a hitbox's fields and then its power
+// rating, a throw's fields.
+std::vector<nlohmann::ordered_json> hitbox_values(const RecordValues& hitbox);
+std::vector<nlohmann::ordered_json> throw_values(const RecordValues& record);
 // A move's name (bytes of the script) as text: each non-ASCII byte read as Latin-1.
 std::string name_text(const std::string& bytes);
 
