@@ -33,38 +33,58 @@ Json number(const Number& value) {
 
 // {"<prefix>0": entry(first), "<prefix>1": ...}; {} when there are none.
 template <typename Records, typename Entry>
-Json numbered(const Records& records, const std::string& prefix, Entry entry) {
-    Json object = Json::object();
-    for (std::size_t i = 0; i < records.size(); ++i) object[prefix + std::to_string(i)] = entry(records[i]);
-    return object;
+void write_numbered(JsonWriter& json, const Records& records, std::string_view prefix, Entry entry) {
+    json.open_object();
+    std::string key(prefix);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        key.resize(prefix.size());
+        key += std::to_string(i);
+        json.key(key);
+        entry(records[i]);
+    }
+    json.close();
 }
 
-// A record as the log writes it: its values under their labels, the tags behind the fields.
-Json record_json(const RecordValues& record, const std::vector<Json>& values, std::size_t fields) {
-    Json entry = Json::object();
-    for (std::size_t i = 0; i < fields; ++i) entry[std::string(log_label(HITBOX_LOG_FIELDS[i]))] = values[i];
-    entry["Tags"] = record.tags;
-    return entry;
+// A record as the log writes it: its values under their labels, the tags behind the fields, and
+// behind them whatever values are left (a hitbox's power rating).
+void write_record(JsonWriter& json, const RecordValues& record, const std::vector<Json>& values, std::size_t fields) {
+    json.open_object();
+    for (std::size_t i = 0; i < fields; ++i) {
+        json.key(log_label(HITBOX_LOG_FIELDS[i]));
+        json.value(values[i]);
+    }
+    json.key("Tags");
+    json.value(record.tags);
+    if (values.size() > fields) {
+        json.key("Power Rating");
+        json.value(values.back());
+    }
+    json.close();
 }
 
-Json hitbox_json(const RecordValues& hitbox) {
-    const std::vector<Json> values = hitbox_values(hitbox);
-    Json entry = record_json(hitbox, values, std::size(HITBOX_LOG_FIELDS));
-    entry["Power Rating"] = values.back();
-    return entry;
-}
-
-Json throw_json(const RecordValues& record) { return record_json(record, throw_values(record), kThrowLogFields); }
-
-Json subaction_entry(const MoveValues& move) {
-    return Json{{"Friendly Name", move.friendly_name},
-                {"Frame Speed Multiplier", frame_speed_json(move.frame_speed)},
-                {"Tags", move.tags},
-                {"Hitboxes", numbered(move.hitboxes, "hitbox", hitbox_json)},
-                {"Throws", numbered(move.throws, "throw", throw_json)},
-                {"GFX", numbered(move.gfx, "gfx", [](std::uint64_t id) { return Json(id); })},
-                {"SFX", numbered(move.sfx, "sfx", [](std::uint64_t id) { return Json(id); })},
-                {"Auras", numbered(move.auras, "aura", [](const std::string& name) { return Json(name); })}};
+void write_move(JsonWriter& json, const MoveValues& move) {
+    json.open_object();
+    json.key("Friendly Name");
+    json.value(move.friendly_name);
+    json.key("Frame Speed Multiplier");
+    json.value(frame_speed_json(move.frame_speed));
+    json.key("Tags");
+    json.value(move.tags);
+    json.key("Hitboxes");
+    write_numbered(json, move.hitboxes, "hitbox", [&](const RecordValues& hitbox) {
+        write_record(json, hitbox, hitbox_values(hitbox), std::size(HITBOX_LOG_FIELDS));
+    });
+    json.key("Throws");
+    write_numbered(json, move.throws, "throw", [&](const RecordValues& record) {
+        write_record(json, record, throw_values(record), kThrowLogFields);
+    });
+    json.key("GFX");
+    write_numbered(json, move.gfx, "gfx", [&](std::uint64_t id) { json.value(id); });
+    json.key("SFX");
+    write_numbered(json, move.sfx, "sfx", [&](std::uint64_t id) { json.value(id); });
+    json.key("Auras");
+    write_numbered(json, move.auras, "aura", [&](const std::string& name) { json.value(name); });
+    json.close();
 }
 
 // The members that tie the log to its game.
@@ -114,7 +134,7 @@ void write_fighter(JsonWriter& json, const FighterValues& fighter) {
     for (const auto& [name, move] :
          last_of_each_name(fighter.moves, [](const MoveValues& item) { return name_text(item.name); })) {
         json.key(name);
-        json.value(subaction_entry(*move));
+        write_move(json, *move);
     }
     json.close();
     json.close();

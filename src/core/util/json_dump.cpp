@@ -61,7 +61,8 @@ void JsonWriter::close() {
 
 void JsonWriter::key(std::string_view name) {
     next_item();
-    serializer_.dump(Json(name), false, form_ == JsonForm::log, 0);
+    key_.get_ref<std::string&>().assign(name);
+    serializer_.dump(key_, false, form_ == JsonForm::log, 0);
     out_.pending() += form_ == JsonForm::log ? ": " : ":";
     after_key_ = true;
 }

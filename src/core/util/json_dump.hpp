@@ -46,6 +46,7 @@ private:
     nlohmann::detail::serializer<nlohmann::ordered_json> serializer_;
     std::vector<Level> levels_;
     bool after_key_ = false;
+    nlohmann::ordered_json key_ = "";  // each key in turn, in one string
 };
 
 }  // namespace pebble
