@@ -2,6 +2,7 @@
 // one dump of the whole document gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Gives the writer the structure of `value` down to `depth` levels and everything deeper whole.
+bool all_strings(const Json& value) {
+    return value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_string(); });
+}
+
+// Gives the writer the structure of `value` down to `depth` levels and everything deeper whole;
+// texts and lists of texts inside the structure go in as such.
 void write_structure(JsonWriter& json, const Json& value, int depth) {
+    if (value.is_string() && depth > 0) {
+        json.text(value.get<std::string>());
+        return;
+    }
+    if (all_strings(value) && depth > 0) {
+        json.text_list(value.get<std::vector<std::string>>());
+        return;
+    }
     if (depth == 0 || !value.is_structured()) {
         json.value(value);
         return;
@@ -43,6 +57,7 @@ TEST(JsonDump, PiecesGiveTheTextOfOneDump) {
              {"Seed Hash", "ABCDE-FGHJK"}},
         Json{{"hitbox", {"Damage", "Angle"}}, {"tags", Json::array()}, {"fighters", {{{"name", "a</b>"}}, 2, "\xff"}}},
         Json{{"\xff key", {{{"deep", {1.0, 2.5, nullptr, true}}}, Json::object(), {{}}}}},
+        Json{{"Tags", {"hitbox", "jab \u00e9", "\xfe"}}, {"none", Json::array()}, {"Name", "a\tb"}},
     };
     for (const Json& document : documents) {
         const std::string compact = document.dump(-1, ' ', false, Json::error_handler_t::replace);

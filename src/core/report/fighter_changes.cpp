@@ -63,6 +63,12 @@ std::size_t count_changed(const Json& value) {
 
 // Each distinct tag list once; records refer to it by number, which keeps the page small (a
 // move's hitboxes mostly share one list).
+std::size_t FighterChanges::TagLists::ContentHash::operator()(List list) const {
+    std::size_t hash = list->size();
+    for (const std::string& tag : *list) hash = hash * 31 + std::hash<std::string>{}(tag);
+    return hash;
+}
+
 std::size_t FighterChanges::TagLists::index(const std::vector<std::string>& tags) {
     const auto [at, added] = indices_.try_emplace(&tags, lists_.size());
     if (added) lists_.push_back(&tags);
@@ -71,7 +77,7 @@ std::size_t FighterChanges::TagLists::index(const std::vector<std::string>& tags
 
 void FighterChanges::TagLists::write(JsonWriter& json) const {
     json.open_array();
-    for (const List list : lists_) json.value(*list);
+    for (const List list : lists_) json.text_list(*list);
     json.close();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,10 +50,13 @@ private:
 
     private:
         using List = const std::vector<std::string>*;
-        struct ByContent {
-            bool operator()(List a, List b) const { return *a < *b; }
+        struct ContentHash {
+            std::size_t operator()(List list) const;
         };
-        std::map<List, std::size_t, ByContent> indices_;
+        struct SameContent {
+            bool operator()(List a, List b) const { return *a == *b; }
+        };
+        std::unordered_map<List, std::size_t, ContentHash, SameContent> indices_;
         std::vector<List> lists_;
     };
 

@@ -54,7 +54,7 @@ void write_record(JsonWriter& json, const RecordValues& record, const std::vecto
         json.value(values[i]);
     }
     json.key("Tags");
-    json.value(record.tags);
+    json.text_list(record.tags);
     if (values.size() > fields) {
         json.key("Power Rating");
         json.value(values.back());
@@ -65,11 +65,11 @@ void write_record(JsonWriter& json, const RecordValues& record, const std::vecto
 void write_move(JsonWriter& json, const MoveValues& move) {
     json.open_object();
     json.key("Friendly Name");
-    json.value(move.friendly_name);
+    json.text(move.friendly_name);
     json.key("Frame Speed Multiplier");
     json.value(frame_speed_json(move.frame_speed));
     json.key("Tags");
-    json.value(move.tags);
+    json.text_list(move.tags);
     json.key("Hitboxes");
     write_numbered(json, move.hitboxes, "hitbox", [&](const RecordValues& hitbox) {
         write_record(json, hitbox, hitbox_values(hitbox), std::size(HITBOX_LOG_FIELDS));
@@ -83,7 +83,7 @@ void write_move(JsonWriter& json, const MoveValues& move) {
     json.key("SFX");
     write_numbered(json, move.sfx, "sfx", [&](std::uint64_t id) { json.value(id); });
     json.key("Auras");
-    write_numbered(json, move.auras, "aura", [&](const std::string& name) { json.value(name); });
+    write_numbered(json, move.auras, "aura", [&](const std::string& name) { json.text(name); });
     json.close();
 }
 

@@ -61,8 +61,8 @@ void JsonWriter::close() {
 
 void JsonWriter::key(std::string_view name) {
     next_item();
-    key_.get_ref<std::string&>().assign(name);
-    serializer_.dump(key_, false, form_ == JsonForm::log, 0);
+    text_.get_ref<std::string&>().assign(name);
+    serializer_.dump(text_, false, form_ == JsonForm::log, 0);
     out_.pending() += form_ == JsonForm::log ? ": " : ":";
     after_key_ = true;
 }
@@ -74,6 +74,17 @@ void JsonWriter::value(const Json& value) {
     const bool ensure_ascii = log;
     serializer_.dump(value, pretty, ensure_ascii, kIndent, static_cast<unsigned>(levels_.size() * kIndent));
     out_.piece_done();
+}
+
+void JsonWriter::text(std::string_view text) {
+    text_.get_ref<std::string&>().assign(text);
+    value(text_);
+}
+
+void JsonWriter::text_list(const std::vector<std::string>& list) {
+    open_array();
+    for (const std::string& text : list) this->text(text);
+    close();
 }
 
 }  // namespace pebble

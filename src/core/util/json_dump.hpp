@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // The key of the next member of the open object; its value follows.
     void key(std::string_view name);
     void value(const nlohmann::ordered_json& value);
+    // The same as value(text) and value(list), without making a JSON value of them.
+    void text(std::string_view text);
+    void text_list(const std::vector<std::string>& list);
 
 private:
     struct Level {
@@ -46,7 +50,7 @@ private:
     nlohmann::detail::serializer<nlohmann::ordered_json> serializer_;
     std::vector<Level> levels_;
     bool after_key_ = false;
-    nlohmann::ordered_json key_ = "";  // each key in turn, in one string
+    nlohmann::ordered_json text_ = "";  // each key and text in turn, in one string
 };
 
 }  // namespace pebble
