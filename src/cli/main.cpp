@@ -392,7 +392,10 @@ int main(int argc, char** argv) {
             std::cout << '\n';
         }
         std::cout << "Seed hash: " << run.seed_hash() << '\n';
-        std::cout << pebble::printable(pebble::share_line(run.share())) << '\n';
+        std::cout << pebble::printable(pebble::share_line(run.share())) << '\n' << std::flush;
+        // Every file is in place and the lock is given back: what the run still holds is memory
+        // and open files, which the system takes back at once, without freeing each record.
+        std::_Exit(0);
     } catch (const std::exception& error) {
         line.clear();
         // Ctrl-C also reaches the delta tool, whose failure then only means the run was stopped.

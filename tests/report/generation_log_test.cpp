@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "fighters/test_fighter.hpp"
 #include "run/sample_run.hpp"
@@ -26,7 +27,9 @@ Json log_of(Change change, const std::map<std::size_t, Bytes>& scripts = {}) {
     change(*test.fighter);
     std::vector<Fighter> fighters;
     fighters.push_back(std::move(*test.fighter));
-    return log_document(fighter_values(fighters, Ratings::stored));
+    TextOutput text;
+    write_log(text, "ABCDE-FGHJK", {}, fighter_values(fighters, Ratings::stored));
+    return Json::parse(text.text());
 }
 
 TEST(GenerationLog, PathReplacesAFinalIsoOrAppends) {
@@ -124,6 +127,18 @@ TEST(GenerationLog, ARepeatedNameKeepsTheFirstPlaceAndTheLastContent) {
     EXPECT_EQ(subactions.begin().key(), "Action0");
     EXPECT_EQ(std::next(subactions.begin()).key(), "Action1");
     EXPECT_EQ(subactions["Action1"]["Friendly Name"], "Second");
+}
+
+TEST(GenerationLog, AStopEndsTheLogBetweenFighters) {
+    const std::vector<FighterValues> fighters = {{"Fox", {}, {}}, {"Falco", {}, {}}, {"Marth", {}, {}}};
+    int calls = 0;
+    const StopCheck stop_at_third = [&] {
+        if (++calls == 3) throw std::runtime_error("stopped");
+    };
+    TextOutput text;
+    EXPECT_THROW(write_log(text, "ABCDE-FGHJK", {}, fighters, stop_at_third), std::runtime_error);
+    EXPECT_NE(text.text().find("Falco"), std::string::npos);
+    EXPECT_EQ(text.text().find("Marth"), std::string::npos);
 }
 
 TEST(GenerationLog, TheCommandWritesALogThatPythonReadsAndWritesBackByteForByte) {

@@ -80,6 +80,27 @@ TEST(SeedHash, FileDigestIsSha256OfTheBytesAsOpened) {
     EXPECT_EQ(sha256_hex(Bytes{}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
+// A file placed twice is read once; a file renamed over its path between the openings is another
+// file, read on its own.
+TEST(SeedHash, EachFileOfTheSystemIsDigestedOnce) {
+    const test::TempFolder folder;
+    write_whole_file(folder / "song.hps", Bytes{'a', 'b', 'c'});
+    const OpenedFile first(folder / "song.hps", "the song");
+    const OpenedFile again(folder / "song.hps", "the song");
+    FileDigests digests;
+    const std::string abc = sha256_hex(first);
+    EXPECT_EQ(digests.sha256_hex(first), abc);
+    // Rewritten in place, the same file is not read again: its digest is the one already taken.
+    write_whole_file(folder / "song.hps", Bytes{'x', 'y', 'z'});
+    EXPECT_EQ(digests.sha256_hex(again), abc);
+
+    write_whole_file(folder / "other.hps", Bytes{'d', 'e', 'f'});
+    std::filesystem::rename(folder / "other.hps", folder / "song.hps");
+    const OpenedFile renamed_over(folder / "song.hps", "the song");
+    EXPECT_EQ(digests.sha256_hex(renamed_over), sha256_hex(Bytes{'d', 'e', 'f'}));
+    EXPECT_EQ(digests.sha256_hex(first), abc);
+}
+
 // Whole runs on the sample: the printed code against the image each run made.
 TEST(SeedHash, SameImageSameCodeOtherImageOtherCode) {
     const test::SampleRun sample(0, true);

@@ -29,6 +29,21 @@ Json page_data(const std::string& page) {
     return Json::parse(page.substr(start + open.size(), page.find("</script>", start) - start - open.size()));
 }
 
+// The page's data for these fighters, as the page writes it.
+Json fighter_changes(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result) {
+    FighterChanges changes(source, result);
+    TextOutput text;
+    JsonWriter json(text, JsonForm::page);
+    changes.write(json);
+    return Json::parse(text.text());
+}
+
+std::size_t changed_value_count(const Json& data) {
+    std::size_t count = 0;
+    for (const Json& fighter : data["fighters"]) count += fighter_changed_values(fighter);
+    return count;
+}
+
 RecordValues hitbox(std::uint64_t damage, int rating) {
     return {{damage, 361, 100, 10, 0, 1, 0, 3, 400}, {"hitbox", "jab"}, rating};
 }
@@ -78,6 +93,7 @@ TEST(SpoilerPage, OnlyValuesThatDifferFromTheSourcesAreMarked) {
     result.moves[3].throws[0].fields[5] = 3;
     const Json data = fighter_changes({source}, {result});
     EXPECT_EQ(changed_value_count(data), 5u);
+    EXPECT_EQ(FighterChanges({source}, {result}).changed_value_count(), 5u) << "the summary's count";
     const Json& fighter = data["fighters"][0];
     EXPECT_EQ(fighter["attributes"][0][1], Json::array({110, 100}));
     EXPECT_EQ(fighter["attributes"][1][1], 0.5);

@@ -1,6 +1,7 @@
 #include "engine/key_phrases.hpp"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "events/hitbox.hpp"
@@ -16,21 +17,30 @@ bool same_tag(const std::string& a, const std::string& b) {
     return a.size() == b.size() && (a.empty() || (a.front() == b.front() && a == b));
 }
 
+// The roster's names as a phrase names a fighter: in lower case, without underscores. Made
+// once: every command's every phrase is looked up in it.
+const std::array<std::string, ROSTER.size()>& roster_phrases() {
+    static const std::array<std::string, ROSTER.size()> names = [] {
+        std::array<std::string, ROSTER.size()> lower;
+        for (std::size_t i = 0; i < ROSTER.size(); ++i) {
+            lower[i] = lower_case(ROSTER[i].name);
+            std::erase(lower[i], '_');
+        }
+        return lower;
+    }();
+    return names;
+}
+
 }  // namespace
 
 bool fighter_key(std::string_view phrase) {
-    const std::string lower = lower_case(phrase);
-    return std::any_of(ROSTER.begin(), ROSTER.end(), [&](const RosterEntry& entry) {
-        std::string name = lower_case(entry.name);
-        std::erase(name, '_');
-        return contains(name, lower);
-    });
+    return std::any_of(roster_phrases().begin(), roster_phrases().end(),
+                       [&](const std::string& name) { return contains_ignoring_case(name, phrase); });
 }
 
 Fighter* get_fighter(std::string_view phrase, std::vector<Fighter>& fighters) {
-    const std::string lower = lower_case(phrase);
     for (Fighter& fighter : fighters)
-        if (contains(lower_case(fighter.name), lower)) return &fighter;
+        if (contains_ignoring_case(fighter.name, phrase)) return &fighter;
     return nullptr;
 }
 
@@ -43,10 +53,9 @@ std::optional<std::string_view> roster_fighter(std::string_view phrase) {
 
 bool property_key(std::string_view phrase) {
     if (phrase.empty()) return false;
-    const std::string lower = lower_case(phrase);
-    // The property words are the names of a hitbox's fields; a throw has some of them.
+    // The property words are the names of a hitbox's fields (all lower case); a throw has some of them.
     return std::any_of(std::begin(HITBOX_FIELDS), std::end(HITBOX_FIELDS),
-                       [&](const bits::Field& field) { return contains(field.name, lower); });
+                       [&](const bits::Field& field) { return contains_ignoring_case(field.name, phrase); });
 }
 
 std::vector<std::string> get_tag_keys(const Flag& flag) {

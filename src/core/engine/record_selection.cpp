@@ -7,7 +7,7 @@
 namespace pebble {
 namespace {
 
-bool may_select(const std::unordered_set<std::string>& vocabulary, const std::vector<std::string>& tags) {
+bool may_select(const std::unordered_set<std::string_view>& vocabulary, const std::vector<std::string>& tags) {
     return std::all_of(tags.begin(), tags.end(), [&](const std::string& tag) { return vocabulary.contains(tag); });
 }
 

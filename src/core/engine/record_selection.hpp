@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -14,11 +15,12 @@ namespace pebble {
 using SelectedRecord = std::variant<Hitbox*, Throw*, Attribute*>;
 
 // Every tag some record of a kind in one fighter has: a command with a tag outside it selects no
-// record of that kind, so that kind is not walked.
+// record of that kind, so that kind is not walked. The tags are the records' own: it lives no
+// longer than they keep their tags (see SelectionCache).
 struct TagVocabulary {
-    std::unordered_set<std::string> hitbox;
-    std::unordered_set<std::string> throw_event;
-    std::unordered_set<std::string> attribute;
+    std::unordered_set<std::string_view> hitbox;
+    std::unordered_set<std::string_view> throw_event;
+    std::unordered_set<std::string_view> attribute;
 
     explicit TagVocabulary(const Fighter& fighter);
 };

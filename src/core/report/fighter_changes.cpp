@@ -10,22 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Each distinct tag list once; records refer to it by number, which keeps the page small (a
-// move's hitboxes mostly share one list).
-class TagLists {
-public:
-    std::size_t index(const std::vector<std::string>& tags) {
-        const auto [at, added] = indices_.try_emplace(tags, lists_.size());
-        if (added) lists_.push_back(tags);
-        return at->second;
-    }
-    Json lists() const { return lists_; }
-
-private:
-    std::map<std::vector<std::string>, std::size_t> indices_;
-    Json lists_ = Json::array();
-};
-
 // `after`, or [after, before] when they differ; `before` null: the source has no such place.
 Json compared(const Json& after, const Json* before) {
     if (before && *before == after) return after;
@@ -37,23 +21,14 @@ const T* at(const std::vector<T>* list, std::size_t index) {
     return list && index < list->size() ? &(*list)[index] : nullptr;
 }
 
-// A record's values in the log's form, without its tags.
-std::vector<Json> record_cells(const Json& entry) {
-    std::vector<Json> cells;
-    for (const auto& [label, value] : entry.items()) {
-        if (label != "Tags") cells.push_back(value);
-    }
-    return cells;
-}
-
-template <typename Render>
-Json records(const std::vector<RecordValues>& after, const std::vector<RecordValues>* before, Render render,
-             TagLists& tags, bool& any) {
+template <typename Render, typename Tags>
+Json records(const std::vector<RecordValues>& after, const std::vector<RecordValues>* before, Render render, Tags& tags,
+             bool& any) {
     Json rows = Json::array();
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const std::vector<Json> now = record_cells(render(after[i]));
+        const std::vector<Json> now = render(after[i]);
         const RecordValues* old_record = at(before, i);
-        const std::vector<Json> old = old_record ? record_cells(render(*old_record)) : std::vector<Json>{};
+        const std::vector<Json> old = old_record ? render(*old_record) : std::vector<Json>{};
         Json values = Json::array();
         for (std::size_t j = 0; j < now.size(); ++j)
             values.push_back(compared(now[j], j < old.size() ? &old[j] : nullptr));
@@ -82,7 +57,36 @@ Json labels(std::size_t count, bool power_rating) {
     return list;
 }
 
-Json fighter_entry(const FighterValues& after, const FighterValues* before, TagLists& tags) {
+std::size_t count_changed(const Json& value) {
+    if (value.is_array() && value.size() == 2 && !value[0].is_array() && !value[0].is_object()) return 1;
+    return 0;
+}
+
+}  // namespace
+
+// Each distinct tag list once; records refer to it by number, which keeps the page small (a
+// move's hitboxes mostly share one list).
+std::size_t FighterChanges::TagLists::ContentHash::operator()(List list) const {
+    std::size_t hash = list->size();
+    for (const std::string& tag : *list) hash = hash * 31 + std::hash<std::string>{}(tag);
+    return hash;
+}
+
+std::size_t FighterChanges::TagLists::index(const std::vector<std::string>& tags) {
+    const auto [at, added] = indices_.try_emplace(&tags, lists_.size());
+    if (added) lists_.push_back(&tags);
+    return at->second;
+}
+
+void FighterChanges::TagLists::write(JsonWriter& json) const {
+    json.open_array();
+    for (const List list : lists_) json.text_list(*list);
+    json.close();
+}
+
+Json FighterChanges::fighter_entry(std::size_t fighter) {
+    const FighterValues& after = result_[fighter];
+    const FighterValues* before = at(&source_, fighter);
     Json attributes = Json::array();
     for (std::size_t i = 0; i < after.attributes.size(); ++i) {
         const AttributeValues& attribute = after.attributes[i];
@@ -90,7 +94,7 @@ Json fighter_entry(const FighterValues& after, const FighterValues* before, TagL
         const Json old_value = old ? attribute_value_json(*old) : Json();
         attributes.push_back(
             Json::array({attribute.name, compared(attribute_value_json(attribute), old ? &old_value : nullptr),
-                         tags.index(attribute.tags), attribute.integer ? 0 : 1}));
+                         tags_.index(attribute.tags), attribute.integer ? 0 : 1}));
     }
     Json moves = Json::array();
     for (std::size_t i = 0; i < after.moves.size(); ++i) {
@@ -99,9 +103,9 @@ Json fighter_entry(const FighterValues& after, const FighterValues* before, TagL
         const Json old_speed = old ? frame_speed_json(old->frame_speed) : Json();
         const Json speed = compared(frame_speed_json(move.frame_speed), old ? &old_speed : nullptr);
         bool any = speed.is_array();
-        Json entry = Json::array({name_text(move.name), move.friendly_name, tags.index(move.tags), speed});
-        entry.push_back(records(move.hitboxes, old ? &old->hitboxes : nullptr, hitbox_json, tags, any));
-        entry.push_back(records(move.throws, old ? &old->throws : nullptr, throw_json, tags, any));
+        Json entry = Json::array({name_text(move.name), move.friendly_name, tags_.index(move.tags), speed});
+        entry.push_back(records(move.hitboxes, old ? &old->hitboxes : nullptr, hitbox_values, tags_, any));
+        entry.push_back(records(move.throws, old ? &old->throws : nullptr, throw_values, tags_, any));
         entry.push_back(effects(move.gfx, old ? &old->gfx : nullptr, any));
         entry.push_back(effects(move.sfx, old ? &old->sfx : nullptr, any));
         entry.push_back(effects(move.auras, old ? &old->auras : nullptr, any));
@@ -110,25 +114,38 @@ Json fighter_entry(const FighterValues& after, const FighterValues* before, TagL
     return Json{{"name", after.name}, {"attributes", std::move(attributes)}, {"moves", std::move(moves)}};
 }
 
-std::size_t count_changed(const Json& value) {
-    if (value.is_array() && value.size() == 2 && !value[0].is_array() && !value[0].is_object()) return 1;
-    return 0;
-}
-
-}  // namespace
-
-Json fighter_changes(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result,
-                     const StopCheck& stop) {
-    TagLists tags;
-    Json fighters = Json::array();
+FighterChanges::FighterChanges(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result,
+                               const StopCheck& stop)
+    : source_(source), result_(result) {
     for (std::size_t i = 0; i < result.size(); ++i) {
         if (stop) stop();
-        fighters.push_back(fighter_entry(result[i], at(&source, i), tags));
+        changed_.push_back(fighter_changed_values(fighter_entry(i)));
     }
-    return Json{{"hitbox", labels(std::size(HITBOX_LOG_FIELDS), true)},
-                {"throw", labels(kThrowLogFields, false)},
-                {"tags", tags.lists()},
-                {"fighters", std::move(fighters)}};
+}
+
+std::size_t FighterChanges::changed_value_count() const {
+    std::size_t count = 0;
+    for (const std::size_t changed : changed_) count += changed;
+    return count;
+}
+
+// The second pass finds every tag list where the first put it, so the numbers agree.
+void FighterChanges::write(JsonWriter& json, const StopCheck& stop) {
+    json.open_object();
+    json.key("hitbox");
+    json.value(labels(std::size(HITBOX_LOG_FIELDS), true));
+    json.key("throw");
+    json.value(labels(kThrowLogFields, false));
+    json.key("tags");
+    tags_.write(json);
+    json.key("fighters");
+    json.open_array();
+    for (std::size_t i = 0; i < result_.size(); ++i) {
+        if (stop) stop();
+        json.value(fighter_entry(i));
+    }
+    json.close();
+    json.close();
 }
 
 std::size_t fighter_changed_values(const Json& fighter) {
@@ -145,12 +162,6 @@ std::size_t fighter_changed_values(const Json& fighter) {
             for (const Json& value : move[group]) count += count_changed(value);
         }
     }
-    return count;
-}
-
-std::size_t changed_value_count(const Json& changes) {
-    std::size_t count = 0;
-    for (const Json& fighter : changes["fighters"]) count += fighter_changed_values(fighter);
     return count;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <utility>
 
 #include "events/elements.hpp"
 #include "util/json_dump.hpp"
@@ -32,26 +34,62 @@ Json number(const Number& value) {
 
 // {"<prefix>0": entry(first), "<prefix>1": ...}; {} when there are none.
 template <typename Records, typename Entry>
-Json numbered(const Records& records, const std::string& prefix, Entry entry) {
-    Json object = Json::object();
-    for (std::size_t i = 0; i < records.size(); ++i) object[prefix + std::to_string(i)] = entry(records[i]);
-    return object;
+void write_numbered(JsonWriter& json, const Records& records, std::string_view prefix, Entry entry) {
+    json.open_object();
+    std::string key(prefix);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        key.resize(prefix.size());
+        key += std::to_string(i);
+        json.key(key);
+        entry(records[i]);
+    }
+    json.close();
 }
 
-Json subaction_entry(const MoveValues& move) {
-    return Json{{"Friendly Name", move.friendly_name},
-                {"Frame Speed Multiplier", frame_speed_json(move.frame_speed)},
-                {"Tags", move.tags},
-                {"Hitboxes", numbered(move.hitboxes, "hitbox", hitbox_json)},
-                {"Throws", numbered(move.throws, "throw", throw_json)},
-                {"GFX", numbered(move.gfx, "gfx", [](std::uint64_t id) { return Json(id); })},
-                {"SFX", numbered(move.sfx, "sfx", [](std::uint64_t id) { return Json(id); })},
-                {"Auras", numbered(move.auras, "aura", [](const std::string& name) { return Json(name); })}};
+// A record as the log writes it: its values under their labels, the tags behind the fields, and
+// behind them whatever values are left (a hitbox's power rating).
+void write_record(JsonWriter& json, const RecordValues& record, const std::vector<Json>& values, std::size_t fields) {
+    json.open_object();
+    for (std::size_t i = 0; i < fields; ++i) {
+        json.key(log_label(HITBOX_LOG_FIELDS[i]));
+        json.value(values[i]);
+    }
+    json.key("Tags");
+    json.text_list(record.tags);
+    if (values.size() > fields) {
+        json.key("Power Rating");
+        json.value(values.back());
+    }
+    json.close();
+}
+
+void write_move(JsonWriter& json, const MoveValues& move) {
+    json.open_object();
+    json.key("Friendly Name");
+    json.text(move.friendly_name);
+    json.key("Frame Speed Multiplier");
+    json.value(frame_speed_json(move.frame_speed));
+    json.key("Tags");
+    json.text_list(move.tags);
+    json.key("Hitboxes");
+    write_numbered(json, move.hitboxes, "hitbox", [&](const RecordValues& hitbox) {
+        write_record(json, hitbox, hitbox_values(hitbox), std::size(HITBOX_LOG_FIELDS));
+    });
+    json.key("Throws");
+    write_numbered(json, move.throws, "throw", [&](const RecordValues& record) {
+        write_record(json, record, throw_values(record), kThrowLogFields);
+    });
+    json.key("GFX");
+    write_numbered(json, move.gfx, "gfx", [&](std::uint64_t id) { json.value(id); });
+    json.key("SFX");
+    write_numbered(json, move.sfx, "sfx", [&](std::uint64_t id) { json.value(id); });
+    json.key("Auras");
+    write_numbered(json, move.auras, "aura", [&](const std::string& name) { json.text(name); });
+    json.close();
 }
 
 // The members that tie the log to its game.
-void add_run_members(Json& document, const std::string& seed_hash, const LogRun& run) {
-    document["Seed Hash"] = seed_hash;
+Json run_members(const LogRun& run) {
     Json members = {{"Program Version", run.version}, {"Seed", run.seed}, {"Commands", run.commands}};
     if (run.flagset) {
         members["Flagset"] = *run.flagset;
@@ -61,7 +99,46 @@ void add_run_members(Json& document, const std::string& seed_hash, const LogRun&
     }
     if (run.patch) members["Patch"] = *run.patch;
     if (run.clean_image) members["Patched Against"] = *run.clean_image;
-    document["Run"] = std::move(members);
+    return members;
+}
+
+// The members of an object filled by name, as assigning them one by one leaves them: each name
+// once, in the place it first took, holding the last item of that name.
+template <typename Item, typename Name>
+std::vector<std::pair<std::string, const Item*>> last_of_each_name(const std::vector<Item>& items, Name name) {
+    std::vector<std::pair<std::string, const Item*>> members;
+    std::unordered_map<std::string, std::size_t> places;
+    for (const Item& item : items) {
+        std::string key = name(item);
+        const auto [at, added] = places.try_emplace(key, members.size());
+        if (added) {
+            members.emplace_back(std::move(key), &item);
+        } else {
+            members[at->second].second = &item;
+        }
+    }
+    return members;
+}
+
+void write_fighter(JsonWriter& json, const FighterValues& fighter) {
+    json.open_object();
+    json.key("Attributes");
+    json.open_object();
+    for (const auto& [name, attribute] :
+         last_of_each_name(fighter.attributes, [](const AttributeValues& item) { return item.name; })) {
+        json.key(name);
+        json.value(Json{{"Value", attribute_value_json(*attribute)}, {"Tags", attribute->tags}});
+    }
+    json.close();
+    json.key("Subactions");
+    json.open_object();
+    for (const auto& [name, move] :
+         last_of_each_name(fighter.moves, [](const MoveValues& item) { return name_text(item.name); })) {
+        json.key(name);
+        write_move(json, *move);
+    }
+    json.close();
+    json.close();
 }
 
 }  // namespace
@@ -87,51 +164,48 @@ Json attribute_value_json(const AttributeValues& attribute) {
 
 Json frame_speed_json(const Number& multiplier) { return number(multiplier); }
 
-Json hitbox_json(const RecordValues& hitbox) {
-    Json entry = Json::object();
-    for (std::size_t i = 0; i < std::size(HITBOX_LOG_FIELDS); ++i) {
-        const std::string_view field = HITBOX_LOG_FIELDS[i];
-        entry[std::string(log_label(field))] =
-            field == "element" ? Json(element_name(hitbox.fields[i])) : Json(hitbox.fields[i]);
-    }
-    entry["Tags"] = hitbox.tags;
-    entry["Power Rating"] = hitbox.power_rating;
-    return entry;
+std::vector<Json> hitbox_values(const RecordValues& hitbox) {
+    std::vector<Json> values;
+    values.reserve(std::size(HITBOX_LOG_FIELDS) + 1);
+    for (std::size_t i = 0; i < std::size(HITBOX_LOG_FIELDS); ++i)
+        values.push_back(HITBOX_LOG_FIELDS[i] == "element" ? Json(element_name(hitbox.fields[i]))
+                                                           : Json(hitbox.fields[i]));
+    values.push_back(hitbox.power_rating);
+    return values;
 }
 
-Json throw_json(const RecordValues& record) {
-    Json entry = Json::object();
-    for (std::size_t i = 0; i < kThrowLogFields; ++i)
-        entry[std::string(log_label(HITBOX_LOG_FIELDS[i]))] = record.fields[i];
-    entry["Tags"] = record.tags;
-    return entry;
+std::vector<Json> throw_values(const RecordValues& record) {
+    return std::vector<Json>(record.fields.begin(), record.fields.begin() + kThrowLogFields);
 }
 
 std::filesystem::path log_path(const std::filesystem::path& image) { return companion_path(image, ".json"); }
 
-Json log_document(const std::vector<FighterValues>& fighters, const StopCheck& stop) {
-    Json log = Json::object();
-    for (const FighterValues& fighter : fighters) {
+void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
+               const std::vector<FighterValues>& fighters, const StopCheck& stop) {
+    JsonWriter json(out, JsonForm::log);
+    json.open_object();
+    for (const auto& [name, fighter] :
+         last_of_each_name(fighters, [](const FighterValues& item) { return item.name; })) {
         if (stop) stop();
-        Json attributes = Json::object();
-        for (const AttributeValues& attribute : fighter.attributes) {
-            attributes[attribute.name] = Json{{"Value", attribute_value_json(attribute)}, {"Tags", attribute.tags}};
-        }
-        Json subactions = Json::object();
-        for (const MoveValues& move : fighter.moves) subactions[name_text(move.name)] = subaction_entry(move);
-        log[fighter.name] = Json{{"Attributes", std::move(attributes)}, {"Subactions", std::move(subactions)}};
+        json.key(name);
+        write_fighter(json, *fighter);
     }
-    return log;
+    json.key("Seed Hash");
+    json.value(seed_hash);
+    json.key("Run");
+    json.value(run_members(run));
+    json.close();
 }
 
 PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash, const LogRun& run,
                      const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder,
                      const StopCheck& stop) {
-    Json document = log_document(fighters, stop);
-    add_run_members(document, seed_hash, run);
-    const std::string text = pretty_json_text(document, stop);
     PartialFile log(log_path(image), "the log", std::move(folder));
-    log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    TextOutput out([&log](std::string_view text) {
+        log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    });
+    write_log(out, seed_hash, run, fighters, stop);
+    out.flush();
     log.close();
     return log;
 }

@@ -10,6 +10,7 @@
 #include "report/fighter_values.hpp"
 #include "util/partial_file.hpp"
 #include "util/stop_check.hpp"
+#include "util/text_output.hpp"
 
 namespace pebble {
 
@@ -17,15 +18,14 @@ namespace pebble {
 // ".json" appended, so the log never lands on the image itself.
 std::filesystem::path log_path(const std::filesystem::path& image);
 
-// Every fighter's attribute values and moves, keyed by names, in the model's orders.
-nlohmann::ordered_json log_document(const std::vector<FighterValues>& fighters, const StopCheck& stop = {});
-
 // How the log writes each value; the spoiler page shows values the same way, so a value it marks
 // as changed is one whose text in the log would change.
 nlohmann::ordered_json attribute_value_json(const AttributeValues& attribute);
 nlohmann::ordered_json frame_speed_json(const Number& multiplier);
-nlohmann::ordered_json hitbox_json(const RecordValues& hitbox);  // with "Tags" and "Power Rating"
-nlohmann::ordered_json throw_json(const RecordValues& record);   // with "Tags"
+// A record's values in the log's order without its tags: a hitbox's fields and then its power
+// rating, a throw's fields.
+std::vector<nlohmann::ordered_json> hitbox_values(const RecordValues& hitbox);
+std::vector<nlohmann::ordered_json> throw_values(const RecordValues& record);
 // A move's name (bytes of the script) as text: each non-ASCII byte read as Latin-1.
 std::string name_text(const std::string& bytes);
 
@@ -40,6 +40,12 @@ struct LogRun {
     std::optional<std::string> patch;
     std::optional<std::string> clean_image;
 };
+
+// Writes the log's text into `out` as it is made: every fighter's attribute values and moves,
+// keyed by names in the model's orders, then "Seed Hash" and "Run". `stop` is called before each
+// fighter.
+void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
+               const std::vector<FighterValues>& fighters, const StopCheck& stop = {});
 
 // Writes the log for the image at `image` beside its place; it takes that place on `commit`, once
 // the image itself is in place. Behind the fighters come "Seed Hash" and then "Run", so the

@@ -3,41 +3,50 @@
 #include "util/text.hpp"
 
 namespace pebble {
+namespace {
+
+void append_escaped(std::string& to, std::string_view text) {
+    // The page is UTF-8: a name that is not (a song's file name) shows its bad bytes as U+FFFD.
+    for (const char c : valid_utf8(text)) {
+        switch (c) {
+            case '&': to += "&amp;"; break;
+            case '<': to += "&lt;"; break;
+            case '>': to += "&gt;"; break;
+            case '"': to += "&quot;"; break;
+            case '\'': to += "&#39;"; break;
+            default: to += c;
+        }
+    }
+}
+
+}  // namespace
 
 std::string escape_html(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
-    // The page is UTF-8: a name that is not (a song's file name) shows its bad bytes as U+FFFD.
-    for (const char c : valid_utf8(text)) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
-        }
-    }
+    append_escaped(escaped, text);
     return escaped;
 }
 
 void HtmlWriter::open(std::string_view tag, Attributes attributes) {
-    html_ += '<';
-    html_ += tag;
+    std::string& html = out_.pending();
+    html += '<';
+    html += tag;
     for (const auto& [name, value] : attributes) {
-        html_ += ' ';
-        html_ += name;
-        html_ += "=\"";
-        html_ += escape_html(value);
-        html_ += '"';
+        html += ' ';
+        html += name;
+        html += "=\"";
+        append_escaped(html, value);
+        html += '"';
     }
-    html_ += '>';
+    out_.write('>');
 }
 
 void HtmlWriter::close(std::string_view tag) {
-    html_ += "</";
-    html_ += tag;
-    html_ += '>';
+    std::string& html = out_.pending();
+    html += "</";
+    html += tag;
+    out_.write('>');
 }
 
 void HtmlWriter::element(std::string_view tag, std::string_view text, Attributes attributes) {
@@ -46,8 +55,11 @@ void HtmlWriter::element(std::string_view tag, std::string_view text, Attributes
     close(tag);
 }
 
-void HtmlWriter::text(std::string_view text) { html_ += escape_html(text); }
+void HtmlWriter::text(std::string_view text) {
+    append_escaped(out_.pending(), text);
+    out_.piece_done();
+}
 
-void HtmlWriter::trusted(std::string_view markup) { html_ += markup; }
+void HtmlWriter::trusted(std::string_view markup) { out_.write(markup); }
 
 }  // namespace pebble

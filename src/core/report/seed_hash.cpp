@@ -1,6 +1,7 @@
 #include "report/seed_hash.hpp"
 
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -104,6 +105,15 @@ std::string sha256_hex(const OpenedFile& file) {
         done += part.size();
     }
     return hex_digest(context.get());
+}
+
+const std::string& FileDigests::sha256_hex(const OpenedFile& file) {
+    struct stat status {};
+    if (::fstat(file.descriptor(), &status) != 0) return unknown_ = pebble::sha256_hex(file);
+    const auto [at, added] = known_.try_emplace(
+        {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), file.size()});
+    if (added) at->second = pebble::sha256_hex(file);
+    return at->second;
 }
 
 }  // namespace pebble

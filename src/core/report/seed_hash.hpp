@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace pebble {
@@ -35,5 +37,18 @@ std::string seed_hash(std::string_view version, const SeedHashInputs& inputs);
 // it was opened with (never again by its path, which may name another file by now).
 std::string sha256_hex(std::span<const std::uint8_t> bytes);
 std::string sha256_hex(const OpenedFile& file);
+
+// The digests of the files a run placed, each file of the file system read once however often
+// it was placed (a song in a track and in its partner, each opened on its own): placements are
+// one file when their descriptors name the same file and they opened it at the same size. A file
+// renamed over the path between two openings is another file and is read again.
+class FileDigests {
+public:
+    const std::string& sha256_hex(const OpenedFile& file);
+
+private:
+    std::map<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>, std::string> known_;  // device, inode, size
+    std::string unknown_;  // for a file the system cannot describe, read each time
+};
 
 }  // namespace pebble

@@ -135,7 +135,7 @@ void kit_notes(HtmlWriter& page, const RunSnapshot& run) {
 
 // How much changed, by section and by fighter, each linked to its place below; the counts are
 // those of the values the sections mark as changed.
-void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_json& changes) {
+void summary(HtmlWriter& page, const RunSnapshot& run, const FighterChanges& changes) {
     page.open("section", {{"id", "summary"}});
     page.element("h2", "Summary");
     page.open("table", {{"id", "summary-sections"}});
@@ -155,13 +155,13 @@ void summary(HtmlWriter& page, const RunSnapshot& run, const nlohmann::ordered_j
     if (!run.textures_after.empty()) {
         row("Textures", "#textures", run.textures_after.size(), "recoloured", "recoloured");
     }
-    row("Fighters", "#fighters", changed_value_count(changes), "value changed", "values changed");
+    row("Fighters", "#fighters", changes.changed_value_count(), "value changed", "values changed");
     page.close("table");
     // Fighters in columns, each with its count of changed values: the page's first screen stays short.
     page.open("ul", {{"id", "summary-fighters"}});
-    for (const auto& fighter : changes["fighters"]) {
-        const std::string name = fighter["name"].get<std::string>();
-        const std::size_t count = fighter_changed_values(fighter);
+    for (std::size_t i = 0; i < run.result.size(); ++i) {
+        const std::string& name = run.result[i].name;
+        const std::size_t count = changes.changed_values()[i];
         open_row(page, "li", count == 0);
         page.element("a", name, {{"href", "#f-" + name}, {"data-name", name}});
         page.text(" ");
@@ -305,18 +305,21 @@ void bar(HtmlWriter& page, const std::vector<FighterValues>& fighters) {
 
 // The data as a script block. '<' occurs only inside JSON strings, where "\u003c" reads the
 // same; without it no text ("</script>", "<!--") can end or bend the block.
-std::string data_block(const nlohmann::ordered_json& data, const StopCheck& stop) {
-    const std::string text = compact_json_text(data, stop);
-    std::string safe;
-    safe.reserve(text.size());
-    for (const char c : text) {
-        if (c == '<') {
-            safe += "\\u003c";
-        } else {
-            safe += c;
+void data_block(HtmlWriter& page, FighterChanges& changes, const StopCheck& stop) {
+    page.trusted("<script type=\"application/json\" id=\"data\">");
+    TextOutput& out = page.output();
+    TextOutput data([&out](std::string_view text) {
+        for (auto at = text.find('<'); at != std::string_view::npos; at = text.find('<')) {
+            out.write(text.substr(0, at));
+            out.write("\\u003c");
+            text.remove_prefix(at + 1);
         }
-    }
-    return "<script type=\"application/json\" id=\"data\">" + safe + "</script>";
+        out.write(text);
+    });
+    JsonWriter json(data, JsonForm::page);
+    changes.write(json, stop);
+    data.flush();
+    page.trusted("</script>");
 }
 
 }  // namespace
@@ -326,8 +329,8 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image) {
     return path.replace_extension(".html");
 }
 
-std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop) {
-    HtmlWriter page;
+void write_spoiler_page(TextOutput& out, const RunSnapshot& run, const StopCheck& stop) {
+    HtmlWriter page(out);
     page.trusted("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">");
     // A phone lays the page out at its own width instead of a shrunken desktop one.
     page.trusted("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
@@ -344,7 +347,7 @@ std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop) {
     run_header(page, run);
     kit_notes(page, run);
     page.close("header");
-    const nlohmann::ordered_json changes = fighter_changes(run.source, run.result, stop);
+    FighterChanges changes(run.source, run.result, stop);
     summary(page, run, changes);
     global_rules(page, run.constants);
     gecko_codes(page, run.gecko_codes);
@@ -353,17 +356,25 @@ std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop) {
     textures(page, run.textures_before, run.textures_after);
     page.element("h2", "Fighters");
     page.element("div", "", {{"id", "fighters"}});
-    page.trusted(data_block(changes, stop));
+    data_block(page, changes, stop);
     page.trusted(kSpoilerScript);
     page.trusted("</body></html>\n");
-    return page.html();
+}
+
+std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop) {
+    TextOutput text;
+    write_spoiler_page(text, run, stop);
+    return text.text();
 }
 
 PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run,
                               std::shared_ptr<PartialFolder> folder, const StopCheck& stop) {
-    const std::string text = spoiler_page(run, stop);
     PartialFile page(spoiler_page_path(image), "the spoiler page", std::move(folder));
-    page.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    TextOutput out([&page](std::string_view text) {
+        page.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    });
+    write_spoiler_page(out, run, stop);
+    out.flush();
     page.close();
     return page;
 }

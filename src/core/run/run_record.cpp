@@ -18,9 +18,10 @@ void RunRecord::add_read(std::string_view role, const OpenedFile& file) {
 
 SeedHashInputs RunRecord::seed_hash_inputs(const std::string& source_fingerprint, const RunPlan& plan) const {
     SeedHashInputs inputs{source_fingerprint, plan.request.seed, canonical_commands(plan.flags), files_read};
+    FileDigests digests;  // a song placed in several tracks is read once
     for (const SongPlacement& song : songs) {
         if (song.file)
-            inputs.files.push_back({song.target + " <- " + song.song.generic_string(), sha256_hex(*song.file)});
+            inputs.files.push_back({song.target + " <- " + song.song.generic_string(), digests.sha256_hex(*song.file)});
     }
     return inputs;
 }
