@@ -1,0 +1,126 @@
+// The web edition's entry, in the command line's words over the module's file system (the host's
+// folders under node, the player's files in a page's worker):
+//   [--log] [--report] [-C DIR] SOURCE OUTPUT SEED COMMANDS
+//   [--log] [--report] [-C DIR] --flagset TEXT SOURCE OUTPUT
+//   [-C DIR] --make-kit SOURCE
+// The run is the command line's own GenerationRun, the kit the command line's make_game_kit.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disc/copy_method.hpp"
+#include "flagset/game_share.hpp"
+#include "run/flagset_request.hpp"
+#include "run/generation_run.hpp"
+#include "run/make_kit.hpp"
+#include "run/output_name.hpp"
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace {
+
+constexpr int kUsageExit = 2;
+constexpr const char* kUsage =
+    "usage: pebblestorm-node [--log] [--report] [-C DIR] SOURCE OUTPUT SEED COMMANDS\n"
+    "       pebblestorm-node [--log] [--report] [-C DIR] --flagset TEXT SOURCE OUTPUT\n"
+    "       pebblestorm-node [-C DIR] --make-kit SOURCE";
+
+struct Arguments {
+    pebble::GenerationRequest request;
+    std::string folder;
+    std::optional<std::string> flagset;
+    std::optional<std::string> kit_source;
+};
+
+// Options take their value from the next argument; after the first positional everything is
+// positional, so a command string may start with '-'.
+std::optional<std::string> read_arguments(int argc, char** argv, Arguments& arguments) {
+    std::vector<std::string> positionals;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (!positionals.empty() || !argument.starts_with("-")) {
+            positionals.push_back(argument);
+        } else if (argument == "--log") {
+            arguments.request.log = true;
+        } else if (argument == "--report") {
+            arguments.request.report = true;
+        } else if (argument == "-C" && has_value) {
+            arguments.folder = argv[++i];
+        } else if (argument == "--flagset" && has_value) {
+            arguments.flagset = argv[++i];
+        } else if (argument == "--make-kit" && has_value) {
+            arguments.kit_source = argv[++i];
+        } else {
+            return "unknown option or option without its value: " + pebble::printable(argument);
+        }
+    }
+    const std::size_t expected = arguments.kit_source ? 0 : arguments.flagset ? 2 : 4;
+    if (positionals.size() != expected) {
+        return std::to_string(expected) + " arguments expected after the options, " +
+               std::to_string(positionals.size()) + " given";
+    }
+    pebble::GenerationRequest& request = arguments.request;
+    if (expected >= 2) {
+        request.source = positionals[0];
+        request.output = positionals[1];
+    }
+    if (expected == 4) {
+        request.seed = positionals[2];
+        request.commands = positionals[3];
+    }
+    request.typed_from = arguments.folder;
+    // No shared extents or kernel copy here: the unchanged parts pass through the module.
+    request.copy_method = pebble::CopyMethod::plain;
+    // One page, one run: nothing else writes beside it to wait for.
+    request.wait = false;
+    return std::nullopt;
+}
+
+void generate(pebble::GenerationRequest& request, const Arguments& arguments, const pebble::MessageSink& messages) {
+    if (arguments.flagset) pebble::apply_flagset(*arguments.flagset, std::nullopt, request);
+    request.output = pebble::output_for_seed(request.output, request.seed);
+    pebble::GenerationRun run(request, messages);
+    run.run();
+    for (const pebble::WrittenOutput& file : run.written_files()) {
+        std::cout << "Wrote " << pebble::printable(file.path.string()) << " (" << file.size << " bytes)\n";
+    }
+    std::cout << "Seed hash: " << run.seed_hash() << '\n';
+    std::cout << pebble::printable(pebble::share_line(run.share())) << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    if (const auto problem = read_arguments(argc, argv, arguments)) {
+        std::cerr << "error: " << *problem << '\n' << kUsage << '\n';
+        return kUsageExit;
+    }
+    if (!arguments.folder.empty() && ::chdir(arguments.folder.c_str()) != 0) {
+        std::cerr << "error: cannot change to the folder " << pebble::printable(arguments.folder) << ": "
+                  << std::strerror(errno) << '\n';
+        return 1;
+    }
+    const pebble::MessageSink messages = [](const std::string& text) {
+        std::cout << pebble::printable(text) << '\n' << std::flush;
+    };
+    try {
+        if (arguments.kit_source) {
+            for (const std::string& line :
+                 pebble::made_kit_lines(pebble::make_game_kit(*arguments.kit_source, messages)))
+                std::cout << line << '\n';
+            return 0;
+        }
+        generate(arguments.request, arguments, messages);
+    } catch (const std::exception& error) {
+        std::cerr << "error: " << pebble::printable(error.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}
