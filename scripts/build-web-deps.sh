@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C libraries the core needs (zlib, libpng, OpenSSL's libcrypto) with emcc from
 # Debian's own sources into build-web/deps/, once: a finished library is left alone, so a second
-# build costs nothing. The header-only libraries (nlohmann json, xxHash) are taken from Debian's
+# build costs nothing. The header-only libraries (nlohmann json, {fmt}, fast_float, xxHash) are taken from Debian's
 # -dev packages as they are.
 set -euo pipefail
 
@@ -80,7 +80,6 @@ if [ ! -f "$prefix/lib/libcrypto.a" ]; then
 fi
 
 # Header-only libraries: Debian's headers, copied so the web build sees nothing else of /usr/include.
-if [ ! -f "$prefix/include/xxhash.h" ]; then
-  cp -r /usr/include/nlohmann "$prefix/include/"
-  cp /usr/include/xxhash.h "$prefix/include/"
-fi
+for header in nlohmann fmt fast_float xxhash.h; do
+  [ -e "$prefix/include/$header" ] || cp -r "/usr/include/$header" "$prefix/include/"
+done

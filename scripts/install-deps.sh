@@ -5,14 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libpng-dev libxxhash-dev
+  libssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libpng-dev libxxhash-dev libfmt-dev libfast-float-dev
   qt6-base-dev libgl-dev fonts-open-sans
   xvfb xdotool xclip
   xdelta3 time
   python3 wit binutils-powerpc-linux-gnu xxhash
   dolphin-emu
   chromium
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format emscripten
   lintian desktop-file-utils appstream xvfb debootstrap
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql openssl
   emscripten nodejs dpkg-dev

@@ -22,8 +22,8 @@ struct Layer {
 
 // Folders on one level may not include each other either.
 constexpr Layer kLayers[] = {
-    {"util", 0},   {"disc", 1},  {"archive", 2}, {"events", 3},  {"fighters", 4}, {"gecko", 5},
-    {"colors", 5}, {"music", 5}, {"engine", 6},  {"flagset", 7}, {"report", 7},   {"run", 8},
+    {"platform", 0}, {"util", 1},  {"disc", 2},   {"archive", 3}, {"events", 4}, {"fighters", 5}, {"gecko", 6},
+    {"colors", 6},   {"music", 6}, {"engine", 7}, {"flagset", 8}, {"report", 8}, {"run", 9},
 };
 
 const std::filesystem::path kCore = std::filesystem::path(test::kTestsDir) / ".." / "src" / "core";

@@ -26,6 +26,7 @@
 #include "flagset/flag_listing.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_file.hpp"
+#include "platform/run_memory.hpp"
 #include "progress_line.hpp"
 #include "run/flagset_request.hpp"
 #include "run/game_kit.hpp"
@@ -38,7 +39,6 @@
 #include "util/error.hpp"
 #include "util/program_folder.hpp"
 #include "util/random_seed.hpp"
-#include "util/run_memory.hpp"
 #include "util/text.hpp"
 
 namespace {

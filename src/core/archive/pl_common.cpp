@@ -1,10 +1,10 @@
 #include "archive/pl_common.hpp"
 
-#include <bit>
-#include <charconv>
 #include <cmath>
 
+#include "util/bit_cast.hpp"
 #include "util/error.hpp"
+#include "util/real_text.hpp"
 
 namespace pebble {
 namespace {
@@ -12,11 +12,6 @@ namespace {
 // The smallest magnitude that rounds to infinity in single precision: FLT_MAX plus half an ulp.
 constexpr double kSingleOverflow = 0x1.ffffffp127;
 constexpr double kTwoTo32 = 4294967296.0;
-
-std::string number_text(double value) {
-    char buffer[64];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
 
 }  // namespace
 
@@ -37,13 +32,13 @@ PlCo::PlCo(SharedBytes data, std::string_view file_name) : data_(std::move(data)
 
 double PlCo::value(const CommonConstant& constant) const {
     const std::uint32_t word = read_be32(*data_, constant.offset);
-    return constant.integer ? static_cast<double>(word) : static_cast<double>(std::bit_cast<float>(word));
+    return constant.integer ? static_cast<double>(word) : static_cast<double>(bit_cast<float>(word));
 }
 
 void check_constant_value(const CommonConstant& constant, double value) {
     const auto refuse = [&](std::string_view what) {
         return Error("the common constant " + std::string(constant.name) + " " + std::string(what) + ", not " +
-                     number_text(value));
+                     shortest_text(value));
     };
     if (constant.integer && (!(value >= 0 && value < kTwoTo32) || std::floor(value) != value)) {
         throw refuse("takes whole numbers from 0 to 4294967295");
@@ -56,7 +51,7 @@ void check_constant_value(const CommonConstant& constant, double value) {
 void PlCo::set_value(const CommonConstant& constant, double value) {
     check_constant_value(constant, value);
     const std::uint32_t word =
-        constant.integer ? static_cast<std::uint32_t>(value) : std::bit_cast<std::uint32_t>(static_cast<float>(value));
+        constant.integer ? static_cast<std::uint32_t>(value) : bit_cast<std::uint32_t>(static_cast<float>(value));
     write_be32(*data_, constant.offset, word);
 }
 

@@ -1,22 +1,16 @@
 #include "disc/delta_patch.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <thread>
 
+#include "platform/child_process.hpp"
 #include "util/error.hpp"
-
-extern char** environ;
 
 namespace pebble {
 namespace {
@@ -29,84 +23,18 @@ bool is_code_character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-// How far a running tool has read a file, from the system's view of its open files; nothing
-// when the system does not say (no /proc, the file not open yet).
-class ReadPosition {
-public:
-    ReadPosition(pid_t tool, std::filesystem::path file) : tool_(tool), file_(std::move(file)) {}
-
-    std::optional<std::uint64_t> get() {
-        if (!descriptor_) descriptor_ = find_descriptor();
-        if (!descriptor_) return std::nullopt;
-        std::ifstream info(process_folder() / "fdinfo" / *descriptor_);
-        std::string key;
-        std::uint64_t value = 0;
-        while (info >> key >> value) {
-            if (key == "pos:") return value;
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::filesystem::path process_folder() const { return std::filesystem::path("/proc") / std::to_string(tool_); }
-
-    std::optional<std::string> find_descriptor() const {
-        std::error_code unknown;
-        for (const auto& entry : std::filesystem::directory_iterator(process_folder() / "fd", unknown)) {
-            std::error_code gone;
-            if (std::filesystem::read_symlink(entry.path(), gone) == file_) return entry.path().filename().string();
-        }
-        return std::nullopt;
-    }
-
-    pid_t tool_;
-    std::filesystem::path file_;
-    std::optional<std::string> descriptor_;
-};
-
-// How long a tool asked to end (SIGTERM) may take before it is killed.
-constexpr auto kEndGrace = std::chrono::seconds(1);
-
-// Whether the tool has ended, its status stored; reaps it.
-bool has_ended(pid_t child, int& status) {
-    pid_t ended = 0;
-    do {
-        ended = ::waitpid(child, &status, WNOHANG);
-    } while (ended < 0 && errno == EINTR);
-    return ended == child || ended < 0;
-}
-
-// Ends the tool when the run stops: asked first, then killed once its grace is over, so a tool
-// that ignores the request cannot hold the run.
-void end_tool(pid_t child) {
-    int status = 0;
-    ::kill(child, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + kEndGrace;
-    while (!has_ended(child, status)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(child, SIGKILL);
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            return;
-        }
-        std::this_thread::sleep_for(kPollInterval);
-    }
-}
-
 // Waits for the tool, polling between short sleeps so that a stop is seen at once; a stop ends
 // the tool before it is passed on.
-int wait_for_tool(pid_t child, const std::function<void()>& poll) {
-    int status = 0;
-    while (!has_ended(child, status)) {
+void wait_for_tool(platform::ChildProcess& tool, const std::function<void()>& poll) {
+    while (!tool.has_ended()) {
         try {
             if (poll) poll();
         } catch (...) {
-            end_tool(child);
+            tool.end();
             throw;
         }
         std::this_thread::sleep_for(kPollInterval);
     }
-    return status;
 }
 
 }  // namespace
@@ -142,6 +70,11 @@ std::vector<std::string> delta_arguments(const std::filesystem::path& image, con
 
 void check_delta_ready(std::string_view build_code) {
     check_build_code(build_code);
+    if (!platform::starts_programs()) {
+        throw Error(
+            "build-code mode makes its patch with the delta tool xdelta3, which this edition cannot start; "
+            "use the command line or the window for a build code");
+    }
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(kCleanImage, ignored)) {
         throw Error("build-code mode needs the clean image " + std::string(kCleanImage) +
@@ -162,34 +95,22 @@ PartialFile make_xdelta(std::string_view build_code, const std::filesystem::path
     const std::string tool = found->string();
     std::vector<std::string> arguments = delta_arguments(image, patch.partial());
     arguments.insert(arguments.begin(), tool);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    // The tool gets the default action for a closed pipe, which this process ignores.
-    posix_spawnattr_t attributes;
-    ::posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, tool.c_str(), nullptr, &attributes, argv.data(), environ);
-    ::posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) throw Error("cannot start the delta tool " + tool + ": " + std::strerror(spawned));
+    int refused = 0;
+    std::optional<platform::ChildProcess> child = platform::ChildProcess::start(tool, std::move(arguments), refused);
+    if (!child) throw Error("cannot start the delta tool " + tool + ": " + std::strerror(refused));
     // The tool reads the new image once from start to end, and that is its progress: the patch
     // it writes is a small and unforeseeable part of the image's size.
     std::error_code unknown;
     const std::uint64_t image_size = std::filesystem::file_size(image, unknown);
-    ReadPosition read(child, std::filesystem::absolute(image, unknown).lexically_normal());
-    const int status = wait_for_tool(child, [&] {
-        const std::optional<std::uint64_t> position = read.get();
+    const std::filesystem::path read = std::filesystem::absolute(image, unknown).lexically_normal();
+    wait_for_tool(*child, [&] {
+        const std::optional<std::uint64_t> position = child->read_position(read);
         if (poll) poll(position && image_size > 0 ? std::min(1.0, double(*position) / double(image_size)) : 0.0);
     });
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const std::optional<int> exit_code = child->exit_code();
+    if (exit_code != 0) {
         throw Error("the delta tool " + std::string(kSystemTool) + " failed to make " + path.string() +
-                    (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")" : ""));
+                    (exit_code ? " (exit status " + std::to_string(*exit_code) + ")" : ""));
     }
     return patch;
 }

@@ -1,11 +1,9 @@
 #include "disc/opened_file.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_calls.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 
@@ -35,8 +33,7 @@ void OpenedFile::read_into(std::uint64_t offset, std::span<std::uint8_t> out) co
     check_range(size_, offset, out.size(), "read of " + what_);
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t got =
-            ::pread(file_.get(), out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        const long got = platform::read_at(file_.get(), out.subspan(done), offset + done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             throw Error("cannot read " + what_ + " " + path_.string() + " at " + hex(offset + done) + ": " +

@@ -1,16 +1,16 @@
 #include "disc/output_file.hpp"
 
-#include <fcntl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "disc/output_stream.hpp"
 #include "disc/piece_merging.hpp"
 #include "disc/source_image.hpp"
+#include "platform/file_calls.hpp"
 #include "util/error.hpp"
 
 namespace pebble {
@@ -25,17 +25,16 @@ void reserve_length(int descriptor, std::uint64_t length, const std::filesystem:
     if (length == 0) return;
     int refused = 0;
     do {
-        refused = ::fallocate(descriptor, 0, 0, static_cast<off_t>(length)) == 0 ? 0 : errno;
+        refused = platform::reserve_length(descriptor, length);
     } while (refused == EINTR);
     if (refused != ENOSPC && refused != EDQUOT && refused != EFBIG) return;
     const std::string cannot = "cannot write the output image " + output.string() + ": ";
     if (refused != ENOSPC) throw Error(cannot + std::strerror(refused));
     // What a refused call may have taken is given back first, so that the free figure is the disc's.
-    struct statvfs disc {};
-    const bool measured = ::ftruncate(descriptor, 0) == 0 && ::fstatvfs(descriptor, &disc) == 0;
-    const std::uint64_t free = measured ? std::uint64_t{disc.f_bavail} * disc.f_frsize : 0;
-    throw Error(cannot + "it needs " + std::to_string(length) + " bytes and its disc has " + std::to_string(free) +
-                " free");
+    const std::optional<std::uint64_t> free =
+        ::ftruncate(descriptor, 0) == 0 ? platform::free_bytes(descriptor) : std::nullopt;
+    throw Error(cannot + "it needs " + std::to_string(length) + " bytes and its disc has " +
+                std::to_string(free.value_or(0)) + " free");
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "disc/output_stream.hpp"
 
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +8,7 @@
 
 #include "disc/opened_file.hpp"
 #include "disc/source_fingerprint.hpp"
+#include "platform/file_calls.hpp"
 #include "util/error.hpp"
 #include "util/partial_file.hpp"
 
@@ -29,12 +27,8 @@ OutputStream::OutputStream(PartialFile& out, CopyMethod method, Reached reached,
       reached_(std::move(reached)),
       buffer_(out),
       fingerprint_(fingerprint),
-      page_size_(static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE))) {
-    struct stat info {};
-    if (::fstat(out_.descriptor(), &info) == 0 && info.st_blksize > 0) {
-        block_size_ = static_cast<std::uint64_t>(info.st_blksize);
-    }
-}
+      block_size_(platform::block_size(out_.descriptor())),
+      page_size_(platform::page_size()) {}
 
 template <typename Step>
 std::uint64_t OutputStream::in_parts(std::uint64_t length, Step&& step) {
@@ -98,8 +92,7 @@ std::uint64_t OutputStream::clone(const OpenedFile& source, std::uint64_t offset
     buffer_.flush();
     const int out = out_.descriptor();
     return in_parts(length, [&](std::uint64_t done, std::uint64_t part) -> std::uint64_t {
-        const file_clone_range range{source.descriptor(), offset + done, part, position_};
-        if (::ioctl(out, FICLONERANGE, &range) != 0) {
+        if (platform::clone_range(source.descriptor(), offset + done, part, out, position_) != 0) {
             if (errno != EXDEV) method_ = CopyMethod::kernel;
             return 0;
         }
@@ -113,10 +106,10 @@ std::uint64_t OutputStream::clone(const OpenedFile& source, std::uint64_t offset
 std::uint64_t OutputStream::kernel_copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
     buffer_.flush();
     return in_parts(length, [&](std::uint64_t done, std::uint64_t part) -> std::uint64_t {
-        loff_t from = static_cast<loff_t>(offset + done);
+        std::uint64_t from = offset + done;
         std::uint64_t left = part;
         while (left > 0) {
-            const ssize_t copied = ::copy_file_range(source.descriptor(), &from, out_.descriptor(), nullptr, left, 0);
+            const long copied = platform::copy_in_kernel(source.descriptor(), from, out_.descriptor(), left);
             if (copied < 0 && errno == EINTR) continue;
             if (copied < 0 && errno != EXDEV) method_ = CopyMethod::plain;
             if (copied <= 0) break;

@@ -61,7 +61,7 @@ private:
     WriteBuffer buffer_;
     SourceFingerprint* fingerprint_;
     std::uint64_t position_ = 0;
-    std::uint64_t block_size_ = 0;
+    std::uint64_t block_size_;
     std::uint64_t page_size_;
 };
 

@@ -21,7 +21,16 @@ WritePipeline::WritePipeline(PartialFile& out) : out_(out) {
     }
     // Made before the writer starts, which then only writes to it.
     out_.descriptor();
-    writer_ = std::jthread([this](const std::stop_token& stop) { write_all(stop); });
+    writer_ = std::thread([this] { write_all(); });
+}
+
+WritePipeline::~WritePipeline() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
 }
 
 void WritePipeline::rethrow_failure() const {
@@ -52,10 +61,12 @@ void WritePipeline::drain() {
     rethrow_failure();
 }
 
-void WritePipeline::write_all(const std::stop_token& stop) {
+void WritePipeline::write_all() {
     std::unique_lock lock(mutex_);
-    // A stop leaves what is still queued: the file is given up.
-    while (changed_.wait(lock, stop, [&] { return !filled_.empty(); }) && !stop.stop_requested()) {
+    // The object's end leaves what is still queued: the file is given up.
+    while (true) {
+        changed_.wait(lock, [&] { return !filled_.empty() || stopping_; });
+        if (stopping_) return;
         const Filled next = filled_.front();
         filled_.pop_front();
         writing_ = true;

@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -33,6 +32,7 @@ public:
     explicit WritePipeline(PartialFile& out);
     WritePipeline(const WritePipeline&) = delete;
     WritePipeline& operator=(const WritePipeline&) = delete;
+    ~WritePipeline();
 
     // A free buffer of kBufferSize bytes to fill, waiting for the writer to give one back.
     std::span<std::uint8_t> take();
@@ -51,21 +51,22 @@ private:
         std::size_t used;
     };
 
-    void write_all(const std::stop_token& stop);
+    void write_all();
     // Rethrows what the writer failed with, if it did; called with the lock held.
     void rethrow_failure() const;
 
     PartialFile& out_;
     std::vector<Buffer> buffers_;
     std::mutex mutex_;
-    std::condition_variable_any changed_;
+    std::condition_variable changed_;
     std::vector<std::uint8_t*> free_;  // guarded by mutex_
     std::deque<Filled> filled_;        // guarded by mutex_
     bool writing_ = false;             // guarded by mutex_: the writer holds a buffer
     std::exception_ptr failure_;       // guarded by mutex_
+    bool stopping_ = false;            // guarded by mutex_: the object is ending
     std::uint8_t* taken_ = nullptr;    // the filling thread's buffer
-    // Last: it stops and joins first, while everything it uses still stands.
-    std::jthread writer_;
+    // Last: started once everything it uses stands.
+    std::thread writer_;
 };
 
 }  // namespace pebble

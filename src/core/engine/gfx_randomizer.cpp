@@ -16,8 +16,8 @@ constexpr double kRareChance = 5;
 constexpr std::string_view kRareTags[] = {"smash", "special"};
 
 bool may_be_rare(const Subaction& subaction) {
-    return std::ranges::any_of(kRareTags, [&](std::string_view tag) {
-        return std::ranges::find(subaction.tags, tag) != subaction.tags.end();
+    return std::any_of(std::begin(kRareTags), std::end(kRareTags), [&](std::string_view tag) {
+        return std::find(subaction.tags.begin(), subaction.tags.end(), tag) != subaction.tags.end();
     });
 }
 

@@ -29,7 +29,8 @@ inline constexpr std::array<std::uint16_t, kGoodGraphicCount> GOODLIST = [] {
     std::array<std::uint16_t, kGoodGraphicCount> good{};
     std::size_t count = 0;
     for (std::uint16_t id = 0; id <= kLastGoodGraphic; ++id) {
-        if (std::ranges::find(RARE, id) != std::end(RARE) || std::ranges::find(BADLIST, id) != std::end(BADLIST))
+        if (std::find(std::begin(RARE), std::end(RARE), id) != std::end(RARE) ||
+            std::find(std::begin(BADLIST), std::end(BADLIST), id) != std::end(BADLIST))
             continue;
         good.at(count++) = id;  // more good ids than the array holds would not compile
     }
@@ -37,6 +38,7 @@ inline constexpr std::array<std::uint16_t, kGoodGraphicCount> GOODLIST = [] {
 }();
 
 static_assert(std::size(RARE) == 75 && std::size(BADLIST) == 83);
-static_assert(std::ranges::is_sorted(RARE) && std::ranges::is_sorted(BADLIST));
+static_assert(std::is_sorted(std::begin(RARE), std::end(RARE)) &&
+              std::is_sorted(std::begin(BADLIST), std::end(BADLIST)));
 
 }  // namespace pebble

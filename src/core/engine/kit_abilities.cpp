@@ -8,10 +8,13 @@
 namespace pebble {
 
 const KitAbilityRow& kit_ability_row(KitAbility ability) {
-    return *std::ranges::find(KIT_ABILITIES, ability, &KitAbilityRow::ability);
+    return *std::find_if(std::begin(KIT_ABILITIES), std::end(KIT_ABILITIES),
+                         [&](const KitAbilityRow& row) { return row.ability == ability; });
 }
 
-bool GameKit::lacks(KitAbility ability) const { return std::ranges::find(lacking, ability) != lacking.end(); }
+bool GameKit::lacks(KitAbility ability) const {
+    return std::find(lacking.begin(), lacking.end(), ability) != lacking.end();
+}
 
 std::string GameKit::lacking_text(KitAbility ability) const {
     const std::string kit = made_from.empty() ? "this game kit" : "this game kit was made from " + made_from;

@@ -45,7 +45,7 @@ constexpr int kDisjointSourspotDecreases = 3;
 constexpr int kDisjointSweetspotIncreases = 2;
 
 bool carries(const Hitbox& hitbox, std::string_view tag) {
-    return std::ranges::find(hitbox.tags, tag) != hitbox.tags.end();
+    return std::find(hitbox.tags.begin(), hitbox.tags.end(), tag) != hitbox.tags.end();
 }
 
 // Sums beyond a field's width keep their low bits, as every write does.
@@ -78,7 +78,8 @@ void adjust_by_tags(Hitbox& hitbox, bool disjointer) {
 
 void normalize_hitboxes(std::vector<Fighter>& fighters) {
     for (Fighter& fighter : fighters) {
-        const bool disjointer = std::ranges::find(kDisjointFighters, fighter.name) != std::end(kDisjointFighters);
+        const bool disjointer = std::find(std::begin(kDisjointFighters), std::end(kDisjointFighters), fighter.name) !=
+                                std::end(kDisjointFighters);
         for (Subaction& subaction : fighter.subactions)
             if (!subaction.hitboxes.empty()) compare_and_normalize(subaction.hitboxes, disjointer);
     }

@@ -6,6 +6,7 @@
 
 #include "engine/expansions.hpp"
 #include "util/error.hpp"
+#include "util/real_text.hpp"
 #include "util/text.hpp"
 #include "util/text_search.hpp"
 
@@ -85,11 +86,12 @@ Number parse_number(std::string_view piece, const Flag& flag) {
     const char* const first = body.data();
     const char* const last = body.data() + body.size();
     if (piece.find('.') != std::string_view::npos) {
-        double value = 0;
-        const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-        if (error == std::errc::result_out_of_range) throw refuse(too_small(body) ? "is too small" : "is too large");
-        if (error != std::errc() || end != last || !std::isfinite(value)) throw refuse("is not a number");
-        return Number::real(negative ? -value : value);
+        const RealRead read = read_real(body);
+        if (read.error == std::errc::result_out_of_range)
+            throw refuse(too_small(body) ? "is too small" : "is too large");
+        if (read.error != std::errc() || read.used != body.size() || !std::isfinite(read.value))
+            throw refuse("is not a number");
+        return Number::real(negative ? -read.value : read.value);
     }
     std::uint64_t magnitude = 0;
     const auto [end, error] = std::from_chars(first, last, magnitude);

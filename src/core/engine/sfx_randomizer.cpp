@@ -19,7 +19,9 @@ static_assert(std::size(BLACKLIST) == 28);
 // Own sounds of moves whose friendly name holds this keep their ids.
 constexpr std::string_view kKeepsOwnSounds = "Dash";
 
-bool blacklisted(std::int64_t id) { return std::ranges::find(BLACKLIST, id) != std::end(BLACKLIST); }
+bool blacklisted(std::int64_t id) {
+    return std::find(std::begin(BLACKLIST), std::end(BLACKLIST), id) != std::end(BLACKLIST);
+}
 
 // Every record draws its chance, common or not; every blacklisted draw is drawn again.
 void randomize_common_sounds(EventRegistry& events, double chance, Random& random) {

@@ -1,8 +1,7 @@
 #include "events/fsm.hpp"
 
-#include <bit>
-
 #include "events/field_lookup.hpp"
+#include "util/bit_cast.hpp"
 
 namespace pebble {
 namespace {
@@ -14,10 +13,10 @@ constexpr bits::Field kSpeedMultiplier = field_of(FSM_FIELDS, "speed_multiplier"
 // A fresh record belongs to no place in the source scripts, so its offset says nothing.
 FSM::FSM() : EventRecord(Bytes{KIND, 0, 0, 0, 0, 0, 0, 0}, 0) {}
 
-float FSM::speed_multiplier() const { return std::bit_cast<float>(static_cast<std::uint32_t>(read(kSpeedMultiplier))); }
+float FSM::speed_multiplier() const { return bit_cast<float>(static_cast<std::uint32_t>(read(kSpeedMultiplier))); }
 
 void FSM::set_speed_multiplier(double value) {
-    write(kSpeedMultiplier, std::bit_cast<std::uint32_t>(static_cast<float>(value)));
+    write(kSpeedMultiplier, bit_cast<std::uint32_t>(static_cast<float>(value)));
 }
 
 }  // namespace pebble

@@ -18,7 +18,8 @@ constexpr std::uint64_t kExcludedElements[] = {8, 11};
 
 Hitbox::Hitbox(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), SIZE, "Hitbox"), offset) {
     tags.emplace_back(model_tags::kHitbox);
-    if (std::ranges::find(kExcludedElements, read(kElement)) != std::end(kExcludedElements))
+    if (std::find(std::begin(kExcludedElements), std::end(kExcludedElements), read(kElement)) !=
+        std::end(kExcludedElements))
         tags.emplace_back(model_tags::kExcludedElement);
 }
 
@@ -31,7 +32,8 @@ std::shared_ptr<Hitbox> Hitbox::create(Bytes data, std::uint32_t offset, EventRe
 bits::Field Hitbox::field(std::string_view name) { return field_named(HITBOX_FIELDS, name, "Hitbox"); }
 
 bool Hitbox::check_tags(std::string_view text) const {
-    return std::ranges::any_of(tags, [&](const std::string& tag) { return contains_ignoring_case(text, tag); });
+    return std::any_of(tags.begin(), tags.end(),
+                       [&](const std::string& tag) { return contains_ignoring_case(text, tag); });
 }
 
 void Hitbox::add_tags(const std::vector<std::string>& new_tags) {

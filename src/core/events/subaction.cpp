@@ -48,7 +48,8 @@ void Subaction::write_events(std::span<std::uint8_t> data_block) const {
     for (const auto& record : script) {
         check_data_block_range(data_block.size(), record->offset, record->data.size(),
                                "subaction " + std::to_string(index) + " event");
-        std::ranges::copy(record->data, data_block.begin() + static_cast<std::ptrdiff_t>(record->offset));
+        std::copy(record->data.begin(), record->data.end(),
+                  data_block.begin() + static_cast<std::ptrdiff_t>(record->offset));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "fighters/attribute.hpp"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <sstream>
 
 #include "events/model_tags.hpp"
+#include "util/bit_cast.hpp"
 #include "util/bitfield.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -42,7 +42,7 @@ Attribute::Attribute(std::span<const std::uint8_t> block, std::uint32_t offset, 
 double Attribute::value() const {
     const std::uint32_t word = bits::to_word(data);
     if (integer) return word;
-    return std::bit_cast<float>(word);
+    return bit_cast<float>(word);
 }
 
 void Attribute::set_value(double value) {
@@ -57,7 +57,7 @@ void Attribute::set_value(double value) {
     if (!std::isfinite(value) || std::fabs(value) > limit)
         throw Error("the attribute \"" + name + "\" cannot hold " + number_text(value) +
                     " (outside single precision's range)");
-    bits::set_word(data, std::bit_cast<std::uint32_t>(static_cast<float>(value)));
+    bits::set_word(data, bit_cast<std::uint32_t>(static_cast<float>(value)));
 }
 
 }  // namespace pebble

@@ -37,7 +37,8 @@ void Fighter::add_attributes(std::span<const std::uint8_t> common_block) {
 }
 
 Attribute* Fighter::get_attribute(std::string_view attribute_name) {
-    const auto found = std::ranges::find(attributes, attribute_name, &Attribute::name);
+    const auto found = std::find_if(attributes.begin(), attributes.end(),
+                                    [&](const Attribute& a) { return a.name == attribute_name; });
     if (found != attributes.end()) return &*found;
     messages_("No attribute found with name:  " + std::string(attribute_name));
     return nullptr;

@@ -78,7 +78,7 @@ void tag_once(Hitbox& hitbox, std::string_view tag) {
 void tag_spots(const Group& group, const bits::Field& property) {
     std::vector<std::uint64_t> values;
     for (const auto& hitbox : group) values.push_back(hitbox->get(property));
-    const auto [low, high] = std::ranges::minmax_element(values);
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
     if (*low == *high || *high - *low < 3) return;
     tag_once(*group[static_cast<std::size_t>(high - values.begin())], kSweetspot);
     tag_once(*group[static_cast<std::size_t>(low - values.begin())], kSourspot);
@@ -139,9 +139,11 @@ void Fighter::tag_subactions() {
         subaction.tags.push_back(compact_tag(subaction.friendly_name));
         subaction.tags.push_back(fighter_tag);
         if (!subaction.hitboxes.empty())
-            std::ranges::copy(subaction.hitboxes.front()->tags, std::back_inserter(subaction.tags));
+            std::copy(subaction.hitboxes.front()->tags.begin(), subaction.hitboxes.front()->tags.end(),
+                      std::back_inserter(subaction.tags));
         if (!subaction.throws.empty())
-            std::ranges::copy(subaction.throws.front()->tags, std::back_inserter(subaction.tags));
+            std::copy(subaction.throws.front()->tags.begin(), subaction.throws.front()->tags.end(),
+                      std::back_inserter(subaction.tags));
         if (subaction.index >= kFirstSpecialSubaction) subaction.tags.emplace_back(kSpecialSubaction);
     }
 

@@ -19,8 +19,10 @@ std::string known_abilities() {
 }
 
 KitAbility ability_named(const Json& name) {
-    const auto row = name.is_string() ? std::ranges::find(KIT_ABILITIES, name.get<std::string>(), &KitAbilityRow::key)
-                                      : std::end(KIT_ABILITIES);
+    const auto row = name.is_string()
+                         ? std::find_if(std::begin(KIT_ABILITIES), std::end(KIT_ABILITIES),
+                                        [&](const KitAbilityRow& row) { return row.key == name.get<std::string>(); })
+                         : std::end(KIT_ABILITIES);
     if (row == std::end(KIT_ABILITIES)) {
         throw Error("\"" + std::string(kLacksKey) + "\" names " + name.dump() + ", not one of " + known_abilities());
     }
@@ -84,7 +86,8 @@ GameKit read_game_kit() {
 
 GameKit installed_kit(GameKit described, std::span<const std::uint8_t> executable,
                       std::span<const std::uint8_t> source_executable) {
-    if (!std::ranges::equal(executable, source_executable)) return described;
+    if (!std::equal(executable.begin(), executable.end(), source_executable.begin(), source_executable.end()))
+        return described;
     if (!described.lacks(KitAbility::frame_speed_events)) described.lacking.push_back(KitAbility::frame_speed_events);
     if (described.made_from.empty()) described.made_from = kMadeFromDisc;
     return described;

@@ -19,7 +19,8 @@ namespace pebble {
 namespace {
 
 bool is_missing(const std::vector<DataFile>& missing, const DataFile& file) {
-    return std::ranges::find(missing, file.path, &DataFile::path) != missing.end();
+    return std::find_if(missing.begin(), missing.end(), [&](const DataFile& m) { return m.path == file.path; }) !=
+           missing.end();
 }
 
 Bytes text_bytes(const Json& json) {
@@ -36,8 +37,8 @@ Bytes empty_color_catalogue() { return text_bytes(Json{{"groups", Json::array()}
 Bytes made_from_image(DiscImage& disc, const DataFile& file) {
     if (file.path == kPatchedDol.path) return disc.get_dol();
     if (file.path == kColorCatalogue.path) return empty_color_catalogue();
-    const auto replacement =
-        std::ranges::find_if(kReplacements, [&](const Replacement& r) { return r.with.path == file.path; });
+    const auto replacement = std::find_if(std::begin(kReplacements), std::end(kReplacements),
+                                          [&](const Replacement& r) { return r.with.path == file.path; });
     return *disc.required_file_data(replacement->image_file);
 }
 
@@ -114,7 +115,7 @@ MadeKit make_game_kit(const std::filesystem::path& source, MessageSink messages,
     kit = installed_kit(std::move(kit),
                         is_missing(missing, kPatchedDol) ? source_executable : read_whole_file(kPatchedDol.path),
                         source_executable);
-    std::ranges::sort(kit.lacking);  // in the table's order, as the description lists them
+    std::sort(kit.lacking.begin(), kit.lacking.end());  // in the table's order, as the description lists them
     const bool describe = described
                               ? kit.lacking.size() != existing.lacking.size() || kit.made_from != existing.made_from
                               : !missing.empty() || !kit.lacking.empty();

@@ -1,7 +1,8 @@
 #include "util/number.hpp"
 
-#include <charconv>
 #include <cmath>
+
+#include "util/real_text.hpp"
 
 namespace pebble {
 namespace {
@@ -33,9 +34,7 @@ std::partial_ordering operator<=>(const Number& a, const Number& b) {
 
 std::string Number::text() const {
     if (!real_) return std::to_string(whole_);
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, real_value_);
-    std::string text(buffer, result.ptr);
+    std::string text = shortest_text(real_value_);
     if (text.find_first_of(".en") == std::string::npos) text += ".0";  // "2" -> "2.0"; keeps "inf", "nan"
     return text;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 
@@ -132,8 +133,7 @@ std::pair<std::filesystem::path, int> make_partial_folder(const std::filesystem:
             marker >= 0 && ::write(marker, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         const bool closed = marker < 0 || ::close(marker) == 0;
         const int reason = errno;
-        if (written && closed &&
-            ::renameat2(AT_FDCWD, pending.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) == 0) {
+        if (written && closed && platform::rename_without_replacing(pending.c_str(), folder.c_str()) == 0) {
             return {folder, lock};
         }
         const int renamed_reason = errno;

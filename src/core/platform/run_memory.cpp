@@ -1,13 +1,17 @@
-#include "util/run_memory.hpp"
-
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include "platform/run_memory.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace pebble {
+
+#if defined(__GLIBC__)
 namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
@@ -35,5 +39,9 @@ void prepare_run_memory() {
     const std::uintptr_t end = after & ~(kHugePage - 1);
     if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
+#else
+// Other allocators (musl's, Emscripten's) have no such settings; they serve a run as they are.
+void prepare_run_memory() {}
+#endif
 
 }  // namespace pebble
