@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser edition into build-web/site/: installs Emscripten when missing, builds the C
 # libraries the core needs from Debian's sources (once, cached in build-web/deps/), then the core
-# as one module with the page and the node driver beside it.
+# as one module with the page and the node driver beside it; and the browser test's puppeteer-core.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,3 +24,8 @@ emcmake cmake -S "$root/web" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DPEBBLE
   -DPEBBLE_WEB_SITE="$out/site" >/dev/null
 cmake --build "$out/cmake" -j"$jobs"
 echo "Wrote $out/site"
+
+# The page's test and bench drive the system's chromium through puppeteer-core, as locked.
+if command -v npm >/dev/null && [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
+  (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
+fi

@@ -1,6 +1,6 @@
 // The web edition's entry, in the command line's words over the module's file system (the host's
 // folders under node, the player's files in a page's worker):
-//   [--log] [--report] [-C DIR] SOURCE OUTPUT SEED COMMANDS
+//   [--log] [--report] [--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS
 //   [--log] [--report] [-C DIR] --flagset TEXT SOURCE OUTPUT
 //   [-C DIR] --make-kit SOURCE
 // The run is the command line's own GenerationRun, the kit the command line's make_game_kit.
@@ -19,6 +19,7 @@
 #include "run/generation_run.hpp"
 #include "run/make_kit.hpp"
 #include "run/output_name.hpp"
+#include "run/run_progress.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -26,12 +27,13 @@ namespace {
 
 constexpr int kUsageExit = 2;
 constexpr const char* kUsage =
-    "usage: pebblestorm-node [--log] [--report] [-C DIR] SOURCE OUTPUT SEED COMMANDS\n"
+    "usage: pebblestorm-node [--log] [--report] [--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS\n"
     "       pebblestorm-node [--log] [--report] [-C DIR] --flagset TEXT SOURCE OUTPUT\n"
     "       pebblestorm-node [-C DIR] --make-kit SOURCE";
 
 struct Arguments {
     pebble::GenerationRequest request;
+    bool progress = false;
     std::string folder;
     std::optional<std::string> flagset;
     std::optional<std::string> kit_source;
@@ -50,6 +52,8 @@ std::optional<std::string> read_arguments(int argc, char** argv, Arguments& argu
             arguments.request.log = true;
         } else if (argument == "--report") {
             arguments.request.report = true;
+        } else if (argument == "--progress") {
+            arguments.progress = true;
         } else if (argument == "-C" && has_value) {
             arguments.folder = argv[++i];
         } else if (argument == "--flagset" && has_value) {
@@ -82,10 +86,21 @@ std::optional<std::string> read_arguments(int argc, char** argv, Arguments& argu
     return std::nullopt;
 }
 
+// "progress: STAGE FRACTION" lines on standard error, for the page's progress bar. A page stops
+// a run by ending its worker, so the run is never asked to stop here.
+pebble::RunProgress progress_lines(bool wanted) {
+    if (!wanted) return {};
+    return pebble::RunProgress(
+        [](const pebble::ProgressReport& report) {
+            std::cerr << "progress: " << pebble::stage_name(report.stage) << ' ' << report.fraction << '\n';
+        },
+        nullptr);
+}
+
 void generate(pebble::GenerationRequest& request, const Arguments& arguments, const pebble::MessageSink& messages) {
     if (arguments.flagset) pebble::apply_flagset(*arguments.flagset, std::nullopt, request);
     request.output = pebble::output_for_seed(request.output, request.seed);
-    pebble::GenerationRun run(request, messages);
+    pebble::GenerationRun run(request, messages, progress_lines(arguments.progress));
     run.run();
     for (const pebble::WrittenOutput& file : run.written_files()) {
         std::cout << "Wrote " << pebble::printable(file.path.string()) << " (" << file.size << " bytes)\n";

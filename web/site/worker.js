@@ -1,0 +1,81 @@
+// One run of the core in a worker of its own: the page ends the worker to cancel, which leaves
+// nothing behind (every file of the run is in the worker's memory or the player's own files,
+// read only). Messages out: {line}, {progress: {stage, fraction}}, then {done} or {failed}.
+import PebblestormCore from './pebblestorm-core.mjs';
+
+const kPlayer = '/player'; // the player's files, read in place (WORKERFS)
+const kWork = '/work'; // the run's folder: shipped Data/, links to the player's files, outputs
+const kOut = 'out';
+
+const say = (message) => postMessage(message);
+
+function printed(line) {
+  const progress = /^progress: (.+) ([0-9.e+-]+)$/.exec(line);
+  if (progress) say({ progress: { stage: progress[1], fraction: Number(progress[2]) } });
+  else say({ line });
+}
+
+async function shippedData(core) {
+  const names = await (await fetch('Data/files.json')).json();
+  core.FS.mkdir(`${kWork}/Data`);
+  for (const name of names) {
+    const bytes = new Uint8Array(await (await fetch(`Data/${name}`)).arrayBuffer());
+    core.FS.writeFile(`${kWork}/Data/${name}`, bytes);
+  }
+}
+
+function makeFolders(core, path) {
+  let at = '';
+  for (const part of path.split('/').slice(0, -1)) {
+    at += (at ? '/' : '') + part;
+    if (!core.FS.analyzePath(`${kWork}/${at}`).exists) core.FS.mkdir(`${kWork}/${at}`);
+  }
+}
+
+// The disc and the files of the player's folder (paths inside it) appear in the run's folder as
+// links, so the run reads them where they are; a folder's file wins over a shipped one.
+function linkPlayerFiles(core, disc, folderFiles) {
+  const blobs = [{ name: `disc/${disc.name}`, data: disc }];
+  for (const { path, file } of folderFiles) blobs.push({ name: `folder/${path}`, data: file });
+  core.FS.mkdir(kPlayer);
+  core.FS.mount(core.WORKERFS, { blobs }, kPlayer);
+  core.FS.symlink(`${kPlayer}/disc/${disc.name}`, `${kWork}/${disc.name}`);
+  for (const { path } of folderFiles) {
+    makeFolders(core, path);
+    const target = `${kWork}/${path}`;
+    if (core.FS.analyzePath(target).exists) core.FS.unlink(target);
+    core.FS.symlink(`${kPlayer}/folder/${path}`, target);
+  }
+}
+
+function outputs(core) {
+  return core.FS.readdir(`${kWork}/${kOut}`)
+    .filter((name) => name !== '.' && name !== '..' && !name.endsWith('.partial'))
+    .map((name) => ({ name, blob: new Blob([core.FS.readFile(`${kWork}/${kOut}/${name}`)]) }));
+}
+
+onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) => {
+  const errors = [];
+  const core = await PebblestormCore({
+    print: printed,
+    printErr: (line) => (line.startsWith('progress: ') ? printed(line) : errors.push(line)),
+  });
+  core.FS.mkdir(kWork);
+  await shippedData(core);
+  linkPlayerFiles(core, disc, folderFiles);
+  // The custom flags kept in the browser are the player's latest: they win over a folder's file.
+  if (customFlags) {
+    const custom = `${kWork}/Data/custom.json`;
+    if (core.FS.analyzePath(custom).exists) core.FS.unlink(custom);
+    core.FS.writeFile(custom, JSON.stringify(customFlags));
+  }
+  core.FS.mkdir(`${kWork}/${kOut}`);
+  core.FS.chdir(kWork);
+  if (makeKit && core.callMain(['--progress', '--make-kit', disc.name]) !== 0) {
+    say({ failed: errors.join('\n') });
+    return;
+  }
+  const code = core.callMain(['--progress', ...args.before, disc.name, kOut, ...args.after]);
+  if (code !== 0) say({ failed: errors.join('\n') });
+  else say({ done: outputs(core) });
+};
