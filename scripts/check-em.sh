@@ -17,7 +17,7 @@ ln -s /usr/include/openssl/*.h "/usr/include/$multiarch/openssl/"*.h "$headers/o
 
 version="$(sed -n 's/^set(PEBBLE_VERSION \(.*\))$/\1/p' cmake/version.cmake)"
 export HEADERS="$headers" VERSION="$version"
-mapfile -t sources < <(git ls-files 'src/core/*.cpp')
+mapfile -t sources < <(find src/core -name '*.cpp' | sort)
 failed="$(printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -I{} sh -c \
     'em++ -std=c++20 -fexceptions -fsyntax-only -Isrc/core -isystem "$HEADERS" -DPEBBLE_VERSION="\"$VERSION\"" {} \
         >/dev/null 2>"$HEADERS/$(echo {} | tr / _).err" || echo {}')"

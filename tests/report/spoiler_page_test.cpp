@@ -1,6 +1,7 @@
 #include "report/spoiler_page.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 

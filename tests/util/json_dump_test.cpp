@@ -1,6 +1,7 @@
 // The reports are written in pieces so that a stop is seen while they are made; the pieces must
 // give exactly the text one dump gives.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <string>

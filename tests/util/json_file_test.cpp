@@ -2,6 +2,7 @@
 // while one is saved leaves the earlier file, and a file reached through a symbolic link is
 // saved where the link points.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <filesystem>

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "disc/output_stream.hpp"
-#include "disc/piece_merging.hpp"
 #include "disc/source_image.hpp"
 #include "platform/file_calls.hpp"
 #include "util/error.hpp"
@@ -52,16 +51,7 @@ void OutputFile::write(const ImageLayout& layout, const SourceImage& source, con
             if (progress) progress(position, total);
         },
         fingerprint);
-    for (const ImageLayout::Piece& piece : merged_pieces(layout)) {
-        switch (piece.kind) {
-            case ImageLayout::Kind::memory:
-                stream.append(std::span(piece.data->data() + piece.start, piece.length));
-                break;
-            case ImageLayout::Kind::source: stream.copy(source, piece.start, piece.length); break;
-            case ImageLayout::Kind::file: stream.copy(*piece.file, piece.start, piece.length); break;
-            case ImageLayout::Kind::zeros: stream.append_zeros(piece.length); break;
-        }
-    }
+    send_pieces(layout, source, stream);
     stream.finish();
     file_.close();
     if (progress) progress(total, total);

@@ -44,21 +44,22 @@ std::uint64_t OutputStream::in_parts(std::uint64_t length, Step&& step) {
     return done;
 }
 
-void OutputStream::append(std::span<const std::uint8_t> bytes) {
-    in_parts(bytes.size(), [&](std::uint64_t done, std::uint64_t part) {
+void OutputStream::bytes(std::uint64_t, const SharedBytes& data, std::uint64_t start, std::uint64_t length) {
+    const std::span<const std::uint8_t> bytes(data->data() + start, length);
+    in_parts(length, [&](std::uint64_t done, std::uint64_t part) {
         buffer_.append(bytes.subspan(done, part));
         return part;
     });
 }
 
-void OutputStream::append_zeros(std::uint64_t length) {
+void OutputStream::zeros(std::uint64_t, std::uint64_t length) {
     in_parts(length, [&](std::uint64_t, std::uint64_t part) {
         buffer_.append_zeros(part);
         return part;
     });
 }
 
-void OutputStream::copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
+void OutputStream::span(std::uint64_t, const OpenedFile& source, std::uint64_t offset, std::uint64_t length) {
     const auto skip = [&](std::uint64_t count) {
         offset += count;
         length -= count;

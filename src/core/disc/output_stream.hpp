@@ -5,6 +5,7 @@
 #include <span>
 
 #include "disc/copy_method.hpp"
+#include "disc/image_sink.hpp"
 #include "disc/write_buffer.hpp"
 
 namespace pebble {
@@ -22,8 +23,9 @@ class SourceFingerprint;
 //   pieces into one write each, filled on the calling thread while a writer thread writes the
 //   last (see WritePipeline).
 // A way refused once is not tried again for the rest of the output. `reached` is called each time
-// the output passes a multiple of kReportEvery bytes, so a long copy still shows progress.
-class OutputStream {
+// the output passes a multiple of kReportEvery bytes, so a long copy still shows progress. Pieces
+// come front to back: each one's `at` is where the output has got to.
+class OutputStream : public ImageSink {
 public:
     // Small enough that a stop asked for between reports is seen well within 100 ms even where the
     // file is written slowly (filling runs no further ahead of the writer than its buffers, so up
@@ -34,10 +36,9 @@ public:
     // `fingerprint`, if given, takes the bytes of its source as they pass.
     OutputStream(PartialFile& out, CopyMethod method, Reached reached = {}, SourceFingerprint* fingerprint = nullptr);
 
-    void append(std::span<const std::uint8_t> bytes);
-    void append_zeros(std::uint64_t length);
-    // Appends [offset, offset+length) of `source`.
-    void copy(const OpenedFile& source, std::uint64_t offset, std::uint64_t length);
+    void span(std::uint64_t at, const OpenedFile& file, std::uint64_t offset, std::uint64_t length) override;
+    void bytes(std::uint64_t at, const SharedBytes& data, std::uint64_t start, std::uint64_t length) override;
+    void zeros(std::uint64_t at, std::uint64_t length) override;
     // Writes out whatever is still gathered.
     void finish() { buffer_.flush(); }
 

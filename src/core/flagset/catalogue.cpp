@@ -1,6 +1,7 @@
 #include "flagset/catalogue.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "util/error.hpp"
 

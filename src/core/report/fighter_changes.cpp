@@ -1,6 +1,7 @@
 #include "report/fighter_changes.hpp"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "report/generation_log.hpp"
 

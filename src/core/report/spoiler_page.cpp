@@ -1,6 +1,7 @@
 #include "report/spoiler_page.hpp"
 
 #include <openssl/evp.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #include "run/make_kit.hpp"
 
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>

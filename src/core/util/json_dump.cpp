@@ -1,5 +1,7 @@
 #include "util/json_dump.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace pebble {
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "util/bytes.hpp"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace pebble {
 

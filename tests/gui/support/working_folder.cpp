@@ -1,6 +1,7 @@
 #include "support/working_folder.hpp"
 
 #include <QFile>
+#include <nlohmann/json.hpp>
 
 namespace pebble::test {
 
