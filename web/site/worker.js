@@ -48,10 +48,38 @@ function linkPlayerFiles(core, disc, folderFiles) {
   }
 }
 
+const kPieces = `${kWork}/pieces.json`;
+const baseName = (path) => path.slice(path.lastIndexOf('/') + 1);
+
+// A file of the run's folder as a Blob: the player's own File where it is one (read in place),
+// else the bytes the run's folder holds.
+function fileBlob(core, path) {
+  const node = core.FS.lookupPath(path, { follow: true }).node;
+  return node.contents instanceof Blob ? node.contents : new Blob([core.FS.readFile(path)]);
+}
+
+// The image assembled from its pieces: slices of the player's files, copies of the run's edited
+// buffers out of the module's memory, and zeros; nothing of the source is copied.
+function assembledImage(core) {
+  const manifest = JSON.parse(core.FS.readFile(kPieces, { encoding: 'utf8' }));
+  const files = new Map();
+  const parts = manifest.pieces.map((piece) => {
+    if (piece.file !== undefined) {
+      if (!files.has(piece.file)) files.set(piece.file, fileBlob(core, piece.file));
+      return files.get(piece.file).slice(piece.offset, piece.offset + piece.length);
+    }
+    if (piece.address !== undefined) return core.HEAPU8.slice(piece.address, piece.address + piece.length);
+    return new Blob([new Uint8Array(piece.length)]);
+  });
+  return { name: baseName(manifest.image), blob: new Blob(parts, { type: 'application/octet-stream' }) };
+}
+
+// The image, then the log and the page the run wrote beside it.
 function outputs(core) {
-  return core.FS.readdir(`${kWork}/${kOut}`)
+  const written = core.FS.readdir(`${kWork}/${kOut}`)
     .filter((name) => name !== '.' && name !== '..' && !name.endsWith('.partial'))
     .map((name) => ({ name, blob: new Blob([core.FS.readFile(`${kWork}/${kOut}/${name}`)]) }));
+  return [assembledImage(core), ...written];
 }
 
 onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) => {
@@ -75,7 +103,7 @@ onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) 
     say({ failed: errors.join('\n') });
     return;
   }
-  const code = core.callMain(['--progress', ...args.before, disc.name, kOut, ...args.after]);
+  const code = core.callMain(['--progress', '--pieces', kPieces, ...args.before, disc.name, kOut, ...args.after]);
   if (code !== 0) say({ failed: errors.join('\n') });
   else say({ done: outputs(core) });
 };

@@ -45,5 +45,7 @@ EMSCRIPTEN_KEEPALIVE const char* pebble_print_flagset(const char* choices_json) 
 }
 
 // A flag's name as the flagset text writes it, as a JSON string.
-EMSCRIPTEN_KEEPALIVE const char* pebble_item_name(const char* flag_name) { return answer(pebble::item_name(flag_name)); }
+EMSCRIPTEN_KEEPALIVE const char* pebble_item_name(const char* flag_name) {
+    return answer(pebble::item_name(flag_name));
+}
 }

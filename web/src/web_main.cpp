@@ -1,19 +1,25 @@
 // The web edition's entry, in the command line's words over the module's file system (the host's
 // folders under node, the player's files in a page's worker):
-//   [--log] [--report] [--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS
+//   [--log] [--report] [--progress] [--pieces FILE] [-C DIR] SOURCE OUTPUT SEED COMMANDS
 //   [--log] [--report] [-C DIR] --flagset TEXT SOURCE OUTPUT
 //   [-C DIR] --make-kit SOURCE
 // The run is the command line's own GenerationRun, the kit the command line's make_game_kit.
+// --pieces records the image instead of writing it, and writes the list of its pieces to FILE.
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "disc/copy_method.hpp"
+#include "disc/recorded_image.hpp"
 #include "flagset/game_share.hpp"
 #include "run/flagset_request.hpp"
 #include "run/generation_run.hpp"
@@ -27,7 +33,7 @@ namespace {
 
 constexpr int kUsageExit = 2;
 constexpr const char* kUsage =
-    "usage: pebblestorm-node [--log] [--report] [--progress] [-C DIR] SOURCE OUTPUT SEED COMMANDS\n"
+    "usage: pebblestorm-node [--log] [--report] [--progress] [--pieces FILE] [-C DIR] SOURCE OUTPUT SEED COMMANDS\n"
     "       pebblestorm-node [--log] [--report] [-C DIR] --flagset TEXT SOURCE OUTPUT\n"
     "       pebblestorm-node [-C DIR] --make-kit SOURCE";
 
@@ -37,7 +43,30 @@ struct Arguments {
     std::string folder;
     std::optional<std::string> flagset;
     std::optional<std::string> kit_source;
+    std::optional<std::string> pieces;
 };
+
+// The image's pieces of the last run, kept for the module's life: the page reads the run's
+// buffers straight from the module's memory when it assembles the download.
+pebble::RecordedImage recorded;
+
+// The recorded image as the page reads it: each piece with its file (spans) or its bytes' place in
+// the module's memory (bytes).
+void write_pieces(const std::filesystem::path& output, const std::string& to) {
+    nlohmann::json pieces = nlohmann::json::array();
+    for (const pebble::RecordedImage::Piece& piece : recorded.pieces()) {
+        nlohmann::json entry = {{"at", piece.at}, {"length", piece.length}};
+        if (piece.kind == pebble::RecordedImage::Kind::span) {
+            entry["file"] = piece.file.string();
+            entry["offset"] = piece.offset;
+        } else if (piece.kind == pebble::RecordedImage::Kind::bytes) {
+            entry["address"] = reinterpret_cast<std::uintptr_t>(piece.data->data()) + piece.offset;
+        }
+        pieces.push_back(std::move(entry));
+    }
+    const nlohmann::json manifest = {{"image", output.string()}, {"length", recorded.length()}, {"pieces", pieces}};
+    std::ofstream(to) << manifest.dump();
+}
 
 // Options take their value from the next argument; after the first positional everything is
 // positional, so a command string may start with '-'.
@@ -58,6 +87,8 @@ std::optional<std::string> read_arguments(int argc, char** argv, Arguments& argu
             arguments.folder = argv[++i];
         } else if (argument == "--flagset" && has_value) {
             arguments.flagset = argv[++i];
+        } else if (argument == "--pieces" && has_value) {
+            arguments.pieces = argv[++i];
         } else if (argument == "--make-kit" && has_value) {
             arguments.kit_source = argv[++i];
         } else {
@@ -100,8 +131,14 @@ pebble::RunProgress progress_lines(bool wanted) {
 void generate(pebble::GenerationRequest& request, const Arguments& arguments, const pebble::MessageSink& messages) {
     if (arguments.flagset) pebble::apply_flagset(*arguments.flagset, std::nullopt, request);
     request.output = pebble::output_for_seed(request.output, request.seed);
+    if (arguments.pieces) request.image_sink = &recorded;
     pebble::GenerationRun run(request, messages, progress_lines(arguments.progress));
     run.run();
+    if (arguments.pieces) {
+        write_pieces(run.output_path(), *arguments.pieces);
+        std::cout << "Recorded " << pebble::printable(run.output_path().string()) << " (" << recorded.length()
+                  << " bytes)\n";
+    }
     for (const pebble::WrittenOutput& file : run.written_files()) {
         std::cout << "Wrote " << pebble::printable(file.path.string()) << " (" << file.size << " bytes)\n";
     }

@@ -4,6 +4,7 @@
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
 #include "disc/disc_capacity.hpp"
+#include "disc/image_sink.hpp"
 #include "disc/source_check.hpp"
 #include "disc/source_fingerprint.hpp"
 #include "engine/application.hpp"
@@ -127,7 +128,7 @@ void GenerationRun::open_image() {
         snapshot_.revision = head[kRevisionOffset];
     }
     partials_ = std::make_shared<PartialFolder>(output_path(), "the output image");
-    output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method, partials_);
+    if (!request_.image_sink) output_ = std::make_unique<OutputFile>(output_path(), request_.copy_method, partials_);
 }
 
 // The colour targets are checked against the files as the colour step will see them: the
@@ -344,9 +345,15 @@ void GenerationRun::build_image() {
     }
     progress_.step(RunStage::writing, 0.0);
     SourceFingerprint fingerprint(disc_->source());
-    output_->write(
-        disc_->layout(), disc_->source(),
-        [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
+    if (request_.image_sink) {
+        // Nothing passes through memory here: the fingerprint reads the whole source itself.
+        send_pieces(disc_->layout(), disc_->source(), *request_.image_sink);
+    } else {
+        output_->write(
+            disc_->layout(), disc_->source(),
+            [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); },
+            &fingerprint);
+    }
     digest_inputs(fingerprint.finish());
     if (request_.log) write_log();
     if (request_.report) write_report();
@@ -365,7 +372,7 @@ void GenerationRun::build_image() {
     // Under the lock and in this order, so that what stands at the output's name after any run
     // is one run's image, log and page; the partial folder goes with the last of them.
     const EarlierOutputSet earlier(output_path(), request_.log, request_.report);
-    output_->commit();
+    if (output_) output_->commit();
     if (log_) log_->commit();
     if (report_) report_->commit();
     earlier.remove_unwritten();
