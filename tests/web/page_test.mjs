@@ -3,7 +3,7 @@
 // shipped kit and with the kit the page makes from the disc, with music, for two flagset texts
 // (one preset in the address) and a custom flag imported from a catalogue file. The page makes no
 // request outside its own files, and refuses a compressed, a trimmed and a foreign image with the
-// command line's messages.
+// command line's messages; rows the chosen kit cannot run are greyed with the command line's reason.
 // usage: node page_test.mjs SITE PEBBLESTORM PEBBLESTORM_SAMPLE [SHOTS]
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -122,6 +122,29 @@ try {
   }
   const foreign = requests.filter((r) => !r.startsWith(url) && !r.startsWith('blob:') && !r.startsWith('data:'));
   if (foreign.length) fail(`requests outside the page's own files: ${foreign.join(', ')}`);
+
+  // With a folder whose kit was made from the disc, the rows it cannot run are greyed with the
+  // command line's reason for refusing them.
+  {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForSelector('#flag-rows label');
+    await (await page.$('#folder')).uploadFile(join(work, 'cli-bare'));
+    await page.evaluate(() => document.querySelectorAll('#tabs button')[1].click());
+    await page.waitForSelector('input[data-item="random_move_speeds"]:disabled');
+    const shown = await page.$eval('input[data-item="random_move_speeds"]', (box) => box.parentElement.querySelector('.reason').textContent);
+    let said = '';
+    try {
+      execFileSync(cli, ['--explain', '|animation_normal 0.8:1.25|'], { cwd: join(work, 'cli-bare'), stdio: 'pipe' });
+    } catch (error) {
+      said = error.stderr.toString();
+    }
+    // As the window words it: the command, then the command line's reason.
+    const reason = /^error: (.*)$/m.exec(said)?.[1];
+    if (!reason || shown !== `command |animation_normal 0.8:1.25|: ${reason}`) fail(`greyed row: the page gives "${shown}", the command line ${said}`);
+    if (shots) await page.screenshot({ path: join(shots, 'greyed-rows.png'), fullPage: true });
+    await page.close();
+  }
 
   // Refusals read as the command line's, on the setup screen: a compressed image, a trimmed one
   // and another game, each beside the shipped kit as a player would keep them.

@@ -17,6 +17,17 @@ export const readFlagset = (text, known) => call('pebble_read_flagset', JSON.str
 export const printFlagset = (choices) => call('pebble_print_flagset', JSON.stringify(choices));
 const itemName = (name) => JSON.parse(core.ccall('pebble_item_name', 'string', ['string'], [name]));
 
+// Why the kit described by `description` (the text of a kit folder's Data/kit.json, or null for a
+// full kit) cannot run each of `commands`: a reason or null for each.
+export function kitRefusals(description, commands) {
+  const kit = '/kit';
+  if (!core.FS.analyzePath(kit).exists) core.FS.mkdirTree(`${kit}/Data`);
+  if (core.FS.analyzePath(`${kit}/Data/kit.json`).exists) core.FS.unlink(`${kit}/Data/kit.json`);
+  if (description !== null) core.FS.writeFile(`${kit}/Data/kit.json`, description);
+  core.FS.chdir(kit);
+  return call('pebble_kit_refusals', JSON.stringify(commands));
+}
+
 export function storedCustomFlags() {
   try {
     return JSON.parse(localStorage.getItem(kCustomKey) || 'null');

@@ -2,6 +2,7 @@
 // flagset text, kept in step both ways, and the choices of files to write.
 import {
   customCatalogueFile,
+  kitRefusals,
   loadCatalogues,
   printFlagset,
   readFlagset,
@@ -16,6 +17,8 @@ const kSeedLetters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012345
 let tabs = [];
 let shownTab = 0;
 const ticked = new Set();
+// Item -> why the chosen folder's game kit cannot run the flag.
+let refused = new Map();
 
 const knownItems = () => tabs.flatMap((t) => t.rows.map((r) => r.item));
 
@@ -65,11 +68,13 @@ function showRows() {
   $('flag-rows').replaceChildren(
     ...tabs[shownTab].rows.map((row) => {
       const label = document.createElement('label');
-      label.className = 'flag';
-      label.title = row.description;
+      const reason = refused.get(row.item);
+      label.className = reason ? 'flag unavailable' : 'flag';
+      label.title = reason || row.description;
       const box = document.createElement('input');
       box.type = 'checkbox';
       box.checked = ticked.has(row.item);
+      box.disabled = Boolean(reason);
       box.dataset.item = row.item;
       box.onchange = () => {
         if (box.checked) ticked.add(row.item);
@@ -77,6 +82,12 @@ function showRows() {
         showFlagset();
       };
       label.append(box, ` ${row.name}`);
+      if (reason) {
+        const why = document.createElement('span');
+        why.className = 'reason';
+        why.textContent = reason;
+        label.append(why);
+      }
       return label;
     }),
   );
@@ -95,11 +106,22 @@ function folderFiles() {
   })).filter(({ path }) => path !== '');
 }
 
+// The rows the chosen folder's kit cannot run are greyed with the reason; without a folder the kit
+// is made from the disc at the run, and the run names what it refuses.
+async function checkKit() {
+  const description = folderFiles().find(({ path }) => path === 'Data/kit.json');
+  const text = description ? await description.file.text() : null;
+  const rows = tabs.flatMap((t) => t.rows);
+  const reasons = kitRefusals(text, rows.map((r) => r.commands));
+  refused = new Map(rows.map((r, i) => [r.item, reasons[i]]).filter(([, reason]) => reason !== null));
+  showRows();
+}
+
 async function importCustom(file) {
   const catalogue = JSON.parse(await file.text());
   storeCustomFlags(catalogue);
   tabs = await loadCatalogues();
-  showRows();
+  await checkKit();
   showFlagset();
 }
 
@@ -126,6 +148,7 @@ export async function showSetup(onRun) {
   $('copy-flagset').onclick = () => navigator.clipboard.writeText($('flagset').value);
   $('import-custom').onchange = () => $('import-custom').files[0] && importCustom($('import-custom').files[0]);
   $('export-custom').onclick = exportCustom;
+  $('folder').onchange = checkKit;
   $('randomize').onclick = () => {
     const disc = $('disc').files[0];
     if (!disc) {

@@ -1,12 +1,16 @@
-// The flagset text's two ways for the page, as the window reads and prints it: the core's own
-// reading and printing, called from JavaScript with JSON in and out. Each result stays valid until
+// What the page's setup screen asks of the core, as the window does: the flagset text's two ways
+// (the core's own reading and printing) and why the game kit refuses a flag, called from
+// JavaScript with JSON in and out. Each result stays valid until
 // the next call.
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/kit_abilities.hpp"
 #include "flagset/flagset_text.hpp"
+#include "run/game_kit.hpp"
+#include "util/error.hpp"
 
 namespace {
 
@@ -47,5 +51,26 @@ EMSCRIPTEN_KEEPALIVE const char* pebble_print_flagset(const char* choices_json) 
 // A flag's name as the flagset text writes it, as a JSON string.
 EMSCRIPTEN_KEEPALIVE const char* pebble_item_name(const char* flag_name) {
     return answer(pebble::item_name(flag_name));
+}
+
+// ["commands", ...] -> for each, why the game kit in the working folder's Data/ cannot run them,
+// or null; as the window greys its rows. A kit description that cannot be read refuses nothing
+// here: the run names it.
+EMSCRIPTEN_KEEPALIVE const char* pebble_kit_refusals(const char* commands_json) {
+    pebble::GameKit kit;
+    try {
+        kit = pebble::read_game_kit();
+    } catch (const pebble::Error&) {
+    }
+    nlohmann::json out = nlohmann::json::array();
+    for (const std::string& commands : nlohmann::json::parse(commands_json).get<std::vector<std::string>>()) {
+        std::optional<std::string> refusal;
+        try {
+            refusal = pebble::kit_refusal(kit, commands);
+        } catch (const pebble::Error&) {
+        }
+        out.push_back(refusal ? nlohmann::json(*refusal) : nlohmann::json());
+    }
+    return answer(out);
 }
 }
