@@ -8,11 +8,17 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-web"
 jobs="${WEB_JOBS:-4}"
 
-if ! command -v em++ >/dev/null || ! command -v node >/dev/null; then
+# By command, not package: a node from elsewhere brings its own npm, and Debian's npm would
+# conflict with it.
+missing=()
+command -v em++ >/dev/null || missing+=(emscripten)
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends emscripten nodejs
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # Emscripten's JavaScript tools need Debian's node-acorn, which a node from elsewhere does not search.
@@ -26,6 +32,6 @@ cmake --build "$out/cmake" -j"$jobs"
 echo "Wrote $out/site"
 
 # The page's test and bench drive the system's chromium through puppeteer-core, as locked.
-if command -v npm >/dev/null && [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
+if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
   (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
 fi
