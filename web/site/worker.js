@@ -9,6 +9,28 @@ const kOut = 'out';
 
 const say = (message) => postMessage(message);
 
+// The player's files are read through FileReaderSync, which gives each read a new buffer. During
+// the run's one long call the worker's collector frees those only late (on the full-size image
+// the worker held a gigabyte of them); a burst of short-lived objects after every 32 MiB read
+// sets off a young-generation collection, which frees them as it goes.
+const kReadBetweenSweeps = 32 << 20;
+const kSweepObjects = 200000;
+
+function sweepingReads(core) {
+  const read = core.WORKERFS.stream_ops.read;
+  let readSinceSweep = 0;
+  let object = null; // the burst's objects go here, so none is optimized away
+  core.WORKERFS.stream_ops.read = (stream, buffer, offset, length, position) => {
+    const got = read(stream, buffer, offset, length, position);
+    readSinceSweep += got;
+    if (readSinceSweep >= kReadBetweenSweeps) {
+      for (let i = 0; i < kSweepObjects; ++i) object = { i };
+      readSinceSweep = 0;
+    }
+    return got;
+  };
+}
+
 function printed(line) {
   const progress = /^progress: (.+) ([0-9.e+-]+)$/.exec(line);
   if (progress) say({ progress: { stage: progress[1], fraction: Number(progress[2]) } });
@@ -88,6 +110,7 @@ onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) 
     print: printed,
     printErr: (line) => (line.startsWith('progress: ') ? printed(line) : errors.push(line)),
   });
+  sweepingReads(core);
   core.FS.mkdir(kWork);
   await shippedData(core);
   linkPlayerFiles(core, disc, folderFiles);
