@@ -15,11 +15,14 @@ ln -s /usr/include/nlohmann /usr/include/fmt /usr/include/fast_float "$headers/"
 ln -s /usr/include/xxhash.h /usr/include/png.h /usr/include/pngconf.h /usr/include/pnglibconf.h "$headers/"
 ln -s /usr/include/openssl/*.h "/usr/include/$multiarch/openssl/"*.h "$headers/openssl/"
 
+# The header the build writes from its template, as the build writes it.
 version="$(sed -n 's/^set(PEBBLE_VERSION \(.*\))$/\1/p' cmake/version.cmake)"
-export HEADERS="$headers" VERSION="$version"
+mkdir "$headers/util"
+sed "s/@PROJECT_VERSION@/$version/" src/core/util/version.hpp.in >"$headers/util/version.hpp"
+export HEADERS="$headers"
 mapfile -t sources < <(find src/core -name '*.cpp' | sort)
 failed="$(printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -I{} sh -c \
-    'em++ -std=c++20 -fexceptions -fsyntax-only -Isrc/core -isystem "$HEADERS" -DPEBBLE_VERSION="\"$VERSION\"" {} \
+    'em++ -std=c++20 -fexceptions -fsyntax-only -Isrc/core -isystem "$HEADERS" {} \
         >/dev/null 2>"$HEADERS/$(echo {} | tr / _).err" || echo {}')"
 count=${#sources[@]}
 bad=0

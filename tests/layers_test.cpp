@@ -127,7 +127,8 @@ std::string included_part(const fs::path& source, const std::string& header, boo
         return quoted ? "?" : "";
     }
     const std::string folder = header.substr(0, slash);
-    if (fs::is_regular_file(kCore / header)) return folder;
+    // A header the build writes from a template belongs where its template is.
+    if (fs::is_regular_file(kCore / header) || fs::is_regular_file(kCore / (header + ".in"))) return folder;
     if (part_of(source).starts_with("gui") && fs::is_regular_file(kGui / header)) return "gui/" + folder;
     return quoted ? "?" : "";
 }

@@ -40,6 +40,7 @@
 #include "util/program_folder.hpp"
 #include "util/random_seed.hpp"
 #include "util/text.hpp"
+#include "util/version.hpp"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "util/version.hpp"
+
 const char* const kUsage =
     "usage: pebblestorm [--log] [--report] [--quiet] [--progress] [--strict] [-C DIR] SOURCE OUTPUT SEED COMMANDS "
     "[BUILDCODE]\n"

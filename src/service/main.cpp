@@ -12,6 +12,7 @@
 #include "seed_service.hpp"
 #include "sqlite_store.hpp"
 #include "util/error.hpp"
+#include "util/version.hpp"
 
 namespace {
 

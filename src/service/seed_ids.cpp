@@ -5,6 +5,7 @@
 #include <array>
 
 #include "util/error.hpp"
+#include "util/version.hpp"
 
 namespace pebble::service {
 

@@ -8,6 +8,7 @@
 #include "support/temp_folder.hpp"
 #include "support/thrown_message.hpp"
 #include "util/file_io.hpp"
+#include "util/version.hpp"
 
 namespace pebble {
 namespace {

@@ -10,6 +10,7 @@
 #include "run/make_kit.hpp"
 #include "support/window_under_test.hpp"
 #include "util/error.hpp"
+#include "util/version.hpp"
 #include "window/generating_screen.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"

@@ -13,6 +13,7 @@
 
 #include "sample_disc.hpp"
 #include "support/window_under_test.hpp"
+#include "util/version.hpp"
 #include "window/generating_screen.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"

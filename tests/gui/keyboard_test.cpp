@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "support/window_under_test.hpp"
+#include "util/version.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/flagset_view.hpp"

@@ -16,6 +16,7 @@
 #include "model/failure_text.hpp"
 #include "model/options.hpp"
 #include "support/working_folder.hpp"
+#include "util/version.hpp"
 #include "window/add_flag_window.hpp"
 #include "window/custom_flag_editor.hpp"
 #include "window/main_screen.hpp"

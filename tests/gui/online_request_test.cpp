@@ -10,6 +10,7 @@
 #include "online/online_service.hpp"
 #include "support/local_http_server.hpp"
 #include "support/window_under_test.hpp"
+#include "util/version.hpp"
 #include "window/generating_screen.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"

@@ -16,6 +16,7 @@
 #include "support/program_paths.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_under_test.hpp"
+#include "util/version.hpp"
 #include "window/gui_flag.hpp"
 #include "window/main_screen.hpp"
 #include "window/result_screen.hpp"

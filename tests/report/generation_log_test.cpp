@@ -9,6 +9,7 @@
 
 #include "fighters/test_fighter.hpp"
 #include "run/sample_run.hpp"
+#include "util/version.hpp"
 
 namespace pebble {
 namespace {

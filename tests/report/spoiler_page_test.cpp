@@ -8,6 +8,7 @@
 #include "report/fighter_changes.hpp"
 #include "report/html_writer.hpp"
 #include "run/sample_run.hpp"
+#include "util/version.hpp"
 
 namespace pebble {
 namespace {

@@ -20,6 +20,7 @@
 #include "support/in_folder.hpp"
 #include "util/bytes.hpp"
 #include "util/file_io.hpp"
+#include "util/version.hpp"
 
 namespace pebble::test {
 namespace {

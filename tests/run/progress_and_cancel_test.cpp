@@ -13,6 +13,7 @@
 #include "run/running_cli.hpp"
 #include "run/sample_run.hpp"
 #include "support/program_paths.hpp"
+#include "util/version.hpp"
 
 namespace pebble::test {
 namespace {

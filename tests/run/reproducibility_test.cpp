@@ -9,6 +9,7 @@
 #include "run/sample_run.hpp"
 #include "support/in_folder.hpp"
 #include "support/program_paths.hpp"
+#include "util/version.hpp"
 
 namespace pebble::test {
 namespace {

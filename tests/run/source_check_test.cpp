@@ -14,6 +14,7 @@
 #include "support/program_paths.hpp"
 #include "util/bytes.hpp"
 #include "util/file_io.hpp"
+#include "util/version.hpp"
 
 namespace pebble::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "run/sample_run.hpp"
 #include "support/program_paths.hpp"
 #include "util/file_io.hpp"
+#include "util/version.hpp"
 
 namespace pebble::test {
 namespace {

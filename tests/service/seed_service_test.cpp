@@ -9,6 +9,7 @@
 
 #include "seed_ids.hpp"
 #include "service/local_service.hpp"
+#include "util/version.hpp"
 
 namespace pebble::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "util/bytes.hpp"
+#include "util/version.hpp"
 
 namespace pebble {
 

@@ -30,6 +30,7 @@
 #include "util/file_io.hpp"
 #include "util/input_warning.hpp"
 #include "util/made_folder.hpp"
+#include "util/version.hpp"
 
 namespace pebble {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/version.hpp"
+
 namespace pebble {
 
 // What follows the seed in the name of an image written into a chosen folder.

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <filesystem>
 
+#include "util/version.hpp"
+
 namespace pebble::gui {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "util/version.hpp"
+
 // The window's own texts, word for word.
 namespace pebble::gui::texts {
 
