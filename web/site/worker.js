@@ -85,7 +85,11 @@ function fileBlob(core, path) {
 function assembledImage(core) {
   const manifest = JSON.parse(core.FS.readFile(kPieces, { encoding: 'utf8' }));
   const files = new Map();
+  let end = 0;
   const parts = manifest.pieces.map((piece) => {
+    // Front to back with no gap: a piece anywhere else would shift every byte behind it.
+    if (piece.at !== end) throw new Error(`the image's piece at ${piece.at} does not follow the last, which ends at ${end}`);
+    end += piece.length;
     if (piece.file !== undefined) {
       if (!files.has(piece.file)) files.set(piece.file, fileBlob(core, piece.file));
       return files.get(piece.file).slice(piece.offset, piece.offset + piece.length);
@@ -93,7 +97,9 @@ function assembledImage(core) {
     if (piece.address !== undefined) return core.HEAPU8.slice(piece.address, piece.address + piece.length);
     return new Blob([new Uint8Array(piece.length)]);
   });
-  return { name: baseName(manifest.image), blob: new Blob(parts, { type: 'application/octet-stream' }) };
+  const blob = new Blob(parts, { type: 'application/octet-stream' });
+  if (blob.size !== manifest.length) throw new Error(`the image came to ${blob.size} bytes, not ${manifest.length}`);
+  return { name: baseName(manifest.image), blob };
 }
 
 // The image, then the log and the page the run wrote beside it.
@@ -128,5 +134,11 @@ onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) 
   }
   const code = core.callMain(['--progress', '--pieces', kPieces, ...args.before, disc.name, kOut, ...args.after]);
   if (code !== 0) say({ failed: errors.join('\n') });
-  else say({ done: outputs(core) });
+  else {
+    try {
+      say({ done: outputs(core) });
+    } catch (error) {
+      say({ failed: `error: ${error.message}` });
+    }
+  }
 };

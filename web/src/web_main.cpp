@@ -65,7 +65,9 @@ void write_pieces(const std::filesystem::path& output, const std::string& to) {
         pieces.push_back(std::move(entry));
     }
     const nlohmann::json manifest = {{"image", output.string()}, {"length", recorded.length()}, {"pieces", pieces}};
-    std::ofstream(to) << manifest.dump();
+    std::ofstream file(to);
+    file << manifest.dump();
+    if (!file.flush()) throw pebble::Error("cannot write the list of the image's pieces " + to);
 }
 
 // Options take their value from the next argument; after the first positional everything is
