@@ -3,7 +3,8 @@
 // shipped kit and with the kit the page makes from the disc, with music, for two flagset texts
 // (one preset in the address) and a custom flag imported from a catalogue file. The page makes no
 // request outside its own files, and refuses a compressed, a trimmed and a foreign image with the
-// command line's messages; rows the chosen kit cannot run are greyed with the command line's reason.
+// command line's messages; rows the chosen kit cannot run are greyed with the command line's reason;
+// Cancel ends a run and says nothing was written.
 // usage: node page_test.mjs SITE PEBBLESTORM PEBBLESTORM_SAMPLE [SHOTS]
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -122,6 +123,22 @@ try {
   }
   const foreign = requests.filter((r) => !r.startsWith(url) && !r.startsWith('blob:') && !r.startsWith('data:'));
   if (foreign.length) fail(`requests outside the page's own files: ${foreign.join(', ')}`);
+
+  // Cancel ends the run (its worker) and says that nothing was written.
+  {
+    const page = await browser.newPage();
+    await page.goto(`${url}#flagset=${encodeURIComponent('/seed cancel/ /random_hitboxes/')}`);
+    await page.waitForSelector('#flag-rows label');
+    await (await page.$('#disc')).uploadFile(join(work, 'shipped', 'melee.iso'));
+    await (await page.$('#folder')).uploadFile(join(work, 'shipped'));
+    await page.click('#randomize');
+    await page.click('#cancel');
+    await page.waitForSelector('#setup:not([hidden])');
+    const shown = await page.$eval('#refusal', (p) => p.textContent);
+    const result = await page.$eval('#result', (r) => r.hidden);
+    if (shown !== 'Cancelled; nothing was written.' || !result) fail(`cancel: the page shows "${shown}"`);
+    await page.close();
+  }
 
   // With a folder whose kit was made from the disc, the rows it cannot run are greyed with the
   // command line's reason for refusing them.
