@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev clang-format emscripten
   lintian desktop-file-utils appstream xvfb debootstrap
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql openssl
+  dpkg-dev
 )
 
 missing=()

@@ -26,9 +26,9 @@
 #include "flagset/flag_listing.hpp"
 #include "flagset/flagset_commands.hpp"
 #include "flagset/flagset_file.hpp"
-#include "flagset/flagset_text.hpp"
 #include "platform/run_memory.hpp"
 #include "progress_line.hpp"
+#include "run/flagset_request.hpp"
 #include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
 #include "run/image_explanation.hpp"
@@ -155,34 +155,6 @@ int print_listing(const std::function<std::string()>& make) {
     } catch (const pebble::Error& error) {
         return fail(error.what());
     }
-}
-
-// The seed and command string the window would build from the flagset text, read through the
-// catalogues in Data/. A drawn seed goes into the text as the window writes it, so the text
-// repeats the game.
-void apply_flagset(const std::string& text, const std::optional<std::string>& drawn_seed,
-                   pebble::GenerationRequest& request) {
-    const pebble::FlagCatalogues catalogues = pebble::FlagCatalogues::read();
-    // The window would drop what it cannot take; a run that silently did the same would not be
-    // the game the text describes.
-    if (const auto untaken = pebble::untaken_text(text, catalogues.item_names())) throw pebble::Error(*untaken);
-    const pebble::FlagsetCommands built = pebble::flagset_commands(text, catalogues);
-    if (drawn_seed) {
-        if (built.seed) {
-            throw pebble::Error("the flagset text names its seed (/seed " + pebble::printable(*built.seed) +
-                                "/) and --random-seed asks for a new one; leave out one of them");
-        }
-        request.seed = *drawn_seed;
-        request.flagset = "/seed " + *drawn_seed + "/ " + text;
-    } else {
-        if (!built.seed || built.seed->empty()) {
-            throw pebble::Error(
-                "the flagset text names no seed; add one as /seed TEXT/, or draw one with --random-seed");
-        }
-        request.seed = *built.seed;
-        request.flagset = text;
-    }
-    request.commands = built.commands;
 }
 
 void print_made_kit(const pebble::MadeKit& made, const std::filesystem::path& shown_folder) {
@@ -372,7 +344,7 @@ int main(int argc, char** argv) {
             flagset = pebble::read_flagset_file(flagset_file);
             request.flagset_file = flagset_file;
         }
-        if (from_flagset) apply_flagset(flagset, drawn_seed, request);
+        if (from_flagset) pebble::apply_flagset(flagset, drawn_seed, request);
         if (request.build_code.empty()) request.output = pebble::output_for_seed(request.output, request.seed);
         pebble::GenerationRun run(pebble::plan_run(request, pebble::read_game_kit(), messages), messages,
                                   pebble::RunProgress(sink, &interrupted));

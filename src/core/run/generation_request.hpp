@@ -8,6 +8,8 @@
 
 namespace pebble {
 
+class ImageSink;
+
 // What one generation is asked to do.
 struct GenerationRequest {
     std::string commands;
@@ -31,6 +33,10 @@ struct GenerationRequest {
     // Where build-code mode writes output.iso and seeds/: the folder the player started in when
     // the program went to its own folder; empty for the working folder.
     std::filesystem::path build_folder;
+    // Not null: the finished image goes to it as its pieces instead of into the output file (a
+    // browser assembles its download from them); the log and the page are written as always. Not
+    // with a build code, whose patch is made from the written image.
+    ImageSink* image_sink = nullptr;
 };
 
 // A file a finished run wrote.

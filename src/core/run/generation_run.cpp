@@ -6,6 +6,7 @@
 #include "disc/banner.hpp"
 #include "disc/delta_patch.hpp"
 #include "disc/disc_capacity.hpp"
+#include "disc/image_sink.hpp"
 #include "disc/source_check.hpp"
 #include "disc/source_fingerprint.hpp"
 #include "engine/application.hpp"
@@ -121,7 +122,10 @@ void RunSteps::check_installed_kit() {
 
 // Last of the opening steps: everything the opened image can refuse is refused before the
 // output file exists.
-void RunSteps::open_output() { output_->open_image(plan_.request.copy_method); }
+void RunSteps::open_output() {
+    output_->open_partials();
+    if (!plan_.request.image_sink) output_->open_image(plan_.request.copy_method);
+}
 
 // The colour targets are checked against the files as the colour step will see them: the
 // replacement files for the names that are replaced before it, the source's files otherwise.
@@ -278,9 +282,15 @@ void RunSteps::build_image() {
     }
     progress_.step(RunStage::writing, 0.0);
     SourceFingerprint fingerprint(model_.disc->source());
-    output_->image().write(
-        model_.disc->layout(), model_.disc->source(),
-        [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); }, &fingerprint);
+    if (plan_.request.image_sink) {
+        // Nothing passes through memory here: the fingerprint reads the whole source itself.
+        send_pieces(model_.disc->layout(), model_.disc->source(), *plan_.request.image_sink);
+    } else {
+        output_->image().write(
+            model_.disc->layout(), model_.disc->source(),
+            [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); },
+            &fingerprint);
+    }
     seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, record_.seed_hash_inputs(fingerprint.finish(), plan_));
     if (plan_.request.log) write_log();
     if (plan_.request.report) write_report();

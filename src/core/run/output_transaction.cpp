@@ -8,8 +8,10 @@ OutputTransaction::OutputTransaction(std::filesystem::path output, bool log, boo
                                      const std::function<void()>& waiting, const StopCheck& stop)
     : output_(std::move(output)), log_wanted_(log), report_wanted_(report), lock_(output_, waiting, stop) {}
 
+void OutputTransaction::open_partials() { partials_ = std::make_shared<PartialFolder>(output_, "the output image"); }
+
 OutputFile& OutputTransaction::open_image(CopyMethod method) {
-    partials_ = std::make_shared<PartialFolder>(output_, "the output image");
+    if (!partials_) open_partials();
     image_ = std::make_unique<OutputFile>(output_, method, partials_);
     return *image_;
 }
@@ -26,7 +28,7 @@ std::optional<std::string> OutputTransaction::commit() {
     // In this order, so that what stands at the output's name after any run is one run's image,
     // log and page; the partial folder goes with the last of them.
     const EarlierOutputSet earlier(output_, log_wanted_, report_wanted_);
-    image_->commit();
+    if (image_) image_->commit();
     if (log_) log_->commit();
     if (page_) page_->commit();
     earlier.remove_unwritten();

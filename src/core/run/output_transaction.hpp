@@ -29,7 +29,10 @@ public:
     OutputTransaction(const OutputTransaction&) = delete;
     OutputTransaction& operator=(const OutputTransaction&) = delete;
 
-    // Makes the partial folder and the image's partial file in it; before the first byte is written.
+    // Makes the partial folder the run's files are written in; before the first byte is written.
+    void open_partials();
+    // The image's partial file in that folder (made first when missing); a run whose image goes
+    // elsewhere opens none.
     OutputFile& open_image(CopyMethod method);
     OutputFile& image() { return *image_; }
     // The folder the log and the page are written in until they take their places.

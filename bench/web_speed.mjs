@@ -1,0 +1,63 @@
+// The page's run in headless chromium: the time from Randomize to the download being ready and
+// the peak memory of the browser's processes above what they held before the run (the worker's
+// share with the rest of the renderer; the Blob's pieces are slices, not copies).
+// usage: node web_speed.mjs SITE FOLDER FLAGSET  (prints "seconds peak_mib")
+import { readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import puppeteer from '../tests/web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
+import { serveFolder } from '../tests/web/static_server.mjs';
+
+const [site, folder, flagset] = process.argv.slice(2);
+
+// The resident memory of `pid` and every process below it, in bytes.
+function treeResident(pid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const parent = Number(readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {}
+  }
+  let total = 0;
+  const visit = (p) => {
+    try {
+      const pages = Number(readFileSync(`/proc/${p}/statm`, 'utf8').split(' ')[1]);
+      total += pages * 4096;
+    } catch {}
+    for (const c of children.get(p) || []) visit(c);
+  };
+  visit(pid);
+  return total;
+}
+
+const server = await serveFolder(site);
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+try {
+  const page = await browser.newPage();
+  await page.goto(`http://127.0.0.1:${server.address().port}/#flagset=${encodeURIComponent(flagset)}`);
+  await page.waitForSelector('#flag-rows label');
+  await (await page.$('#disc')).uploadFile(join(folder, 'melee.iso'));
+  await (await page.$('#folder')).uploadFile(folder);
+  const pid = browser.process().pid;
+  const before = treeResident(pid);
+  let peak = before;
+  const sampler = setInterval(() => {
+    peak = Math.max(peak, treeResident(pid));
+  }, 50);
+  const start = performance.now();
+  await page.click('#randomize');
+  await page.waitForFunction(() => !document.getElementById('result').hidden || !document.getElementById('refusal').hidden, {
+    timeout: 0,
+    polling: 50,
+  });
+  const seconds = (performance.now() - start) / 1000;
+  clearInterval(sampler);
+  const refusal = await page.$eval('#refusal', (p) => (p.hidden ? null : p.textContent));
+  if (refusal) throw new Error(refusal);
+  console.log(`${seconds.toFixed(2)} ${((peak - before) / 2 ** 20).toFixed(0)}`);
+} finally {
+  await browser.close();
+  server.close();
+}

@@ -1,0 +1,49 @@
+// The page: one screen at a time (setup, running, result); each run in a fresh worker.
+import { showSetup, showRefusal } from './screens/setup.js';
+import { showMessage, showProgress, showRunning } from './screens/running.js';
+import { showResult } from './screens/result.js';
+
+const kScreens = ['setup', 'running', 'result'];
+const show = (screen) => {
+  for (const id of kScreens) document.getElementById(id).hidden = id !== screen;
+};
+
+// The command line's words for the request: the flagset form, with the files asked for.
+function runArguments(request) {
+  const before = [];
+  if (request.log) before.push('--log');
+  if (request.report) before.push('--report');
+  before.push('--flagset', request.flagset);
+  return { before, after: [] };
+}
+
+function run(request) {
+  const worker = new Worker('worker.js', { type: 'module' });
+  let seedHash = '';
+  const back = (refusal) => {
+    worker.terminate();
+    show('setup');
+    showRefusal(refusal);
+  };
+  showRunning(() => back('Cancelled; nothing was written.'));
+  show('running');
+  worker.onmessage = ({ data }) => {
+    if (data.progress) showProgress(data.progress);
+    if (data.line !== undefined) {
+      if (data.line.startsWith('Seed hash: ')) seedHash = data.line.slice('Seed hash: '.length);
+      showMessage(data.line);
+    }
+    if (data.failed !== undefined) back(data.failed);
+    if (data.done) {
+      worker.terminate();
+      showResult({ seedHash, flagset: request.flagset, files: data.done }, () => show('setup'));
+      show('result');
+    }
+  };
+  worker.onerror = (event) => back(`The run stopped: ${event.message}`);
+  const { disc, folderFiles, customFlags, makeKit } = request;
+  worker.postMessage({ disc, folderFiles, customFlags, makeKit, args: runArguments(request) });
+}
+
+await showSetup(run);
+show('setup');
