@@ -13,7 +13,7 @@
 
 namespace pebble {
 
-void check_command(const Flag& flag) {
+void check_command(const Command& flag) {
     const DispatchRow& row = dispatch_row(flag);
     if (row.needs_second_key_phrase && flag.key_phrases.size() < 2) {
         throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) + ") needs a second key phrase");
@@ -22,7 +22,7 @@ void check_command(const Flag& flag) {
 }
 
 void check_commands(const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) {
+    for (const Command& flag : flagset.flags) {
         with_context(flag.quoted(), [&] {
             check_words(flag);
             check_command(flag);
@@ -36,7 +36,7 @@ void activate_flags(const Flagset& flagset, CommandTargets& targets,
     determine_power_ratings(targets.events.all_hitboxes);
     SelectionCache selections;
     std::size_t done = 0;
-    for (const Flag& flag : flagset.flags) {
+    for (const Command& flag : flagset.flags) {
         const std::optional<CommandReach> reach = with_context(flag.quoted(), [&]() -> std::optional<CommandReach> {
             check_command(flag);
             const DispatchRow& row = dispatch_row(flag);

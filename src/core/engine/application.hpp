@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "engine/command.hpp"
 #include "engine/command_targets.hpp"
-#include "engine/flag.hpp"
 
 namespace pebble {
 
@@ -12,7 +12,7 @@ namespace pebble {
 // the command lacks, a common constant that does not exist, numbers no change can use
 // (value_check.hpp), and rows whose targets this build does not have yet. Error without the
 // command's name (callers add it).
-void check_command(const Flag& flag);
+void check_command(const Command& flag);
 // check_words (word_check.hpp) and check_command for every command; the Error quotes the command.
 void check_commands(const Flagset& flagset);
 

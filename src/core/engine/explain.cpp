@@ -21,7 +21,7 @@ std::string joined(const List& list, Show show) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string parameters_line(const Flag& flag) {
+std::string parameters_line(const Command& flag) {
     if (flag.parameters.empty()) return "none";
     std::string text = joined(flag.parameters, [](const Number& number) { return number.text(); });
     if (!flag.separator) return text;
@@ -32,7 +32,7 @@ std::string parameters_line(const Flag& flag) {
     return text;
 }
 
-std::string conditions_line(const Flag& flag) {
+std::string conditions_line(const Command& flag) {
     const auto numbers = [](const std::vector<std::int64_t>& list) {
         return joined(list, [](std::int64_t number) { return std::to_string(number); });
     };
@@ -47,7 +47,7 @@ std::string conditions_line(const Flag& flag) {
     return text.empty() ? "none" : text;
 }
 
-std::string selection_lines(const Flag& flag, const LoadedRecords& image) {
+std::string selection_lines(const Command& flag, const LoadedRecords& image) {
     const std::optional<CommandReach> reach = command_reach(flag, image.fighters, image.events);
     if (!reach) return "";
     const std::optional<std::string> why = why_nothing_selected(flag, *reach);
@@ -66,7 +66,7 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit, cons
     std::size_t number = 0;
     // Gecko codes take their room in command order, as in a run on the supported image.
     GeckoLayout gecko_layout(kSupportedExecutableSize);
-    for (const Flag& flag : flagset.flags) {
+    for (const Command& flag : flagset.flags) {
         std::string& text = explanation.text;
         text += std::to_string(++number) + ". |" + flag.written + "|\n";
         text += "   key phrases: " + joined(flag.key_phrases, quoted) + "\n";

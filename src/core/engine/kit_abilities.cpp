@@ -18,7 +18,7 @@ std::string GameKit::lacking_text(KitAbility ability) const {
     return kit + "; " + std::string(kit_ability_row(ability).lacking);
 }
 
-std::optional<std::string> kit_refusal(const GameKit& kit, const Flag& flag) {
+std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag) {
     const Action action = dispatch_row(flag).action;
     for (const KitAbility ability : kit.lacking) {
         if (kit_ability_row(ability).needed_by == action) return kit.lacking_text(ability);
@@ -29,7 +29,7 @@ std::optional<std::string> kit_refusal(const GameKit& kit, const Flag& flag) {
 namespace {
 
 std::optional<std::string> first_refusal(const GameKit& kit, const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) {
+    for (const Command& flag : flagset.flags) {
         if (const auto why = kit_refusal(kit, flag)) return flag.quoted() + ": " + *why;
     }
     return std::nullopt;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/command.hpp"
 #include "engine/dispatch.hpp"
-#include "engine/flag.hpp"
 
 namespace pebble {
 
@@ -40,7 +40,7 @@ struct GameKit {
 };
 
 // Why this kit cannot run the command, or nothing when it can.
-std::optional<std::string> kit_refusal(const GameKit& kit, const Flag& flag);
+std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag);
 // The first command of the flagset that the kit cannot run: an Error quoting it and saying why.
 void check_kit_abilities(const GameKit& kit, const Flagset& flagset);
 // For a command string (a flag of the window, a flagset): the first of its commands, expansions

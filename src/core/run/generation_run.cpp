@@ -196,7 +196,7 @@ void GenerationRun::parse_commands() {
     // What the description says is refused before the output exists; the executable may refuse
     // more once the image is open.
     check_kit_abilities(read_game_kit(), flags_);
-    for (const Flag& flag : flags_.flags) {
+    for (const Command& flag : flags_.flags) {
         if (flag.from_item) continue;
         for (const std::string& warning : number_warnings(flag)) warn_input(messages_, request_.strict, warning);
     }

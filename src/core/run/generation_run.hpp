@@ -12,7 +12,7 @@
 #include "colors/color_state.hpp"
 #include "disc/disc_image.hpp"
 #include "disc/output_file.hpp"
-#include "engine/flag.hpp"
+#include "engine/command.hpp"
 #include "events/event_registry.hpp"
 #include "fighters/fighter.hpp"
 #include "flagset/game_share.hpp"
