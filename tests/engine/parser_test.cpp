@@ -18,7 +18,7 @@ using test::thrown_message;
 
 // A parsed command in one line, so a table row states everything the parser decided:
 // "kp=hitbox,damage p=1,4 sep pct >6 <5 !0,8 =3 %10 $4,10".
-std::string summary(const Flag& flag) {
+std::string summary(const Command& flag) {
     std::string text = "kp=";
     for (std::size_t i = 0; i < flag.key_phrases.size(); ++i) text += (i ? "," : "") + flag.key_phrases[i];
     if (!flag.parameters.empty()) {
@@ -44,7 +44,7 @@ std::string summary(const Flag& flag) {
 
 std::vector<std::string> summaries(std::string_view commands) {
     std::vector<std::string> lines;
-    for (const Flag& flag : parse_flags(commands).flags) lines.push_back(summary(flag));
+    for (const Command& flag : parse_flags(commands).flags) lines.push_back(summary(flag));
     return lines;
 }
 
@@ -74,7 +74,7 @@ TEST(Parser, WorkedExamples) {
 }
 
 TEST(Parser, ParametersKeepTheirKind) {
-    const Flag flag = parse_flags("|x 2.0:-3:+4:.5:7.:1.5e2:-9223372036854775808|").flags.at(0);
+    const Command flag = parse_flags("|x 2.0:-3:+4:.5:7.:1.5e2:-9223372036854775808|").flags.at(0);
     std::vector<bool> real;
     for (const Number& number : flag.parameters) real.push_back(number.is_real());
     EXPECT_EQ(real, (std::vector<bool>{true, false, false, true, true, true, false}));
@@ -197,7 +197,7 @@ TEST(Parser, WarnsOfTextThatVanishesUnseen) {
         EXPECT_EQ(warnings, c.warnings);
         if (!c.parsed) continue;
         std::string joined;
-        for (const Flag& flag : flagset.flags) joined += (joined.empty() ? "" : "|") + summary(flag);
+        for (const Command& flag : flagset.flags) joined += (joined.empty() ? "" : "|") + summary(flag);
         EXPECT_EQ(joined, c.parsed);
     }
 }
@@ -251,7 +251,7 @@ TEST(Expansions, ListsHaveTheirCommandsInOrder) {
 }
 
 TEST(Expansions, ExclusionLists) {
-    const Flag sfx = parse_flags("/random_sfx/").flags.at(1);
+    const Command sfx = parse_flags("/random_sfx/").flags.at(1);
     EXPECT_EQ(summary(sfx).substr(0, 28), "kp=hitbox,sfx p=0,77 sep $4,");
     std::vector<std::int64_t> sounds;
     for (std::int64_t value = 0; value <= 77; ++value) {
@@ -262,7 +262,7 @@ TEST(Expansions, ExclusionLists) {
                                                  39, 40, 42, 43, 44, 65, 66, 67, 68, 69, 70, 71, 72, 74, 76, 77}));
     const Flagset turnips = parse_flags("/chaos_turnips/");
     for (std::size_t i = 4; i < 7; ++i) {
-        const Flag& item = turnips.flags.at(i);
+        const Command& item = turnips.flags.at(i);
         EXPECT_EQ(item.key_phrases, std::vector<std::string>{"vegetableitem" + std::to_string(i - 3) + "id"});
         ASSERT_EQ(item.excepts.size(), 116u);
         EXPECT_EQ(item.excepts.front(), 39);

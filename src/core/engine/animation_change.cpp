@@ -11,7 +11,7 @@
 
 namespace pebble {
 
-void check_animation_numbers(const Flag& flag) {
+void check_animation_numbers(const Command& flag) {
     if (flag.parameters.empty()) throw Error("an animation command needs a number (the speed multiplier)");
     // The multiplier goes into the game as a single-precision float: a bound that overflows it, or
     // that it would round to 0, cannot be stored.
@@ -24,7 +24,7 @@ void check_animation_numbers(const Flag& flag) {
     }
 }
 
-CommandReach animation_change(const Flag& flag, std::vector<Fighter>& fighters, Random& random) {
+CommandReach animation_change(const Command& flag, std::vector<Fighter>& fighters, Random& random) {
     check_animation_numbers(flag);
     const std::vector<std::string> tags = animation_tags(flag);
     CommandReach reach;

@@ -13,7 +13,7 @@
 
 namespace pebble {
 
-void check_command(const Flag& flag) {
+void check_command(const Command& flag) {
     const DispatchRow& row = dispatch_row(flag);
     if (row.needs_second_key_phrase && flag.key_phrases.size() < 2) {
         throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) + ") needs a second key phrase");

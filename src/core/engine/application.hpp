@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "engine/command.hpp"
 #include "engine/command_targets.hpp"
-#include "engine/flag.hpp"
 
 namespace pebble {
 

@@ -13,7 +13,7 @@ nlohmann::json optional_number(const std::optional<std::int64_t>& value) {
 }
 
 // What the engine reads of a command; `written` and `text` keep its spelling and are left out.
-nlohmann::json command_json(const Flag& flag) {
+nlohmann::json command_json(const Command& flag) {
     nlohmann::json parameters = nlohmann::json::array();
     for (const Number& parameter : flag.parameters) parameters.push_back(parameter.text());
     return {flag.key_phrases,
@@ -31,11 +31,11 @@ nlohmann::json command_json(const Flag& flag) {
 
 }  // namespace
 
-std::string canonical_command(const Flag& flag) { return command_json(flag).dump(); }
+std::string canonical_command(const Command& flag) { return command_json(flag).dump(); }
 
 std::string canonical_commands(const Flagset& flagset) {
     nlohmann::json commands = nlohmann::json::array();
-    for (const Flag& flag : flagset.flags) commands.push_back(command_json(flag));
+    for (const Command& flag : flagset.flags) commands.push_back(command_json(flag));
     return commands.dump();
 }
 

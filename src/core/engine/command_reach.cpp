@@ -34,7 +34,7 @@ bool animates(const Subaction& subaction, const std::vector<std::string>& tags) 
     return compare_tags(subaction.tags, tags) && subaction.subroutine_events.empty() && subaction.goto_events.empty();
 }
 
-std::optional<CommandReach> command_reach(const Flag& flag, std::vector<Fighter>& fighters,
+std::optional<CommandReach> command_reach(const Command& flag, std::vector<Fighter>& fighters,
                                           const EventRegistry& events) {
     return dispatch_row(flag).reach(flag, fighters, events);
 }
@@ -52,16 +52,16 @@ std::string reach_text(const CommandReach& reach) {
     return reach.fighters > 0 ? counted(reach.fighters, "fighter", "fighters") + ": " + parts : parts;
 }
 
-std::optional<std::string> why_nothing_selected(const Flag& flag, const CommandReach& reach) {
+std::optional<std::string> why_nothing_selected(const Command& flag, const CommandReach& reach) {
     if (!reach.empty()) return std::nullopt;
     return dispatch_row(flag).why_nothing(flag);
 }
 
-std::string changes_nothing(const Flag& flag, const std::string& why) {
+std::string changes_nothing(const Command& flag, const std::string& why) {
     return flag.quoted() + " changes nothing in this image: " + why;
 }
 
-std::optional<std::string> wrapped_values(const Flag& flag, const CommandReach& reach) {
+std::optional<std::string> wrapped_values(const Command& flag, const CommandReach& reach) {
     if (reach.wrapped == 0) return std::nullopt;
     const bits::Field& field = *reach.wrapped_field;
     return flag.quoted() + " computes " + counted(reach.wrapped, "value", "values") + " that the field " +

@@ -10,7 +10,7 @@
 
 namespace pebble {
 
-void common_change(const Flag& flag, PlCo& common, Random& random) {
+void common_change(const Command& flag, PlCo& common, Random& random) {
     const std::string name = common_constant_name(flag);
     const std::optional<CommonConstant> constant = find_common_constant(name);
     if (!constant) throw Error("there is no common constant named \"" + name + "\"");

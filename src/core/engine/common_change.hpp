@@ -1,12 +1,12 @@
 #pragma once
 
 #include "archive/pl_common.hpp"
-#include "engine/flag.hpp"
+#include "engine/command.hpp"
 #include "util/random.hpp"
 
 namespace pebble {
 
 // A command on a common constant: no special instructions apply.
-void common_change(const Flag& flag, PlCo& common, Random& random);
+void common_change(const Command& flag, PlCo& common, Random& random);
 
 }  // namespace pebble

@@ -41,28 +41,28 @@ std::string tags_text(const std::vector<std::string>& tags) {
 }
 
 // Parts that rows share.
-void nothing_to_check(const Flag&) {}
-std::string row_target(const Flag& flag) { return std::string(dispatch_row(flag).target); }
-std::optional<CommandReach> always_acts(const Flag&, std::vector<Fighter>&, const EventRegistry&) {
+void nothing_to_check(const Command&) {}
+std::string row_target(const Command& flag) { return std::string(dispatch_row(flag).target); }
+std::optional<CommandReach> always_acts(const Command&, std::vector<Fighter>&, const EventRegistry&) {
     return std::nullopt;
 }
-std::optional<std::string> no_reason(const Flag&) { return std::nullopt; }
+std::optional<std::string> no_reason(const Command&) { return std::nullopt; }
 
 // Hitbox normalization.
-std::optional<CommandReach> apply_normalize(const Flag&, CommandTargets& targets, SelectionCache&) {
+std::optional<CommandReach> apply_normalize(const Command&, CommandTargets& targets, SelectionCache&) {
     normalize_hitboxes(targets.fighters);
     return std::nullopt;
 }
 
 // Animation speed.
-std::optional<CommandReach> apply_animation(const Flag& flag, CommandTargets& targets, SelectionCache&) {
+std::optional<CommandReach> apply_animation(const Command& flag, CommandTargets& targets, SelectionCache&) {
     return animation_change(flag, targets.fighters, targets.random);
 }
-std::string animation_acts_on(const Flag& flag) {
+std::string animation_acts_on(const Command& flag) {
     return "the animation speed of every fighter's subactions with " + tags_text(animation_tags(flag)) +
            " and no subroutine or goto events";
 }
-std::optional<CommandReach> animation_reach(const Flag& flag, std::vector<Fighter>& fighters, const EventRegistry&) {
+std::optional<CommandReach> animation_reach(const Command& flag, std::vector<Fighter>& fighters, const EventRegistry&) {
     CommandReach reach;
     const std::vector<std::string> tags = animation_tags(flag);
     for (const Fighter& fighter : fighters) {
@@ -74,15 +74,15 @@ std::optional<CommandReach> animation_reach(const Flag& flag, std::vector<Fighte
     }
     return reach;
 }
-std::optional<std::string> why_no_animation(const Flag& flag) {
+std::optional<std::string> why_no_animation(const Command& flag) {
     const std::vector<std::string> tags = animation_tags(flag);
     return "no subaction without subroutine or goto events has " +
            (tags.empty() ? std::string("any tags") : "the tags " + quoted_list(tags));
 }
 
 // Gecko codes.
-void check_gecko(const Flag& flag) { check_gecko_code(flag.key_phrases[1], std::nullopt); }
-std::optional<CommandReach> apply_gecko(const Flag& flag, CommandTargets& targets, SelectionCache&) {
+void check_gecko(const Command& flag) { check_gecko_code(flag.key_phrases[1], std::nullopt); }
+std::optional<CommandReach> apply_gecko(const Command& flag, CommandTargets& targets, SelectionCache&) {
     if (!targets.disc || !targets.free_space) throw Error("there is no executable to patch");
     WrittenGeckoCode written = activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space);
     if (targets.gecko_codes) targets.gecko_codes->push_back(std::move(written));
@@ -90,7 +90,7 @@ std::optional<CommandReach> apply_gecko(const Flag& flag, CommandTargets& target
 }
 
 // Common constants.
-void check_common(const Flag& flag) {
+void check_common(const Command& flag) {
     const std::string name = common_constant_name(flag);
     const std::optional<CommonConstant> constant = find_common_constant(name);
     if (!constant) {
@@ -99,40 +99,40 @@ void check_common(const Flag& flag) {
     }
     check_common_values(flag, *constant);
 }
-std::optional<CommandReach> apply_common(const Flag& flag, CommandTargets& targets, SelectionCache&) {
+std::optional<CommandReach> apply_common(const Command& flag, CommandTargets& targets, SelectionCache&) {
     common_change(flag, targets.common, targets.random);
     return std::nullopt;
 }
-std::string common_acts_on(const Flag& flag) { return "the common constant " + common_constant_name(flag); }
+std::string common_acts_on(const Command& flag) { return "the common constant " + common_constant_name(flag); }
 
 // Hitbox exclusion.
-std::optional<CommandReach> apply_exclude(const Flag& flag, CommandTargets& targets, SelectionCache&) {
+std::optional<CommandReach> apply_exclude(const Command& flag, CommandTargets& targets, SelectionCache&) {
     CommandReach excluded;
     excluded.hitboxes = exclude_hitboxes(targets.events.all_hitboxes, flag.key_phrases[1]);
     return excluded;
 }
-std::optional<CommandReach> exclude_reach(const Flag& flag, std::vector<Fighter>&, const EventRegistry& events) {
+std::optional<CommandReach> exclude_reach(const Command& flag, std::vector<Fighter>&, const EventRegistry& events) {
     CommandReach reach;
     reach.hitboxes = static_cast<std::size_t>(
         std::count_if(events.all_hitboxes.begin(), events.all_hitboxes.end(),
                       [&](const auto& hitbox) { return hitbox->check_tags(flag.key_phrases[1]); }));
     return reach;
 }
-std::optional<std::string> why_no_exclusion(const Flag& flag) {
+std::optional<std::string> why_no_exclusion(const Command& flag) {
     return "no hitbox has a tag inside " + quoted(flag.key_phrases[1]);
 }
 
 // The shuffles and effect randomizers (effects.hpp).
-void check_effect_chances(const Flag& flag) {
+void check_effect_chances(const Command& flag) {
     for (const EffectRow* effect : effects_of(flag)) {
         if (flag.parameters.empty()) throw Error(std::string(effect->name) + " needs a number (its chance)");
     }
 }
-std::optional<CommandReach> apply_effects(const Flag& flag, CommandTargets& targets, SelectionCache&) {
+std::optional<CommandReach> apply_effects(const Command& flag, CommandTargets& targets, SelectionCache&) {
     for (const EffectRow* effect : effects_of(flag)) effect->run(flag.parameters[0].as_double(), targets);
     return std::nullopt;
 }
-std::string effects_acts_on(const Flag& flag) {
+std::string effects_acts_on(const Command& flag) {
     if (flag.key_phrases.size() < 2) return row_target(flag);
     const std::vector<const EffectRow*> effects = effects_of(flag);
     if (effects.empty()) return "nothing (no shuffle or randomizer matches " + quoted(flag.key_phrases[1]) + ")";
@@ -142,7 +142,7 @@ std::string effects_acts_on(const Flag& flag) {
 }
 
 // Fighters' hitboxes, throws and attributes.
-std::string fighter_acts_on(const Flag& flag, const std::string& who) {
+std::string fighter_acts_on(const Command& flag, const std::string& who) {
     const std::string& property = flag.key_phrases[flag.property_index];
     const std::string tags = tags_text(get_tag_keys(flag));
     if (bits::find_field(HITBOX_FIELDS, property) || bits::find_field(THROW_FIELDS, property)) {
@@ -152,20 +152,20 @@ std::string fighter_acts_on(const Flag& flag, const std::string& who) {
     return who + ": attributes with " + tags + " change their value; " + quoted(property) +
            " is no field of a hitbox or throw, so a hitbox or throw with those tags is refused";
 }
-std::string one_fighter_name(const Flag& flag) {
+std::string one_fighter_name(const Command& flag) {
     return std::string(roster_fighter(flag.key_phrases.front()).value_or("no fighter"));
 }
 
 // A command that names a hitbox or a throw but a property neither has: its property word was
 // taken as one more tag, so the command asks for records no kind can be.
-bool names_a_missing_field(const Flag& flag, const std::vector<std::string>& tags) {
+bool names_a_missing_field(const Command& flag, const std::vector<std::string>& tags) {
     const std::string& property = flag.key_phrases[flag.property_index];
     const bool record_kind = std::any_of(tags.begin(), tags.end(), [](const std::string& tag) {
         return tag == model_tags::kHitbox || tag == model_tags::kThrow || tag == model_tags::kProjectile;
     });
     return record_kind && !bits::find_field(HITBOX_FIELDS, property) && !bits::find_field(THROW_FIELDS, property);
 }
-std::string why_no_fighter_records(const Flag& flag, const std::string& whose) {
+std::string why_no_fighter_records(const Command& flag, const std::string& whose) {
     const std::vector<std::string> tags = get_tag_keys(flag);
     if (names_a_missing_field(flag, tags)) {
         return "no hitbox or throw has a field " + quoted(flag.key_phrases[flag.property_index]);
@@ -174,37 +174,39 @@ std::string why_no_fighter_records(const Flag& flag, const std::string& whose) {
 }
 
 // Every fighter.
-std::optional<CommandReach> apply_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections) {
+std::optional<CommandReach> apply_every_fighter(const Command& flag, CommandTargets& targets,
+                                                SelectionCache& selections) {
     return apply_changes_to_every_fighter(flag, targets, selections);
 }
-std::string every_fighter_acts_on(const Flag& flag) { return fighter_acts_on(flag, "every fighter"); }
-std::optional<CommandReach> every_fighter_reach(const Flag& flag, std::vector<Fighter>& fighters,
+std::string every_fighter_acts_on(const Command& flag) { return fighter_acts_on(flag, "every fighter"); }
+std::optional<CommandReach> every_fighter_reach(const Command& flag, std::vector<Fighter>& fighters,
                                                 const EventRegistry&) {
     CommandReach reach;
     const std::vector<std::string> tags = get_tag_keys(flag);
     for (Fighter& fighter : fighters) reach.add(select_records(fighter, tags, TagVocabulary(fighter)));
     return reach;
 }
-std::optional<std::string> why_no_record(const Flag& flag) { return why_no_fighter_records(flag, ""); }
+std::optional<std::string> why_no_record(const Command& flag) { return why_no_fighter_records(flag, ""); }
 
 // One fighter, named by the first key phrase.
-std::optional<CommandReach> apply_one_fighter(const Flag& flag, CommandTargets& targets, SelectionCache&) {
+std::optional<CommandReach> apply_one_fighter(const Command& flag, CommandTargets& targets, SelectionCache&) {
     Fighter* fighter = get_fighter(flag.key_phrases.front(), targets.fighters);
     if (!fighter) throw Error("no loaded fighter matches " + quoted(flag.key_phrases.front()));
     return apply_changes(*fighter, flag, targets);
 }
-std::string one_fighter_acts_on(const Flag& flag) {
+std::string one_fighter_acts_on(const Command& flag) {
     return fighter_acts_on(flag,
                            one_fighter_name(flag) + " (first key phrase " + quoted(flag.key_phrases.front()) + ")");
 }
-std::optional<CommandReach> one_fighter_reach(const Flag& flag, std::vector<Fighter>& fighters, const EventRegistry&) {
+std::optional<CommandReach> one_fighter_reach(const Command& flag, std::vector<Fighter>& fighters,
+                                              const EventRegistry&) {
     CommandReach reach;
     if (Fighter* fighter = get_fighter(flag.key_phrases.front(), fighters)) {
         reach.add(select_records(*fighter, get_tag_keys(flag), TagVocabulary(*fighter)));
     }
     return reach;
 }
-std::optional<std::string> why_no_record_of_fighter(const Flag& flag) {
+std::optional<std::string> why_no_record_of_fighter(const Command& flag) {
     return why_no_fighter_records(flag, " of " + one_fighter_name(flag));
 }
 
@@ -245,7 +247,7 @@ bool row_fits(const DispatchRow& row, std::string_view first) {
 
 constinit const std::span<const DispatchRow> DISPATCH = kDispatchRows;
 
-const DispatchRow& dispatch_row(const Flag& flag) {
+const DispatchRow& dispatch_row(const Command& flag) {
     const std::string_view first = flag.key_phrases.front();
     for (const DispatchRow& row : DISPATCH)
         if (row_fits(row, first)) return row;

@@ -35,7 +35,7 @@ constexpr EffectRow kEffectRows[] = {
     {Action::random, "gfx", ThirdKeyPhrase::any, "the graphic randomizer", run_graphic_randomizer},
 };
 
-bool effect_fits(const EffectRow& effect, const Flag& flag) {
+bool effect_fits(const EffectRow& effect, const Command& flag) {
     if (!contains(flag.key_phrases.at(1), effect.second_contains)) return false;
     const bool has_third = flag.key_phrases.size() >= 3;
     switch (effect.third) {
@@ -50,7 +50,7 @@ bool effect_fits(const EffectRow& effect, const Flag& flag) {
 
 constinit const std::span<const EffectRow> EFFECTS = kEffectRows;
 
-std::vector<const EffectRow*> effects_of(const Flag& flag) {
+std::vector<const EffectRow*> effects_of(const Command& flag) {
     std::vector<const EffectRow*> effects;
     const Action action = dispatch_row(flag).action;
     for (const EffectRow& effect : EFFECTS)

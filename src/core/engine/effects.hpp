@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/command.hpp"
 #include "engine/dispatch.hpp"
-#include "engine/flag.hpp"
 
 namespace pebble {
 
@@ -26,6 +26,6 @@ struct EffectRow {
 extern const std::span<const EffectRow> EFFECTS;
 
 // The rows of EFFECTS that a shuffle or random command runs, in order (needs a second key phrase).
-std::vector<const EffectRow*> effects_of(const Flag& flag);
+std::vector<const EffectRow*> effects_of(const Command& flag);
 
 }  // namespace pebble

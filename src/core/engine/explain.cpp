@@ -23,7 +23,7 @@ std::string joined(const List& list, Show show) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string parameters_line(const Flag& flag) {
+std::string parameters_line(const Command& flag) {
     if (flag.parameters.empty()) return "none";
     std::string text = joined(flag.parameters, [](const Number& number) { return number.text(); });
     if (!flag.separator) return text;
@@ -34,7 +34,7 @@ std::string parameters_line(const Flag& flag) {
     return text;
 }
 
-std::string conditions_line(const Flag& flag) {
+std::string conditions_line(const Command& flag) {
     const auto numbers = [](const std::vector<std::int64_t>& list) {
         return joined(list, [](std::int64_t number) { return std::to_string(number); });
     };
@@ -49,7 +49,7 @@ std::string conditions_line(const Flag& flag) {
     return text.empty() ? "none" : text;
 }
 
-std::string selection_lines(const Flag& flag, const LoadedRecords& image) {
+std::string selection_lines(const Command& flag, const LoadedRecords& image) {
     const std::optional<CommandReach> reach = command_reach(flag, image.fighters, image.events);
     if (!reach) return "";
     const std::optional<std::string> why = why_nothing_selected(flag, *reach);

@@ -18,7 +18,7 @@ namespace {
 // The field is looked up for each record kind at the first record of that kind the command
 // reaches, so a name the kind lacks is an error only where such a record matches.
 struct FighterCommand {
-    explicit FighterCommand(const Flag& flag) : flag(flag), tags(get_tag_keys(flag)) {}
+    explicit FighterCommand(const Command& flag) : flag(flag), tags(get_tag_keys(flag)) {}
 
     template <typename Record>
     const bits::Field& field() {
@@ -27,7 +27,7 @@ struct FighterCommand {
         return *field;
     }
 
-    const Flag& flag;
+    const Command& flag;
     const std::vector<std::string> tags;
     std::optional<bits::Field> hitbox_field;
     std::optional<bits::Field> throw_field;
@@ -50,7 +50,7 @@ void change_record(Record& record, FighterCommand& command, CommandTargets& targ
     }
 }
 
-void attribute_changes(Attribute& attribute, const Flag& flag, CommandTargets& targets) {
+void attribute_changes(Attribute& attribute, const Command& flag, CommandTargets& targets) {
     const std::optional<Number> value = changed_value(current_value(attribute.value(), attribute.integer), flag, true,
                                                       targets.random, targets.messages);
     if (value) attribute.set_value(value->as_double());
@@ -73,7 +73,7 @@ void apply_changes(Fighter& fighter, FighterCommand& command, const std::vector<
 
 }  // namespace
 
-CommandReach apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& targets) {
+CommandReach apply_changes(Fighter& fighter, const Command& flag, CommandTargets& targets) {
     FighterCommand command(flag);
     const std::vector<SelectedRecord> selected = select_records(fighter, command.tags, TagVocabulary(fighter));
     apply_changes(fighter, command, selected, targets);
@@ -81,7 +81,7 @@ CommandReach apply_changes(Fighter& fighter, const Flag& flag, CommandTargets& t
     return command.reach;
 }
 
-CommandReach apply_changes_to_every_fighter(const Flag& flag, CommandTargets& targets, SelectionCache& selections) {
+CommandReach apply_changes_to_every_fighter(const Command& flag, CommandTargets& targets, SelectionCache& selections) {
     FighterCommand command(flag);
     for (std::size_t i = 0; i < targets.fighters.size(); ++i) {
         Fighter& fighter = targets.fighters[i];

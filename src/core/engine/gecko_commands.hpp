@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/flag.hpp"
+#include "engine/command.hpp"
 
 namespace pebble {
 

@@ -58,7 +58,7 @@ bool property_key(std::string_view phrase) {
                        [&](const bits::Field& field) { return contains_ignoring_case(field.name, phrase); });
 }
 
-std::vector<std::string> get_tag_keys(const Flag& flag) {
+std::vector<std::string> get_tag_keys(const Command& flag) {
     std::vector<std::string> tags;
     for (const std::string& phrase : flag.key_phrases)
         if (!fighter_key(phrase) && !property_key(phrase)) tags.push_back(phrase);
@@ -72,7 +72,7 @@ bool compare_tags(const std::vector<std::string>& object_tags, const std::vector
     });
 }
 
-std::string common_constant_name(const Flag& flag) {
+std::string common_constant_name(const Command& flag) {
     std::string name;
     bool first = true;
     for (const std::string& phrase : flag.key_phrases) {
@@ -84,7 +84,7 @@ std::string common_constant_name(const Flag& flag) {
     return name;
 }
 
-std::vector<std::string> animation_tags(const Flag& flag) {
+std::vector<std::string> animation_tags(const Command& flag) {
     std::vector<std::string> tags;
     for (const std::string& phrase : flag.key_phrases)
         if (!contains(phrase, "animation")) tags.push_back(phrase);

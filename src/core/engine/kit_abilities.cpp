@@ -21,7 +21,7 @@ std::string GameKit::lacking_text(KitAbility ability) const {
     return kit + "; " + std::string(kit_ability_row(ability).lacking);
 }
 
-std::optional<std::string> kit_refusal(const GameKit& kit, const Flag& flag) {
+std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag) {
     const Action action = dispatch_row(flag).action;
     for (const KitAbility ability : kit.lacking) {
         if (kit_ability_row(ability).needed_by == action) return kit.lacking_text(ability);

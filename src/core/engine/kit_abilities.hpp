@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/command.hpp"
 #include "engine/dispatch.hpp"
 #include "engine/flag.hpp"
 #include "util/error.hpp"

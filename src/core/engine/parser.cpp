@@ -39,7 +39,7 @@ std::vector<std::string> split(std::string_view text, char at) {
     return parts;
 }
 
-std::int64_t whole_from_digits(std::string_view digits, const Flag& flag) {
+std::int64_t whole_from_digits(std::string_view digits, const Command& flag) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) {
@@ -71,7 +71,7 @@ bool too_small(std::string_view body) {
 
 // A parameter piece after '%' removal: a real when it holds a '.', else a whole number; either
 // with an optional leading sign.
-Number parse_number(std::string_view piece, const Flag& flag) {
+Number parse_number(std::string_view piece, const Command& flag) {
     const auto refuse = [&](std::string_view why) -> Error {
         return flag.refusal("the parameter \"" + std::string(piece) + "\" " + std::string(why));
     };
@@ -116,7 +116,7 @@ constexpr ConditionSymbol kConditionSymbols[] = {
     {'=', Condition::equals},       {'%', Condition::chance},    {'$', Condition::excepts},
 };
 
-void read_conditions(std::string_view instructions, Flag& flag) {
+void read_conditions(std::string_view instructions, Command& flag) {
     for (const auto& [symbol, condition] : kConditionSymbols) {
         std::vector<std::int64_t> numbers;
         for (const std::string& digits : numbers_after(instructions, symbol)) {
@@ -214,8 +214,8 @@ std::string with_items_expanded(std::string_view commands) {
     return parts.written + parts.expanded;
 }
 
-Flag parse_flag(std::string_view command) {
-    Flag flag;
+Command parse_flag(std::string_view command) {
+    Command flag;
     flag.written = std::string(command);
     flag.text = flag.written;
 

@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/flag.hpp"
+#include "engine/command.hpp"
 #include "util/message_sink.hpp"
 
 namespace pebble {
 
 // The command string as commands: `/name/` items expanded, element names (events/elements.hpp)
 // replaced by their numbers in element order, then each
-// command between bars read into a Flag. No random draws. A parameter that is not a number (or a
+// command between bars read into a Command. No random draws. A parameter that is not a number (or a
 // number too large or too small to hold) is an Error that quotes the command. `warnings` gets one
 // line for each stretch of text outside bars, which reads as no command.
 Flagset parse_flags(std::string_view commands, const MessageSink& warnings = {});
@@ -39,6 +39,6 @@ DelimitedItems scan_items(std::string_view text, char start, char end);
 std::vector<std::string> numbers_after(std::string_view text, char symbol);
 
 // One command's text, as it stands between its bars after element names are replaced.
-Flag parse_flag(std::string_view command);
+Command parse_flag(std::string_view command);
 
 }  // namespace pebble

@@ -15,20 +15,20 @@ namespace pebble {
 namespace {
 
 // The parameters a change uses: one stored as written, or the two bounds of a range.
-std::vector<Number> used_parameters(const Flag& flag) {
+std::vector<Number> used_parameters(const Command& flag) {
     const std::size_t used = std::min<std::size_t>(flag.parameters.size(), 2);
     return {flag.parameters.begin(), flag.parameters.begin() + static_cast<std::ptrdiff_t>(used)};
 }
 
-std::string range_text(const Flag& flag) { return flag.parameters[0].text() + ":" + flag.parameters[1].text(); }
+std::string range_text(const Command& flag) { return flag.parameters[0].text() + ":" + flag.parameters[1].text(); }
 
 // A range of whole numbers without '%' is an integer draw from the first to the second.
-bool integer_range(const Flag& flag) {
+bool integer_range(const Command& flag) {
     return flag.parameters.size() >= 2 && !flag.percents && !flag.parameters[0].is_real() &&
            !flag.parameters[1].is_real();
 }
 
-void check_integer_range(const Flag& flag) {
+void check_integer_range(const Command& flag) {
     if (!integer_range(flag)) return;
     const std::int64_t low = flag.parameters[0].as_whole();
     const std::int64_t high = flag.parameters[1].as_whole();
@@ -52,7 +52,7 @@ std::optional<unsigned> field_width(std::string_view name) {
 // Numbers a hitbox or throw field stores as written: a single parameter (a '%' on it changes
 // nothing), or both bounds of a plain range. They must be whole and fit the field's bits, a
 // negative one in two's complement.
-void check_field_numbers(const Flag& flag, std::string_view field, unsigned width) {
+void check_field_numbers(const Command& flag, std::string_view field, unsigned width) {
     if (flag.parameters.size() >= 2 && flag.percents) return;  // a percentage of the current value
     const std::int64_t lowest = -(std::int64_t{1} << (width - 1));
     const std::int64_t highest = (std::int64_t{1} << width) - 1;
@@ -72,7 +72,7 @@ void check_field_numbers(const Flag& flag, std::string_view field, unsigned widt
     }
 }
 
-std::string numbers_text(const Flag& flag, std::size_t from, std::size_t to) {
+std::string numbers_text(const Command& flag, std::size_t from, std::size_t to) {
     std::string text;
     for (std::size_t i = from; i < to; ++i) text += (i == from ? "" : ":") + flag.parameters[i].text();
     return text;
@@ -84,7 +84,7 @@ bool only(const std::vector<std::string>& tags, std::string_view tag) {
 
 }  // namespace
 
-void check_fighter_values(const Flag& flag) {
+void check_fighter_values(const Command& flag) {
     check_integer_range(flag);
     const std::vector<std::string> tags = get_tag_keys(flag);
     // Attributes are chosen by tags alone; hitboxes and throws never carry "attribute".
@@ -99,7 +99,7 @@ void check_fighter_values(const Flag& flag) {
     if (const std::optional<unsigned> width = field_width(property)) check_field_numbers(flag, property, *width);
 }
 
-std::vector<std::string> number_warnings(const Flag& flag) {
+std::vector<std::string> number_warnings(const Command& flag) {
     std::vector<std::string> warnings;
     const std::size_t read = dispatch_row(flag).numbers_read;
     const std::size_t given = flag.parameters.size();
@@ -115,7 +115,7 @@ std::vector<std::string> number_warnings(const Flag& flag) {
     return warnings;
 }
 
-void check_common_values(const Flag& flag, const CommonConstant& constant) {
+void check_common_values(const Command& flag, const CommonConstant& constant) {
     check_integer_range(flag);
     if (flag.parameters.size() >= 2 && flag.percents) return;  // a percentage of the current value
     if (flag.parameters.size() >= 2 && constant.integer && !integer_range(flag) &&

@@ -24,7 +24,7 @@ Number whole_number(double value, std::string_view what) {
     return Number::whole(static_cast<std::int64_t>(value));
 }
 
-std::int64_t draw_integer(const Flag& flag, Number low, Number high, Random& random, const MessageSink& messages) {
+std::int64_t draw_integer(const Command& flag, Number low, Number high, Random& random, const MessageSink& messages) {
     const auto excluded = [&](std::int64_t value) {
         return std::find(flag.excepts.begin(), flag.excepts.end(), value) != flag.excepts.end();
     };
@@ -42,7 +42,7 @@ std::int64_t draw_integer(const Flag& flag, Number low, Number high, Random& ran
 
 }  // namespace
 
-std::optional<Number> changed_value(Number value, const Flag& flag, bool attribute, Random& random,
+std::optional<Number> changed_value(Number value, const Command& flag, bool attribute, Random& random,
                                     const MessageSink& messages) {
     if (flag.greater_than && value <= Number::whole(*flag.greater_than)) return std::nullopt;
     if (flag.less_than && value >= Number::whole(*flag.less_than)) return std::nullopt;

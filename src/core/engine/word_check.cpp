@@ -57,7 +57,7 @@ std::vector<std::string> model_tags_list() {
 void add_expansion_tags(std::vector<std::string>& tags) {
     std::vector<std::string> names;
     for (const Expansion& expansion : BUILTIN_EXPANSIONS) names.emplace_back(expansion.name);
-    for (const Flag& flag : parse_flags(standard(names)).flags) {
+    for (const Command& flag : parse_flags(standard(names)).flags) {
         const Action action = dispatch_row(flag).action;
         if (action != Action::every_fighter && action != Action::one_fighter) continue;
         for (std::string& tag : get_tag_keys(flag)) add(tags, std::move(tag));
@@ -157,7 +157,7 @@ void require_exclusion_tag(std::string_view phrase) {
     if (!some && numbered_words(lower).empty()) throw matches_nothing(phrase, tag_list());
 }
 
-void require_effect(const Flag& flag, Action action) {
+void require_effect(const Command& flag, Action action) {
     std::vector<std::string> words;
     for (const EffectRow& effect : EFFECTS)
         if (effect.row == action) add(words, std::string(effect.second_contains));
@@ -195,21 +195,21 @@ bool known_phrase(std::string_view phrase) {
            std::find(tag_list().begin(), tag_list().end(), phrase) != tag_list().end();
 }
 
-void check_words(const Flag& flag) { dispatch_row(flag).check_words(flag); }
+void check_words(const Command& flag) { dispatch_row(flag).check_words(flag); }
 
-void check_fighter_words(const Flag& flag) {
+void check_fighter_words(const Command& flag) {
     for (const std::string& tag : get_tag_keys(flag)) require_known(tag);
 }
 
-void check_animation_words(const Flag& flag) {
+void check_animation_words(const Command& flag) {
     for (const std::string& tag : animation_tags(flag)) require_known(tag);
 }
 
-void check_exclusion_words(const Flag& flag) {
+void check_exclusion_words(const Command& flag) {
     if (flag.key_phrases.size() >= 2) require_exclusion_tag(flag.key_phrases[1]);
 }
 
-void check_effect_words(const Flag& flag) {
+void check_effect_words(const Command& flag) {
     if (flag.key_phrases.size() >= 2) require_effect(flag, dispatch_row(flag).action);
 }
 

@@ -17,7 +17,7 @@ namespace {
 // A command text as the engine reads it, in its two tracks: the commands between bars outside
 // any /item/ in text order, and the commands of each item, which the engine reads after them.
 struct CommandTracks {
-    std::vector<Flag> outside;
+    std::vector<Command> outside;
     std::vector<std::string> outside_canonical;
     std::vector<std::string> items;  // one canonical text per item
 };
@@ -28,7 +28,7 @@ CommandTracks tracks_of(std::string_view commands) {
     for (const std::string& piece : scan.skipped) outside += piece;
     CommandTracks tracks;
     tracks.outside = parse_flags(outside).flags;
-    for (const Flag& flag : tracks.outside) tracks.outside_canonical.push_back(canonical_command(flag));
+    for (const Command& flag : tracks.outside) tracks.outside_canonical.push_back(canonical_command(flag));
     for (const std::string& item : scan.items) {
         if (!trimmed(item).empty()) tracks.items.push_back(canonical_commands(parse_flags("/" + item + "/")));
     }
@@ -45,7 +45,7 @@ bool take(const std::vector<std::string>& whole, std::size_t& at, const std::vec
 }
 
 // The shuffle whose command the window writes as `flag`, if it is one.
-std::optional<ShuffleSetting> shuffle_of(const Flag& flag) {
+std::optional<ShuffleSetting> shuffle_of(const Command& flag) {
     if (flag.parameters.size() != 1 || flag.parameters[0].is_real()) return std::nullopt;
     const std::int64_t percent = flag.parameters[0].as_whole();
     if (percent < 1 || percent > kShufflePercentMax) return std::nullopt;

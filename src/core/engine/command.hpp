@@ -11,7 +11,7 @@
 namespace pebble {
 
 // One parsed command.
-struct Flag {
+struct Command {
     std::string written;  // the command as cut out from between its bars, for messages
     std::string text;     // the same, with the bracket of special instructions taken out
     std::vector<Number> parameters;
@@ -50,7 +50,7 @@ decltype(auto) for_command(const Flag& flag, Body&& body) {
 
 // The commands in the order they stand in the expanded command string.
 struct Flagset {
-    std::vector<Flag> flags;
+    std::vector<Command> flags;
 };
 
 }  // namespace pebble
