@@ -27,7 +27,7 @@ void apply_commands(const Flagset& flagset, CommandTargets& targets,
     determine_power_ratings(targets.events.all_hitboxes);
     SelectionCache selections;
     std::size_t done = 0;
-    for (const Flag& flag : flagset.flags) {
+    for (const Command& flag : flagset.flags) {
         const std::optional<CommandReach> reach = for_command(flag, [&]() -> std::optional<CommandReach> {
             check_command(flag);
             const DispatchRow& row = dispatch_row(flag);

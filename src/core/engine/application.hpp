@@ -12,7 +12,7 @@ namespace pebble {
 // the command lacks, a common constant that does not exist, numbers no change can use
 // (value_check.hpp), and rows whose targets this build does not have yet. Error without the
 // command's name (callers add it).
-void check_command(const Flag& flag);
+void check_command(const Command& flag);
 
 // Runs the commands in order. An Error quotes the failing command. `after_each`, when given, is
 // told how many commands are done after each one; it may throw to stop the run.

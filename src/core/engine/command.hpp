@@ -44,7 +44,7 @@ struct Command {
 
 // Runs `body` for the command: an Error escaping it quotes the command and is about it.
 template <typename Body>
-decltype(auto) for_command(const Flag& flag, Body&& body) {
+decltype(auto) for_command(const Command& flag, Body&& body) {
     return with_subject(RefusalKind::command, flag.subject(), flag.quoted(), std::forward<Body>(body));
 }
 

@@ -9,7 +9,7 @@ namespace pebble {
 VettedCommands vet_commands(std::string_view commands, const GameKit& kit, const MessageSink& warnings) {
     check_items(commands);
     VettedCommands vetted{parse_flags(commands, warnings), {}};
-    for (const Flag& flag : vetted.flagset.flags) {
+    for (const Command& flag : vetted.flagset.flags) {
         VettedCommand& command = vetted.commands.emplace_back();
         try {
             check_words(flag);

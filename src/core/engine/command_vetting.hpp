@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/flag.hpp"
+#include "engine/command.hpp"
 #include "engine/kit_abilities.hpp"
 #include "util/error.hpp"
 #include "util/message_sink.hpp"

@@ -72,7 +72,7 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit, cons
     // Gecko codes take their room in command order, as in a run on the supported image.
     GeckoLayout gecko_layout(kSupportedExecutableSize);
     for (std::size_t number = 0; number < flagset.flags.size(); ++number) {
-        const Flag& flag = flagset.flags[number];
+        const Command& flag = flagset.flags[number];
         const VettedCommand& command = vetted.commands[number];
         std::string& text = explanation.text;
         text += std::to_string(number + 1) + ". |" + flag.written + "|\n";

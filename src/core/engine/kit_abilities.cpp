@@ -29,18 +29,18 @@ std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag) 
     return std::nullopt;
 }
 
-Error kit_refusal_error(const Flag& flag, const std::string& why) {
+Error kit_refusal_error(const Command& flag, const std::string& why) {
     return {RefusalKind::kit_ability, flag.subject(), flag.quoted() + ": " + why};
 }
 
 void check_kit_abilities(const GameKit& kit, const Flagset& flagset) {
-    for (const Flag& flag : flagset.flags) {
+    for (const Command& flag : flagset.flags) {
         if (const auto why = kit_refusal(kit, flag)) throw kit_refusal_error(flag, *why);
     }
 }
 
 std::optional<std::string> kit_refusal(const GameKit& kit, std::string_view commands) {
-    for (const Flag& flag : parse_flags(commands).flags) {
+    for (const Command& flag : parse_flags(commands).flags) {
         if (const auto why = kit_refusal(kit, flag)) return flag.quoted() + ": " + *why;
     }
     return std::nullopt;

@@ -7,7 +7,6 @@
 
 #include "engine/command.hpp"
 #include "engine/dispatch.hpp"
-#include "engine/flag.hpp"
 #include "util/error.hpp"
 
 namespace pebble {
@@ -42,9 +41,9 @@ struct GameKit {
 };
 
 // Why this kit cannot run the command, or nothing when it can.
-std::optional<std::string> kit_refusal(const GameKit& kit, const Flag& flag);
+std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag);
 // The refusal of a command the kit cannot run, for `why`: quoting the command and about it.
-Error kit_refusal_error(const Flag& flag, const std::string& why);
+Error kit_refusal_error(const Command& flag, const std::string& why);
 // The first command of the flagset that the kit cannot run: an Error quoting it and saying why.
 void check_kit_abilities(const GameKit& kit, const Flagset& flagset);
 // For a command string (a flag of the window, a flagset): the first of its commands, expansions

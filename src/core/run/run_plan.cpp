@@ -51,7 +51,7 @@ void check_paths(const RunPlan& plan) {
 Flagset vetted_flags(const GenerationRequest& request, const GameKit& kit, const MessageSink& messages) {
     VettedCommands vetted = vet_commands(request.commands, kit, input_warning_lines(messages, request.strict));
     if (std::optional<Error> refusal = vetted.refusal()) throw std::move(*refusal);
-    for (const Flag& flag : vetted.flagset.flags) {
+    for (const Command& flag : vetted.flagset.flags) {
         if (flag.from_item) continue;
         for (const std::string& warning : number_warnings(flag)) warn_input(messages, request.strict, warning);
     }

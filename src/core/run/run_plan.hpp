@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/flag.hpp"
+#include "engine/command.hpp"
 #include "engine/kit_abilities.hpp"
 #include "flagset/game_share.hpp"
 #include "run/generation_request.hpp"
