@@ -21,8 +21,8 @@ void check_command(const Command& flag) {
     row.check(flag);
 }
 
-void check_commands(const Flagset& flagset) {
-    for (const Command& flag : flagset.flags) {
+void check_commands(const CommandList& flagset) {
+    for (const Command& flag : flagset.commands) {
         with_context(flag.quoted(), [&] {
             check_words(flag);
             check_command(flag);
@@ -30,13 +30,13 @@ void check_commands(const Flagset& flagset) {
     }
 }
 
-void activate_flags(const Flagset& flagset, CommandTargets& targets,
+void activate_flags(const CommandList& flagset, CommandTargets& targets,
                     const std::function<void(std::size_t done)>& after_each) {
     // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
     determine_power_ratings(targets.events.all_hitboxes);
     SelectionCache selections;
     std::size_t done = 0;
-    for (const Command& flag : flagset.flags) {
+    for (const Command& flag : flagset.commands) {
         const std::optional<CommandReach> reach = with_context(flag.quoted(), [&]() -> std::optional<CommandReach> {
             check_command(flag);
             const DispatchRow& row = dispatch_row(flag);

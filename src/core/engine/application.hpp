@@ -14,11 +14,11 @@ namespace pebble {
 // command's name (callers add it).
 void check_command(const Command& flag);
 // check_words (word_check.hpp) and check_command for every command; the Error quotes the command.
-void check_commands(const Flagset& flagset);
+void check_commands(const CommandList& flagset);
 
 // Runs the commands in order. An Error quotes the failing command. `after_each`, when given, is
 // told how many commands are done after each one; it may throw to stop the run.
-void activate_flags(const Flagset& flagset, CommandTargets& targets,
+void activate_flags(const CommandList& flagset, CommandTargets& targets,
                     const std::function<void(std::size_t done)>& after_each = {});
 
 }  // namespace pebble

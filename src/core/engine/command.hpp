@@ -33,8 +33,8 @@ struct Command {
 };
 
 // The commands in the order they stand in the expanded command string.
-struct Flagset {
-    std::vector<Command> flags;
+struct CommandList {
+    std::vector<Command> commands;
 };
 
 }  // namespace pebble

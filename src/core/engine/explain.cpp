@@ -59,14 +59,14 @@ std::string selection_lines(const Command& flag, const LoadedRecords& image) {
 Explanation explain_commands(std::string_view commands, const GameKit& kit, const LoadedRecords* image) {
     check_items(commands);
     std::string warnings;
-    const Flagset flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
+    const CommandList flagset = parse_flags(commands, [&](const std::string& line) { warnings += line + "\n"; });
     Explanation explanation;
-    explanation.text =
-        warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
+    explanation.text = warnings + std::to_string(flagset.commands.size()) +
+                       (flagset.commands.size() == 1 ? " command\n" : " commands\n");
     std::size_t number = 0;
     // Gecko codes take their room in command order, as in a run on the supported image.
     GeckoLayout gecko_layout(kSupportedExecutableSize);
-    for (const Command& flag : flagset.flags) {
+    for (const Command& flag : flagset.commands) {
         std::string& text = explanation.text;
         text += std::to_string(++number) + ". |" + flag.written + "|\n";
         text += "   key phrases: " + joined(flag.key_phrases, quoted) + "\n";

@@ -28,8 +28,8 @@ std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag) 
 
 namespace {
 
-std::optional<std::string> first_refusal(const GameKit& kit, const Flagset& flagset) {
-    for (const Command& flag : flagset.flags) {
+std::optional<std::string> first_refusal(const GameKit& kit, const CommandList& flagset) {
+    for (const Command& flag : flagset.commands) {
         if (const auto why = kit_refusal(kit, flag)) return flag.quoted() + ": " + *why;
     }
     return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<std::string> first_refusal(const GameKit& kit, const Flagset& flag
 
 }  // namespace
 
-void check_kit_abilities(const GameKit& kit, const Flagset& flagset) {
+void check_kit_abilities(const GameKit& kit, const CommandList& flagset) {
     if (const auto refusal = first_refusal(kit, flagset)) throw Error(*refusal);
 }
 

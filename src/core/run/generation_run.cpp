@@ -196,7 +196,7 @@ void GenerationRun::parse_commands() {
     // What the description says is refused before the output exists; the executable may refuse
     // more once the image is open.
     check_kit_abilities(read_game_kit(), flags_);
-    for (const Command& flag : flags_.flags) {
+    for (const Command& flag : flags_.commands) {
         if (flag.from_item) continue;
         for (const std::string& warning : number_warnings(flag)) warn_input(messages_, request_.strict, warning);
     }
@@ -286,7 +286,7 @@ void GenerationRun::apply_commands() {
     CommandTargets targets{fighters_,   *common_,     random_,       messages_,      events_,
                            disc_.get(), &free_space_, &gecko_codes_, request_.strict};
     activate_flags(flags_, targets,
-                   [&](std::size_t done) { progress_.step(RunStage::commands, done, flags_.flags.size()); });
+                   [&](std::size_t done) { progress_.step(RunStage::commands, done, flags_.commands.size()); });
 }
 
 void GenerationRun::inject_frame_speeds() { write_all(fighters_, *disc_); }

@@ -130,7 +130,7 @@ private:
     EventRegistry events_;
     std::vector<Fighter> fighters_;
     std::unique_ptr<PlCo> common_;
-    Flagset flags_;
+    CommandList flags_;
     GameShare share_;
     ColorState colors_;
     FreeSpace free_space_;  // where this run's Gecko codes go; every run starts with all of it

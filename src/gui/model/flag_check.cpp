@@ -10,9 +10,9 @@ namespace pebble::gui {
 FlagCheck check_flag_commands(std::string_view commands) {
     try {
         check_items(commands);
-        const Flagset flagset = parse_flags(commands);
+        const CommandList flagset = parse_flags(commands);
         check_commands(flagset);
-        return {std::nullopt, flagset.flags.empty()};
+        return {std::nullopt, flagset.commands.empty()};
     } catch (const Error& error) {
         return {error.what(), false};
     }
