@@ -125,7 +125,7 @@ TEST(Application, PropertyKeysAndTags) {
         EXPECT_TRUE(property_key(phrase)) << phrase;
     for (const char* phrase : {"", "hitbox", "damage ", "damages"}) EXPECT_FALSE(property_key(phrase)) << phrase;
 
-    const auto tags = [](const char* command) { return get_tag_keys(parse_flags(command).flags.at(0)); };
+    const auto tags = [](const char* command) { return get_tag_keys(parse_flags(command).commands.at(0)); };
     using Tags = std::vector<std::string>;
     EXPECT_EQ(tags("|hitbox_damage 5|"), (Tags{"hitbox"}));
     EXPECT_EQ(tags("|mario_ko_jab1_damage 5|"), (Tags{"jab1"}));  // "ko" is in "donkey kong"
@@ -161,14 +161,14 @@ TEST(Application, DispatchTakesTheFirstRowThatFits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_EQ(dispatch_row(parse_flags(c.command).flags.at(0)).action, c.action);
+        EXPECT_EQ(dispatch_row(parse_flags(c.command).commands.at(0)).action, c.action);
     }
 }
 
 TEST(Application, ShufflesAndRandomizersByTheirKeyPhrases) {
     const auto names = [](const char* command) {
         std::vector<std::string_view> found;
-        for (const EffectRow* effect : effects_of(parse_flags(command).flags.at(0))) found.push_back(effect->name);
+        for (const EffectRow* effect : effects_of(parse_flags(command).commands.at(0))) found.push_back(effect->name);
         return found;
     };
     using Names = std::vector<std::string_view>;
@@ -632,7 +632,7 @@ TEST(Application, AnimationMarksSubactionsWithoutJumps) {
     for (std::size_t index : {0, 1, 2, 3}) fighter.subactions[index].tags.push_back("probe");
 
     const auto animate = [&](const char* command) {
-        animation_change(parse_flags(command).flags.at(0), model.fighters, model.random);
+        animation_change(parse_flags(command).commands.at(0), model.fighters, model.random);
     };
     Random expected = model.random;
     animate("|animation_probe 50%:150%|");

@@ -44,7 +44,7 @@ std::string summary(const Command& flag) {
 
 std::vector<std::string> summaries(std::string_view commands) {
     std::vector<std::string> lines;
-    for (const Command& flag : parse_flags(commands).flags) lines.push_back(summary(flag));
+    for (const Command& flag : parse_flags(commands).commands) lines.push_back(summary(flag));
     return lines;
 }
 
@@ -74,7 +74,7 @@ TEST(Parser, WorkedExamples) {
 }
 
 TEST(Parser, ParametersKeepTheirKind) {
-    const Command flag = parse_flags("|x 2.0:-3:+4:.5:7.:1.5e2:-9223372036854775808|").flags.at(0);
+    const Command flag = parse_flags("|x 2.0:-3:+4:.5:7.:1.5e2:-9223372036854775808|").commands.at(0);
     std::vector<bool> real;
     for (const Number& number : flag.parameters) real.push_back(number.is_real());
     EXPECT_EQ(real, (std::vector<bool>{true, false, false, true, true, true, false}));
@@ -193,11 +193,11 @@ TEST(Parser, WarnsOfTextThatVanishesUnseen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commands);
         std::vector<std::string> warnings;
-        const Flagset flagset = parse_flags(c.commands, [&](const std::string& line) { warnings.push_back(line); });
+        const CommandList flagset = parse_flags(c.commands, [&](const std::string& line) { warnings.push_back(line); });
         EXPECT_EQ(warnings, c.warnings);
         if (!c.parsed) continue;
         std::string joined;
-        for (const Command& flag : flagset.flags) joined += (joined.empty() ? "" : "|") + summary(flag);
+        for (const Command& flag : flagset.commands) joined += (joined.empty() ? "" : "|") + summary(flag);
         EXPECT_EQ(joined, c.parsed);
     }
 }
@@ -218,10 +218,10 @@ TEST(Parser, NamedItems) {
     EXPECT_EQ(with_items_expanded("|my_seed_damage 5| /seed/"), "|my_seed_damage 5|  ");
     EXPECT_EQ(with_items_expanded("|random_sfx 60| /random_sfx/").substr(0, 32), "|random_sfx 60|  |random_sfx 10|");
     // An item may ask for two lists, and an item given twice gives its lists twice.
-    EXPECT_EQ(parse_flags("/random_sfx+chaos_turnips/").flags.size(), 2u + 7u);
-    EXPECT_EQ(parse_flags("/random_sfx/ /random_sfx/").flags.size(), 4u);
+    EXPECT_EQ(parse_flags("/random_sfx+chaos_turnips/").commands.size(), 2u + 7u);
+    EXPECT_EQ(parse_flags("/random_sfx/ /random_sfx/").commands.size(), 4u);
     // Nothing expands into another list: random_attributes is not inside random_special_attributes.
-    EXPECT_EQ(parse_flags("/random_special_attributes/").flags.size(), 82u);
+    EXPECT_EQ(parse_flags("/random_special_attributes/").commands.size(), 82u);
     // An empty item removes nothing.
     EXPECT_EQ(with_items_expanded("|a 1| //"), "|a 1|  ");
 }
@@ -241,8 +241,8 @@ TEST(Expansions, ListsHaveTheirCommandsInOrder) {
         EXPECT_EQ(expansion.name, counts[i].name);
         EXPECT_EQ(expansion.commands.size(), counts[i].commands);
         // Every command parses on its own, and the list text gives back the same commands.
-        const Flagset flagset = parse_flags("/" + std::string(expansion.name) + "/");
-        ASSERT_EQ(flagset.flags.size(), expansion.commands.size());
+        const CommandList flagset = parse_flags("/" + std::string(expansion.name) + "/");
+        ASSERT_EQ(flagset.commands.size(), expansion.commands.size());
     }
     EXPECT_EQ(BUILTIN_EXPANSIONS[4].commands[33], "fire!landinglag [%10] 1");
     EXPECT_EQ(BUILTIN_EXPANSIONS[4].commands[81], "farore'swindlandinglag [%10] 1");
@@ -251,7 +251,7 @@ TEST(Expansions, ListsHaveTheirCommandsInOrder) {
 }
 
 TEST(Expansions, ExclusionLists) {
-    const Command sfx = parse_flags("/random_sfx/").flags.at(1);
+    const Command sfx = parse_flags("/random_sfx/").commands.at(1);
     EXPECT_EQ(summary(sfx).substr(0, 28), "kp=hitbox,sfx p=0,77 sep $4,");
     std::vector<std::int64_t> sounds;
     for (std::int64_t value = 0; value <= 77; ++value) {
@@ -260,9 +260,9 @@ TEST(Expansions, ExclusionLists) {
     EXPECT_EQ(sfx.excepts.size(), 45u);
     EXPECT_EQ(sounds, (std::vector<std::int64_t>{0,  1,  2,  3,  5,  6,  7,  8,  9,  11, 12, 33, 34, 35, 36, 37, 38,
                                                  39, 40, 42, 43, 44, 65, 66, 67, 68, 69, 70, 71, 72, 74, 76, 77}));
-    const Flagset turnips = parse_flags("/chaos_turnips/");
+    const CommandList turnips = parse_flags("/chaos_turnips/");
     for (std::size_t i = 4; i < 7; ++i) {
-        const Command& item = turnips.flags.at(i);
+        const Command& item = turnips.commands.at(i);
         EXPECT_EQ(item.key_phrases, std::vector<std::string>{"vegetableitem" + std::to_string(i - 3) + "id"});
         ASSERT_EQ(item.excepts.size(), 116u);
         EXPECT_EQ(item.excepts.front(), 39);

@@ -74,7 +74,7 @@ TEST(GeckoRun, TheGeckoCatalogueRuns) {
 
     // They write outside the free space, so a player's own codes, which take it, never meet them.
     GeckoLayout layout(kSupportedExecutableSize);
-    for (const Command& flag : parse_flags(commands, [](const std::string&) {}).flags) {
+    for (const Command& flag : parse_flags(commands, [](const std::string&) {}).commands) {
         for (const GeckoPiece& piece : layout.add(flag.key_phrases[1], flag.quoted()).pieces) {
             ASSERT_EQ(piece.kind, PieceKind::write_line) << flag.written;
             for (const FreeRange& range : INITIAL_FREE_SPACE) {

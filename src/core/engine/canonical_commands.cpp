@@ -33,9 +33,9 @@ nlohmann::json command_json(const Command& flag) {
 
 std::string canonical_command(const Command& flag) { return command_json(flag).dump(); }
 
-std::string canonical_commands(const Flagset& flagset) {
+std::string canonical_commands(const CommandList& flagset) {
     nlohmann::json commands = nlohmann::json::array();
-    for (const Command& flag : flagset.flags) commands.push_back(command_json(flag));
+    for (const Command& flag : flagset.commands) commands.push_back(command_json(flag));
     return commands.dump();
 }
 

@@ -12,6 +12,6 @@ std::string canonical_command(const Command& flag);
 
 // The commands as the engine reads them, in order, one canonical text (the seed hash takes it):
 // how they were written, also through a command string or a flagset, leaves no trace.
-std::string canonical_commands(const Flagset& flagset);
+std::string canonical_commands(const CommandList& flagset);
 
 }  // namespace pebble

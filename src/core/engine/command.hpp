@@ -49,8 +49,8 @@ decltype(auto) for_command(const Command& flag, Body&& body) {
 }
 
 // The commands in the order they stand in the expanded command string.
-struct Flagset {
-    std::vector<Command> flags;
+struct CommandList {
+    std::vector<Command> commands;
 };
 
 }  // namespace pebble

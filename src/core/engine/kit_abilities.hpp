@@ -45,7 +45,7 @@ std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag);
 // The refusal of a command the kit cannot run, for `why`: quoting the command and about it.
 Error kit_refusal_error(const Command& flag, const std::string& why);
 // The first command of the flagset that the kit cannot run: an Error quoting it and saying why.
-void check_kit_abilities(const GameKit& kit, const Flagset& flagset);
+void check_kit_abilities(const GameKit& kit, const CommandList& flagset);
 // For a command string (a flag of the window, a flagset): the first of its commands, expansions
 // included, that the kit cannot run, as "command |...|: why". A string that cannot be read is an
 // Error, as in a run.

@@ -250,7 +250,7 @@ Command parse_flag(std::string_view command) {
     return flag;
 }
 
-Flagset parse_flags(std::string_view commands, const MessageSink& warnings) {
+CommandList parse_flags(std::string_view commands, const MessageSink& warnings) {
     const ExpandedCommands parts = expand_items(commands);
     std::string text = parts.written + parts.expanded;
     if (warnings) warn_text_outside_bars(text, warnings);
@@ -258,11 +258,12 @@ Flagset parse_flags(std::string_view commands, const MessageSink& warnings) {
         if (ELEMENTS[number].written_in_commands)
             text = replace_all(std::move(text), ELEMENTS[number].name, std::to_string(number));
     }
-    Flagset flagset;
-    for (const std::string& command : get_all_substrings(text, '|', '|')) flagset.flags.push_back(parse_flag(command));
+    CommandList flagset;
+    for (const std::string& command : get_all_substrings(text, '|', '|'))
+        flagset.commands.push_back(parse_flag(command));
     // The player's commands come first; the rest are the items'.
     const std::size_t written = get_all_substrings(parts.written, '|', '|').size();
-    for (std::size_t i = written; i < flagset.flags.size(); ++i) flagset.flags[i].from_item = true;
+    for (std::size_t i = written; i < flagset.commands.size(); ++i) flagset.commands[i].from_item = true;
     return flagset;
 }
 

@@ -14,7 +14,7 @@ namespace pebble {
 // command between bars read into a Command. No random draws. A parameter that is not a number (or a
 // number too large or too small to hold) is an Error that quotes the command. `warnings` gets one
 // line for each stretch of text outside bars, which reads as no command.
-Flagset parse_flags(std::string_view commands, const MessageSink& warnings = {});
+CommandList parse_flags(std::string_view commands, const MessageSink& warnings = {});
 
 // The command string with its `/name/` items taken out (each with its two slashes), every
 // other '/' removed, and the commands of the items' expansions appended.

@@ -57,7 +57,7 @@ std::vector<std::string> model_tags_list() {
 void add_expansion_tags(std::vector<std::string>& tags) {
     std::vector<std::string> names;
     for (const Expansion& expansion : BUILTIN_EXPANSIONS) names.emplace_back(expansion.name);
-    for (const Command& flag : parse_flags(standard(names)).flags) {
+    for (const Command& flag : parse_flags(standard(names)).commands) {
         const Action action = dispatch_row(flag).action;
         if (action != Action::every_fighter && action != Action::one_fighter) continue;
         for (std::string& tag : get_tag_keys(flag)) add(tags, std::move(tag));

@@ -27,7 +27,7 @@ CommandTracks tracks_of(std::string_view commands) {
     std::string outside;
     for (const std::string& piece : scan.skipped) outside += piece;
     CommandTracks tracks;
-    tracks.outside = parse_flags(outside).flags;
+    tracks.outside = parse_flags(outside).commands;
     for (const Command& flag : tracks.outside) tracks.outside_canonical.push_back(canonical_command(flag));
     for (const std::string& item : scan.items) {
         if (!trimmed(item).empty()) tracks.items.push_back(canonical_commands(parse_flags("/" + item + "/")));
@@ -51,8 +51,9 @@ std::optional<ShuffleSetting> shuffle_of(const Command& flag) {
     if (percent < 1 || percent > kShufflePercentMax) return std::nullopt;
     for (const bool balanced : {true, false}) {
         const ShuffleSetting shuffle{balanced, static_cast<int>(percent)};
-        const Flagset written = parse_flags(build_command_string({}, shuffle));
-        if (written.flags.size() == 1 && canonical_command(written.flags[0]) == canonical_command(flag)) return shuffle;
+        const CommandList written = parse_flags(build_command_string({}, shuffle));
+        if (written.commands.size() == 1 && canonical_command(written.commands[0]) == canonical_command(flag))
+            return shuffle;
     }
     return std::nullopt;
 }
