@@ -213,7 +213,7 @@ TEST(Parser, ExpansionsComeAfterTheWrittenCommands) {
 TEST(Parser, NamedItems) {
     // A missing closing slash is supplied; the item then ends with a space.
     EXPECT_EQ(with_items_expanded("|a 1| /random_sfx").substr(0, 22), "|a 1| |random_sfx 10| ");
-    EXPECT_EQ(parse_flags("|a 1| /random_sfx").flags.size(), 3u);
+    EXPECT_EQ(parse_flags("|a 1| /random_sfx").commands.size(), 3u);
     // Only the item itself is taken out: a command that holds its text keeps it.
     EXPECT_EQ(with_items_expanded("|my_seed_damage 5| /seed/"), "|my_seed_damage 5|  ");
     EXPECT_EQ(with_items_expanded("|random_sfx 60| /random_sfx/").substr(0, 32), "|random_sfx 60|  |random_sfx 10|");

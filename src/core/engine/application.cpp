@@ -21,13 +21,13 @@ void check_command(const Command& flag) {
     row.check(flag);
 }
 
-void apply_commands(const Flagset& flagset, CommandTargets& targets,
+void apply_commands(const CommandList& flagset, CommandTargets& targets,
                     const std::function<void(std::size_t done)>& after_each) {
     // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
     determine_power_ratings(targets.events.all_hitboxes);
     SelectionCache selections;
     std::size_t done = 0;
-    for (const Command& flag : flagset.flags) {
+    for (const Command& flag : flagset.commands) {
         const std::optional<CommandReach> reach = for_command(flag, [&]() -> std::optional<CommandReach> {
             check_command(flag);
             const DispatchRow& row = dispatch_row(flag);

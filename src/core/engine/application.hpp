@@ -16,7 +16,7 @@ void check_command(const Command& flag);
 
 // Runs the commands in order. An Error quotes the failing command. `after_each`, when given, is
 // told how many commands are done after each one; it may throw to stop the run.
-void apply_commands(const Flagset& flagset, CommandTargets& targets,
+void apply_commands(const CommandList& flagset, CommandTargets& targets,
                     const std::function<void(std::size_t done)>& after_each = {});
 
 }  // namespace pebble

@@ -9,7 +9,7 @@ namespace pebble {
 VettedCommands vet_commands(std::string_view commands, const GameKit& kit, const MessageSink& warnings) {
     check_items(commands);
     VettedCommands vetted{parse_flags(commands, warnings), {}};
-    for (const Command& flag : vetted.flagset.flags) {
+    for (const Command& flag : vetted.flagset.commands) {
         VettedCommand& command = vetted.commands.emplace_back();
         try {
             check_words(flag);
@@ -24,14 +24,14 @@ VettedCommands vet_commands(std::string_view commands, const GameKit& kit, const
 
 std::optional<Error> VettedCommands::refusal() const {
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i].refused) return flagset.flags[i].claimed(*commands[i].refused);
+        if (commands[i].refused) return flagset.commands[i].claimed(*commands[i].refused);
     }
     return kit_refusal();
 }
 
 std::optional<Error> VettedCommands::kit_refusal() const {
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i].kit) return kit_refusal_error(flagset.flags[i], *commands[i].kit);
+        if (commands[i].kit) return kit_refusal_error(flagset.commands[i], *commands[i].kit);
     }
     return std::nullopt;
 }

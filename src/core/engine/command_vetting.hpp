@@ -21,7 +21,7 @@ struct VettedCommand {
 // A command string read and vetted once, in the order every reader of one uses: items, parse,
 // each command's words and numbers, then the game kit.
 struct VettedCommands {
-    Flagset flagset;
+    CommandList flagset;
     std::vector<VettedCommand> commands;  // one for each of flagset.flags
 
     // What a run refuses first: the first command whose check fails, else the first the kit

@@ -62,17 +62,17 @@ Explanation explain_commands(std::string_view commands, const GameKit& kit, cons
     std::string warnings;
     const VettedCommands vetted =
         vet_commands(commands, kit, [&](const std::string& line) { warnings += line + "\n"; });
-    const Flagset& flagset = vetted.flagset;
+    const CommandList& flagset = vetted.flagset;
     Explanation explanation;
-    explanation.text =
-        warnings + std::to_string(flagset.flags.size()) + (flagset.flags.size() == 1 ? " command\n" : " commands\n");
+    explanation.text = warnings + std::to_string(flagset.commands.size()) +
+                       (flagset.commands.size() == 1 ? " command\n" : " commands\n");
     // What only the explanation finds (a Gecko code without room, a selection it cannot make),
     // for when the run's own vetting refuses nothing.
     std::optional<std::string> found_here;
     // Gecko codes take their room in command order, as in a run on the supported image.
     GeckoLayout gecko_layout(kSupportedExecutableSize);
-    for (std::size_t number = 0; number < flagset.flags.size(); ++number) {
-        const Command& flag = flagset.flags[number];
+    for (std::size_t number = 0; number < flagset.commands.size(); ++number) {
+        const Command& flag = flagset.commands[number];
         const VettedCommand& command = vetted.commands[number];
         std::string& text = explanation.text;
         text += std::to_string(number + 1) + ". |" + flag.written + "|\n";

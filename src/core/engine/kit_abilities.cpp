@@ -33,14 +33,14 @@ Error kit_refusal_error(const Command& flag, const std::string& why) {
     return {RefusalKind::kit_ability, flag.subject(), flag.quoted() + ": " + why};
 }
 
-void check_kit_abilities(const GameKit& kit, const Flagset& flagset) {
-    for (const Command& flag : flagset.flags) {
+void check_kit_abilities(const GameKit& kit, const CommandList& flagset) {
+    for (const Command& flag : flagset.commands) {
         if (const auto why = kit_refusal(kit, flag)) throw kit_refusal_error(flag, *why);
     }
 }
 
 std::optional<std::string> kit_refusal(const GameKit& kit, std::string_view commands) {
-    for (const Command& flag : parse_flags(commands).flags) {
+    for (const Command& flag : parse_flags(commands).commands) {
         if (const auto why = kit_refusal(kit, flag)) return flag.quoted() + ": " + *why;
     }
     return std::nullopt;

@@ -247,7 +247,7 @@ void RunSteps::apply_commands() {
     CommandTargets targets{model_.fighters,   *model_.common, model_.random,        messages_,           model_.events,
                            model_.disc.get(), &free_space_,   &record_.gecko_codes, plan_.request.strict};
     pebble::apply_commands(plan_.flags, targets, [&](std::size_t done) {
-        progress_.step(RunStage::commands, done, plan_.flags.flags.size());
+        progress_.step(RunStage::commands, done, plan_.flags.commands.size());
     });
 }
 

@@ -48,10 +48,10 @@ void check_paths(const RunPlan& plan) {
 // Reading the commands draws nothing, so it comes before the output file exists: commands that
 // cannot be read or run are refused first. What the description says is refused here; the
 // executable may refuse more once the image is open.
-Flagset vetted_flags(const GenerationRequest& request, const GameKit& kit, const MessageSink& messages) {
+CommandList vetted_flags(const GenerationRequest& request, const GameKit& kit, const MessageSink& messages) {
     VettedCommands vetted = vet_commands(request.commands, kit, input_warning_lines(messages, request.strict));
     if (std::optional<Error> refusal = vetted.refusal()) throw std::move(*refusal);
-    for (const Command& flag : vetted.flagset.flags) {
+    for (const Command& flag : vetted.flagset.commands) {
         if (flag.from_item) continue;
         for (const std::string& warning : number_warnings(flag)) warn_input(messages, request.strict, warning);
     }
@@ -111,7 +111,7 @@ CommandsVerdict vet_command_string(std::string_view commands, const GameKit& kit
     CommandsVerdict verdict;
     if (const std::optional<Error> refusal = vetted.refusal()) verdict.refusal = refusal->refusal();
     if (const std::optional<Error> refusal = vetted.kit_refusal()) verdict.kit_refusal = refusal->refusal();
-    verdict.commands = vetted.flagset.flags.size();
+    verdict.commands = vetted.flagset.commands.size();
     return verdict;
 }
 

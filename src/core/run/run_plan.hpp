@@ -21,7 +21,7 @@ struct RunPlan {
     std::filesystem::path output;  // where the image goes: the request's, or output.iso in build-code mode
     std::filesystem::path patch;   // the patch a build-code run writes; empty in any other run
     GameKit kit;                   // as its description says; the installed executable may lack more
-    Flagset flags;                 // the commands, parsed and vetted
+    CommandList flags;             // the commands, parsed and vetted
     GameShare share;               // what a player passes on to repeat the game
 };
 
