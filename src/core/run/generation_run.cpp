@@ -176,7 +176,7 @@ void GenerationRun::load_fighters() {
 
 void GenerationRun::init_color_state() {
     colors_ = ColorState{};
-    colors_.global_fun_value = random_.integer_inclusive(0, 100);
+    colors_.wildness = random_.integer_inclusive(0, 100);
 }
 
 void GenerationRun::open_common_constants() {
