@@ -159,7 +159,7 @@ TEST(ColorRun, CmprTexturesKeepTheirModesAndTransparentPixels) {
         Random random;
         random.seed(std::to_string(seed));
         ColorState state;
-        state.global_fun_value = random.integer_inclusive(0, 100);
+        state.wildness = random.integer_inclusive(0, 100);
         random.seed(std::to_string(seed));
         color_mod(catalogue, disc, {state, random});
         for (std::size_t i = 0; i < textures.size(); ++i) {

@@ -47,7 +47,7 @@ TEST(ColorTransforms, TheWorkedValues) {
         std::vector<RGBA> list{c.before};
         randomize_colors(list, {colors, random});
         EXPECT_EQ(list[0], c.after);
-        EXPECT_EQ(colors.global_adjust, c.state.global_adjust);  // fun value 0: the offsets never change
+        EXPECT_EQ(colors.offsets, c.state.offsets);  // fun value 0: the offsets never change
     }
 }
 
@@ -74,7 +74,7 @@ TEST(ColorTransforms, EachCallMakesTheDrawsOfItsMethod) {
         std::function<void(Random&, ColorState&)> expected;
     };
     const auto chance_then_mild = [](Random& twin, ColorState& colors) {
-        if (twin.percent_chance(static_cast<double>(colors.global_fun_value) / 8.0)) draw_offsets({colors, twin}, 10);
+        if (twin.percent_chance(static_cast<double>(colors.wildness) / 8.0)) draw_offsets({colors, twin}, 10);
     };
     const Case cases[] = {
         {"method 0: the discarded swap draw and the chance", 0, 50, 3,
@@ -105,7 +105,7 @@ TEST(ColorTransforms, EachCallMakesTheDrawsOfItsMethod) {
             std::vector<RGBA> list(c.colors, RGBA{100, 100, 100});
             randomize_colors(list, {colors, random});
             c.expected(twin, expected);
-            EXPECT_EQ(colors.global_adjust, expected.global_adjust);
+            EXPECT_EQ(colors.offsets, expected.offsets);
             expect_in_step(random, twin);
         }
     }
@@ -117,17 +117,17 @@ TEST(ColorTransforms, FunValue100RedrawsOffsetsAfterEveryCallExceptUnderMethod0)
         ColorState colors = state(method, {5, 6, 7}, 100);
         bool changed_every_time = true;
         for (int call = 0; call < 50; ++call) {
-            const auto before = colors.global_adjust;
+            const auto before = colors.offsets;
             std::vector<RGBA> list{{1, 2, 3}};
             randomize_colors(list, {colors, random});
-            for (const std::int64_t offset : colors.global_adjust) {
+            for (const std::int64_t offset : colors.offsets) {
                 EXPECT_GE(offset, -128);
                 EXPECT_LE(offset, 128);
             }
             if (method == 0) {
-                EXPECT_EQ(colors.global_adjust, before);
+                EXPECT_EQ(colors.offsets, before);
             }
-            changed_every_time = changed_every_time && colors.global_adjust != before;
+            changed_every_time = changed_every_time && colors.offsets != before;
         }
         if (method == 1) {
             EXPECT_TRUE(changed_every_time);
@@ -153,7 +153,7 @@ TEST(FileColorData, NoRecordsStillMakeOneCallsDraws) {
         targets.randomize_all({colors, random});
         std::vector<RGBA> none;
         randomize_colors(none, {expected, twin});
-        EXPECT_EQ(colors.global_adjust, expected.global_adjust);
+        EXPECT_EQ(colors.offsets, expected.offsets);
         expect_in_step(random, twin);
         EXPECT_EQ(targets.data(), *counting_file(16));
     }

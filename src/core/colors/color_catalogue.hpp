@@ -18,11 +18,11 @@ inline constexpr std::uint64_t kMaxColorCatalogueSize = 16 << 20;
 
 // A colour-state draw made at a group's start, in the catalogue's order.
 enum class StartDrawKind {
-    Method,      // global_method_select <- 0..2
-    MethodZero,  // global_method_select <- 0, no draw
-    Offsets,     // global_adjust <- three draws from -range to range
-    Swap,        // global_swap_select <- 0..3
-    Invert,      // global_invert <- false, then true on percent_chance(10)
+    Method,      // method <- 0..2
+    MethodZero,  // method <- 0, no draw
+    Offsets,     // offsets <- three draws from -range to range
+    Swap,        // swap <- 0..3
+    Invert,      // invert <- false, then true on percent_chance(10)
 };
 
 struct StartDraw {

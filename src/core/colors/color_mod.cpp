@@ -39,15 +39,13 @@ void make_start_draws(const ColorGroup& group, ColorContext context) {
     ColorState& state = context.state;
     for (const StartDraw& draw : group.start) {
         switch (draw.kind) {
-            case StartDrawKind::Method:
-                state.global_method_select = context.random.integer_inclusive(0, global_num_methods);
-                break;
-            case StartDrawKind::MethodZero: state.global_method_select = 0; break;
+            case StartDrawKind::Method: state.method = context.random.integer_inclusive(0, kHighestMethod); break;
+            case StartDrawKind::MethodZero: state.method = 0; break;
             case StartDrawKind::Offsets: draw_offsets(context, draw.range); break;
-            case StartDrawKind::Swap: state.global_swap_select = context.random.integer_inclusive(0, 3); break;
+            case StartDrawKind::Swap: state.swap = context.random.integer_inclusive(0, 3); break;
             case StartDrawKind::Invert:
-                state.global_invert = false;
-                if (context.random.percent_chance(kInvertChance)) state.global_invert = true;
+                state.invert = false;
+                if (context.random.percent_chance(kInvertChance)) state.invert = true;
                 break;
         }
     }

@@ -17,12 +17,12 @@ std::int64_t wrap(std::int64_t value) { return ((value % kChannelMax) + kChannel
 }  // namespace
 
 void draw_offsets(ColorContext context, std::int64_t range) {
-    for (std::int64_t& offset : context.state.global_adjust) offset = context.random.integer_inclusive(-range, range);
+    for (std::int64_t& offset : context.state.offsets) offset = context.random.integer_inclusive(-range, range);
 }
 
 void swap_colors(std::span<RGBA> colors, ColorContext context) {
     const std::int64_t drawn = context.random.integer_inclusive(0, 3);
-    const std::int64_t select = context.state.global_method_select == 0 ? context.state.global_swap_select : drawn;
+    const std::int64_t select = context.state.method == 0 ? context.state.swap : drawn;
     for (RGBA& color : colors) {
         switch (select) {
             case 0: color = {color.green, color.blue, color.red, color.alpha}; break;
@@ -43,8 +43,8 @@ void invert_colors(std::span<RGBA> colors) {
 }
 
 void adjust_colors(std::span<RGBA> colors, ColorContext context) {
-    const auto& [red, green, blue] = context.state.global_adjust;
-    switch (context.state.global_method_select) {
+    const auto& [red, green, blue] = context.state.offsets;
+    switch (context.state.method) {
         case 1:
             for (RGBA& color : colors) {
                 color.red = wrap(color.red + red);
@@ -54,7 +54,7 @@ void adjust_colors(std::span<RGBA> colors, ColorContext context) {
             break;
         case 0:
             swap_colors(colors, context);
-            if (context.state.global_invert) invert_colors(colors);
+            if (context.state.invert) invert_colors(colors);
             for (RGBA& color : colors) {
                 color.red = std::clamp<std::int64_t>(color.red + red, 0, kChannelMax);
                 color.green = std::clamp<std::int64_t>(color.green + green, 0, kChannelMax);
@@ -66,13 +66,12 @@ void adjust_colors(std::span<RGBA> colors, ColorContext context) {
 }
 
 void randomize_colors(std::span<RGBA> colors, ColorContext context) {
-    const std::int64_t method = context.state.global_method_select;
+    const std::int64_t method = context.state.method;
     if (method == 0 || method == 1) adjust_colors(colors, context);
     if (method == 2) swap_colors(colors, context);
-    if (context.state.global_fun_value == kTopFunValue && method != 0) {
+    if (context.state.wildness == kTopFunValue && method != 0) {
         draw_offsets(context, kWildOffset);
-    } else if (context.random.percent_chance(static_cast<double>(context.state.global_fun_value) / 8.0) &&
-               method != 0) {
+    } else if (context.random.percent_chance(static_cast<double>(context.state.wildness) / 8.0) && method != 0) {
         draw_offsets(context, kMildOffset);
     }
 }

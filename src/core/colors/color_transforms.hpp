@@ -14,9 +14,9 @@ struct ColorContext {
     Random& random;
 };
 
-inline constexpr std::int64_t global_num_methods = 2;  // method draws are 0 to global_num_methods
+inline constexpr std::int64_t kHighestMethod = 2;  // method draws are 0 to kHighestMethod
 
-// global_adjust <- three integers from -range to range: red, then green, then blue.
+// offsets <- three integers from -range to range: red, then green, then blue.
 void draw_offsets(ColorContext context, std::int64_t range);
 
 // Every transform changes red, green and blue only; alpha is carried through.
