@@ -175,7 +175,7 @@ void RunSteps::load_fighters() {
 
 void RunSteps::init_color_state() {
     colors_ = ColorState{};
-    colors_.global_fun_value = model_.random.integer_inclusive(0, 100);
+    colors_.wildness = model_.random.integer_inclusive(0, 100);
 }
 
 void RunSteps::open_common_constants() {
