@@ -35,11 +35,11 @@ TEST(ColorCatalogue, ReadsEveryPartOfAGroup) {
     ASSERT_EQ(catalogue.groups.size(), 2u);
     const ColorGroup& group = catalogue.groups[0];
     ASSERT_EQ(group.start.size(), 5u);
-    EXPECT_EQ(group.start[1].kind, StartDrawKind::MethodZero);
-    EXPECT_EQ(group.start[2].kind, StartDrawKind::Offsets);
+    EXPECT_EQ(group.start[1].kind, StartDrawKind::method_zero);
+    EXPECT_EQ(group.start[2].kind, StartDrawKind::offsets);
     EXPECT_EQ(group.start[2].range, 75);
     for (const StartDraw& draw : group.start) EXPECT_EQ(read_start_draw(start_draw_text(draw)).kind, draw.kind);
-    EXPECT_EQ(group.textures.at(0).format, TextureFormat::RGB5A3);
+    EXPECT_EQ(group.textures.at(0).format, TextureFormat::rgb5a3);
     EXPECT_EQ(group.textures.at(0).file, "A.dat");
     ASSERT_TRUE(group.select_texture);
     EXPECT_EQ(group.select_texture->file, "B.usd");

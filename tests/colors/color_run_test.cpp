@@ -126,7 +126,7 @@ TEST(ColorRun, TheSeedAloneDecidesTheColours) {
 }
 
 std::size_t transparent_pixels(std::span<const std::uint8_t> texture) {
-    const TexturePicture picture = decode_texture_picture(texture, TextureFormat::CMPR);
+    const TexturePicture picture = decode_texture_picture(texture, TextureFormat::cmpr);
     std::size_t count = 0;
     for (std::size_t at = 3; at < picture.rgba.size(); at += 4) count += picture.rgba[at] == 0;
     return count;
@@ -140,8 +140,8 @@ TEST(ColorRun, CmprTexturesKeepTheirModesAndTransparentPixels) {
     std::vector<TextureTarget> textures;
     for (const ColorGroup& group : catalogue.groups) {
         for (const TextureTarget& texture : group.textures)
-            if (texture.format == TextureFormat::CMPR) textures.push_back(texture);
-        if (group.select_texture && group.select_texture->format == TextureFormat::CMPR)
+            if (texture.format == TextureFormat::cmpr) textures.push_back(texture);
+        if (group.select_texture && group.select_texture->format == TextureFormat::cmpr)
             textures.push_back(*group.select_texture);
     }
     ASSERT_GT(textures.size(), 100u);

@@ -223,7 +223,7 @@ TEST(TextureColor, CmprBlocksKeepTheirModeAndIndexes) {
         Random random;
         random.seed(seed);
         ColorState colors = state(1, {100, -60, 200}, 100);  // new wide offsets after every block
-        randomize_texture_color(targets, 0, static_cast<std::uint32_t>(data->size()), TextureFormat::CMPR,
+        randomize_texture_color(targets, 0, static_cast<std::uint32_t>(data->size()), TextureFormat::cmpr,
                                 {colors, random});
         EXPECT_LE(read_be16(*data, 0), read_be16(*data, 2));
         EXPECT_GT(read_be16(*data, 8), read_be16(*data, 10));
@@ -239,12 +239,12 @@ TEST(TextureColor, TexelsAreRecolouredInOneCallAndAnOddByteStays) {
     FileColorData targets("rgb565.dat", data);
     ColorState colors = state(1, {8, 4, 8}, 0);
     Random random, twin;
-    randomize_texture_color(targets, 0, 5, TextureFormat::RGB565, {colors, random});
+    randomize_texture_color(targets, 0, 5, TextureFormat::rgb565, {colors, random});
     // White wraps by 255: 248 + 8 = 256 -> 1, 252 + 4 -> 1; black takes one step of each channel.
     EXPECT_EQ(*data, (Bytes{0x00, 0x00, 0x08, 0x21, 0x77}));
     twin.percent_chance(0);  // one call: one chance draw
     expect_in_step(random, twin);
-    EXPECT_THROW(randomize_texture_color(targets, 2, 4, TextureFormat::RGB565, {colors, random}), Error);
+    EXPECT_THROW(randomize_texture_color(targets, 2, 4, TextureFormat::rgb565, {colors, random}), Error);
 }
 
 }  // namespace

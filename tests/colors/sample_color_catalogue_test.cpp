@@ -138,7 +138,7 @@ TEST(SampleColorCatalogue, HasEveryGroupWithItsDrawsCountsAndByteTotals) {
             EXPECT_EQ(group.select_texture->file, "MnSlMap.usd");
             EXPECT_EQ(group.select_texture->offset, expected.select_offset);
             EXPECT_EQ(group.select_texture->size, 512u);
-            EXPECT_EQ(group.select_texture->format, TextureFormat::RGB565);
+            EXPECT_EQ(group.select_texture->format, TextureFormat::rgb565);
         }
         EXPECT_EQ(group.randomize_all, expected.randomize_all);
         textures += group.textures.size() + (group.select_texture ? 1 : 0);
@@ -168,14 +168,14 @@ TEST(SampleColorCatalogue, HoldsEveryKnownOffsetInOrder) {
     };
     for (const auto& [group, offsets] : matrices) {
         SCOPED_TRACE(group_label(group, groups[group]));
-        EXPECT_EQ(offsets_of(groups[group], RecordKind::Matrix), offsets);
+        EXPECT_EQ(offsets_of(groups[group], RecordKind::matrix), offsets);
         for (const RecordTarget& record : groups[group].records) {
-            if (record.kind == RecordKind::Matrix) {
+            if (record.kind == RecordKind::matrix) {
                 EXPECT_EQ(record.dimension, group == 2 ? 3u : 2u);
             }
         }
     }
-    EXPECT_EQ(offsets_of(groups[9], RecordKind::CF1Color),
+    EXPECT_EQ(offsets_of(groups[9], RecordKind::cf1_color),
               (std::vector<std::uint32_t>{750, 756, 804, 811, 1326, 1334}));
 
     struct Texture {
@@ -183,10 +183,10 @@ TEST(SampleColorCatalogue, HoldsEveryKnownOffsetInOrder) {
         std::uint32_t size;
         std::uint32_t offset;
     };
-    const Texture effects[] = {{TextureFormat::CMPR, 2048, 77056},    {TextureFormat::CMPR, 512, 79104},
-                               {TextureFormat::RGB5A3, 8192, 68864},  {TextureFormat::RGB5A3, 4096, 79616},
-                               {TextureFormat::RGB5A3, 16384, 83712}, {TextureFormat::RGB5A3, 512, 65280},
-                               {TextureFormat::RGB5A3, 512, 65792},   {TextureFormat::RGB5A3, 512, 66304}};
+    const Texture effects[] = {{TextureFormat::cmpr, 2048, 77056},    {TextureFormat::cmpr, 512, 79104},
+                               {TextureFormat::rgb5a3, 8192, 68864},  {TextureFormat::rgb5a3, 4096, 79616},
+                               {TextureFormat::rgb5a3, 16384, 83712}, {TextureFormat::rgb5a3, 512, 65280},
+                               {TextureFormat::rgb5a3, 512, 65792},   {TextureFormat::rgb5a3, 512, 66304}};
     ASSERT_EQ(groups[5].textures.size(), std::size(effects));
     for (std::size_t i = 0; i < std::size(effects); ++i) {
         EXPECT_EQ(groups[5].textures[i].format, effects[i].format) << i;
@@ -200,28 +200,28 @@ TEST(SampleColorCatalogue, ListsTheRepeatedTargetsAsOftenAsTheRealOne) {
     const auto count = [](const std::vector<std::uint32_t>& offsets, std::uint32_t offset) {
         return std::count(offsets.begin(), offsets.end(), offset);
     };
-    const std::vector<std::uint32_t> menu = offsets_of(catalogue.groups[2], RecordKind::ZeroSeven);
+    const std::vector<std::uint32_t> menu = offsets_of(catalogue.groups[2], RecordKind::zero_seven);
     EXPECT_EQ(count(menu, 440624), 4);
     EXPECT_EQ(count(menu, 1065532), 2);
     EXPECT_EQ(count(menu, 1236128), 3);
     std::map<std::uint32_t, int> menu_pairs;
-    for (const std::uint32_t offset : offsets_of(catalogue.groups[2], RecordKind::FourTwoFourEight))
+    for (const std::uint32_t offset : offsets_of(catalogue.groups[2], RecordKind::four_two_four_eight))
         ++menu_pairs[offset];
     EXPECT_EQ(std::count_if(menu_pairs.begin(), menu_pairs.end(), [](const auto& entry) { return entry.second == 2; }),
               14);
     EXPECT_EQ(std::count_if(menu_pairs.begin(), menu_pairs.end(), [](const auto& entry) { return entry.second > 2; }),
               0);
-    EXPECT_EQ(count(offsets_of(catalogue.groups[10], RecordKind::FourTwoFourEight), 121048), 2);
+    EXPECT_EQ(count(offsets_of(catalogue.groups[10], RecordKind::four_two_four_eight), 121048), 2);
 
     const auto& stage = catalogue.groups[14].textures;
     EXPECT_EQ(std::count_if(stage.begin(), stage.end(),
                             [](const TextureTarget& t) {
-                                return t.offset == 577312 && t.size == 8192 && t.format == TextureFormat::CMPR;
+                                return t.offset == 577312 && t.size == 8192 && t.format == TextureFormat::cmpr;
                             }),
               2);
     const auto& dream_land = catalogue.groups[16].textures;
     EXPECT_TRUE(std::any_of(dream_land.begin(), dream_land.end(), [](const TextureTarget& t) {
-        return t.format != TextureFormat::RGBA8 && t.size >= 14 && t.size <= 31 && t.size % 2 == 1;
+        return t.format != TextureFormat::rgba8 && t.size >= 14 && t.size <= 31 && t.size % 2 == 1;
     }));
 }
 

@@ -21,7 +21,7 @@ TEST(TexturePicture, CmprBlocksDecodeByTheirOrderIntoTheirQuarterOfTheTile) {
     // Bottom-right block: three colours, black not above white; every index 3 (transparent).
     tile[26] = 0xFF, tile[27] = 0xFF;
     std::fill_n(tile.begin() + 28, 4, 0xFF);
-    const TexturePicture picture = decode_texture_picture(tile, TextureFormat::CMPR);
+    const TexturePicture picture = decode_texture_picture(tile, TextureFormat::cmpr);
     ASSERT_EQ(picture.width, 8u);
     ASSERT_EQ(picture.height, 8u);
     EXPECT_EQ(pixel(picture, 0, 0), (std::array<int, 4>{165, 168, 165, 255}));
@@ -32,12 +32,12 @@ TEST(TexturePicture, CmprBlocksDecodeByTheirOrderIntoTheirQuarterOfTheTile) {
 TEST(TexturePicture, SixteenBitTilesFillRowsOfTiles) {
     Bytes texels(4 * 32, 0);                                 // four 4 x 4 tiles: two columns, two rows
     texels[3 * 32 + 30] = 0xFF, texels[3 * 32 + 31] = 0xFF;  // last texel of the last tile
-    const TexturePicture picture = decode_texture_picture(texels, TextureFormat::RGB5A3);
+    const TexturePicture picture = decode_texture_picture(texels, TextureFormat::rgb5a3);
     ASSERT_EQ(picture.width, 8u);
     ASSERT_EQ(picture.height, 8u);
     EXPECT_EQ(pixel(picture, 7, 7), (std::array<int, 4>{248, 248, 248, 255}));
     EXPECT_EQ(pixel(picture, 3, 3), (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_THROW(decode_texture_picture(Bytes(63), TextureFormat::RGBA8), Error);
+    EXPECT_THROW(decode_texture_picture(Bytes(63), TextureFormat::rgba8), Error);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ TEST(CommonTables, CountsAndFlags) {
     const auto count_kind = [](CommonAttributeKind kind) {
         return std::ranges::count(COMMON_ATTRIBUTES, kind, &CommonAttribute::kind);
     };
-    EXPECT_EQ(count_kind(CommonAttributeKind::Integer), 3);
-    EXPECT_EQ(count_kind(CommonAttributeKind::WholeNumber), 12);
+    EXPECT_EQ(count_kind(CommonAttributeKind::integer), 3);
+    EXPECT_EQ(count_kind(CommonAttributeKind::whole_number), 12);
     const auto unknown = std::ranges::count_if(
         COMMON_ATTRIBUTES, [](const CommonAttribute& a) { return a.name.starts_with("Unknown Attribute 0x"); });
     EXPECT_EQ(unknown, 40);

@@ -96,11 +96,11 @@ Bytes common_attributes(SampleRandom& random) {
     Bytes block;
     for (const CommonAttribute& attribute : COMMON_ATTRIBUTES) {
         switch (attribute.kind) {
-            case CommonAttributeKind::Integer: append_be32(block, random.between(1, 20)); break;
-            case CommonAttributeKind::WholeNumber:
+            case CommonAttributeKind::integer: append_be32(block, random.between(1, 20)); break;
+            case CommonAttributeKind::whole_number:
                 append_be32(block, float_word(static_cast<float>(random.between(2, 110))));
                 break;
-            case CommonAttributeKind::Real: append_be32(block, float_word(real_between(random, 0.05f, 4.0f))); break;
+            case CommonAttributeKind::real: append_be32(block, float_word(real_between(random, 0.05f, 4.0f))); break;
         }
     }
     return block;

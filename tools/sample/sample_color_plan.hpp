@@ -45,7 +45,7 @@ struct GroupPlan {
 
 inline constexpr std::string_view kSelectFile = "MnSlMap.usd";
 inline constexpr std::uint32_t kSelectSize = 512;
-inline constexpr TextureFormat kSelectFormat = TextureFormat::RGB565;
+inline constexpr TextureFormat kSelectFormat = TextureFormat::rgb565;
 
 std::span<const GroupPlan> sample_color_groups();
 

@@ -78,7 +78,7 @@ void size_matrices(Layout& layout) {
     }
     for (const GroupPlan& group : sample_color_groups()) {
         for (const RecordRun& run : group.records) {
-            if (run.kind != RecordKind::Matrix) continue;
+            if (run.kind != RecordKind::matrix) continue;
             const std::vector<std::uint32_t>& offsets = known[std::string(group.file)];
             for (const std::uint32_t offset : run.fixed) {
                 std::uint32_t room = UINT32_MAX;
@@ -93,7 +93,7 @@ void size_matrices(Layout& layout) {
 }
 
 std::uint32_t record_size(const Layout& layout, const std::string& file, const RecordRun& run, std::uint32_t offset) {
-    if (run.kind != RecordKind::Matrix) return record_length(run.kind);
+    if (run.kind != RecordKind::matrix) return record_length(run.kind);
     return Matrix::kHeaderSize + layout.matrix_entries.at({file, offset}) * (Matrix::kColorSize + run.dimension);
 }
 
@@ -182,7 +182,7 @@ void lay_targets(std::string_view name, Bytes& file, std::uint32_t variant) {
         if (group.select_texture) texture(*group.select_texture);
         if (group.file != name) continue;
         for (const RecordTarget& record : group.records) {
-            if (record.kind != RecordKind::Matrix) continue;
+            if (record.kind != RecordKind::matrix) continue;
             const std::uint32_t entries = layout().matrix_entries.at({group.file, record.offset});
             const std::uint32_t entry_size = Matrix::kColorSize + record.dimension;
             const Bytes table = random.bytes(Matrix::kHeaderSize + entries * entry_size);
@@ -216,7 +216,7 @@ std::string sample_color_catalogue_json() {
         json["records"] = nlohmann::ordered_json::array();
         for (const RecordTarget& record : group.records) {
             nlohmann::ordered_json entry{{"kind", record_kind_name(record.kind)}, {"offset", record.offset}};
-            if (record.kind == RecordKind::Matrix) entry["dimension"] = record.dimension;
+            if (record.kind == RecordKind::matrix) entry["dimension"] = record.dimension;
             json["records"].push_back(entry);
         }
         json["randomize_all"] = group.randomize_all;
@@ -246,7 +246,7 @@ std::vector<ColorTargetPiece> color_target_pieces(std::string_view name, std::ui
     for (const ColorGroup& group : sample_color_catalogue().groups) {
         if (group.file != name) continue;
         for (const RecordTarget& record : group.records) {
-            const std::uint32_t size = record.kind == RecordKind::Matrix
+            const std::uint32_t size = record.kind == RecordKind::matrix
                                            ? Matrix::table_length(scratch, record.offset, record.dimension)
                                            : record_length(record.kind);
             pieces.push_back(

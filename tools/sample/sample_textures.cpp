@@ -103,10 +103,10 @@ void write_cmpr(std::span<std::uint8_t> bytes, const Picture& picture) {
 void write_sample_texture(std::span<std::uint8_t> bytes, TextureFormat format, std::uint32_t shade) {
     const Picture picture = picture_of(bytes.size(), format, shade);
     switch (format) {
-        case TextureFormat::RGB565: write_texels(bytes, picture, encode_rgb565); break;
-        case TextureFormat::RGB5A3: write_texels(bytes, picture, encode_rgb5a3); break;
-        case TextureFormat::RGBA8: write_rgba8(bytes, picture); break;
-        case TextureFormat::CMPR: write_cmpr(bytes, picture); break;
+        case TextureFormat::rgb565: write_texels(bytes, picture, encode_rgb565); break;
+        case TextureFormat::rgb5a3: write_texels(bytes, picture, encode_rgb5a3); break;
+        case TextureFormat::rgba8: write_rgba8(bytes, picture); break;
+        case TextureFormat::cmpr: write_cmpr(bytes, picture); break;
     }
 }
 

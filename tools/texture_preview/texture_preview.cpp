@@ -16,7 +16,7 @@
 namespace pebble::preview {
 namespace {
 
-constexpr TextureFormat kShownFormats[] = {TextureFormat::CMPR, TextureFormat::RGB5A3, TextureFormat::RGBA8};
+constexpr TextureFormat kShownFormats[] = {TextureFormat::cmpr, TextureFormat::rgb5a3, TextureFormat::rgba8};
 constexpr std::uint32_t kSmallestShownWidth = 256;  // small textures are enlarged to this width
 
 // The largest texture of `format` in the catalogue (the first of equal ones).

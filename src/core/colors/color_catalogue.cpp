@@ -21,11 +21,11 @@ struct RecordKindName {
 };
 
 constexpr RecordKindName RECORD_KINDS[] = {
-    {RecordKind::CF1Color, "CF1Color", &kCF1ColorLayout},
-    {RecordKind::CF2Color, "CF2Color", &kCF2ColorLayout},
-    {RecordKind::ZeroSeven, "ZeroSeven", &kZeroSevenLayout},
-    {RecordKind::FourTwoFourEight, "FourTwoFourEight", &kFourTwoFourEightLayout},
-    {RecordKind::Matrix, "Matrix", nullptr},
+    {RecordKind::cf1_color, "CF1Color", &kCF1ColorLayout},
+    {RecordKind::cf2_color, "CF2Color", &kCF2ColorLayout},
+    {RecordKind::zero_seven, "ZeroSeven", &kZeroSevenLayout},
+    {RecordKind::four_two_four_eight, "FourTwoFourEight", &kFourTwoFourEightLayout},
+    {RecordKind::matrix, "Matrix", nullptr},
 };
 
 struct StartToken {
@@ -35,10 +35,10 @@ struct StartToken {
 
 // "method 0" is its own token; "offsets" takes a range after a space.
 constexpr StartToken START_TOKENS[] = {
-    {"method", StartDrawKind::Method},
-    {"method 0", StartDrawKind::MethodZero},
-    {"swap", StartDrawKind::Swap},
-    {"invert", StartDrawKind::Invert},
+    {"method", StartDrawKind::method},
+    {"method 0", StartDrawKind::method_zero},
+    {"swap", StartDrawKind::swap},
+    {"invert", StartDrawKind::invert},
 };
 constexpr std::string_view kOffsetsWord = "offsets ";
 // Past a channel's whole range an offset changes nothing more; the limit keeps sums far from overflow.
@@ -85,14 +85,14 @@ StartDraw read_start_draw(const std::string& token) {
                 throw Error("start draw \"" + token + "\": the offset range must be from 0 to " +
                             std::to_string(kLargestOffsetRange));
             }
-            return {StartDrawKind::Offsets, value};
+            return {StartDrawKind::offsets, value};
         }
     }
     throw Error("unknown start draw \"" + token + "\" (known: method, method 0, offsets N, swap, invert)");
 }
 
 std::string start_draw_text(const StartDraw& draw) {
-    if (draw.kind == StartDrawKind::Offsets) return std::string(kOffsetsWord) + std::to_string(draw.range);
+    if (draw.kind == StartDrawKind::offsets) return std::string(kOffsetsWord) + std::to_string(draw.range);
     for (const StartToken& entry : START_TOKENS)
         if (entry.kind == draw.kind) return std::string(entry.word);
     throw Error("unknown start draw");
@@ -101,7 +101,7 @@ std::string start_draw_text(const StartDraw& draw) {
 namespace {
 
 TextureTarget texture_target(const Json& entry, const std::string& file, const std::string& where) {
-    TextureTarget target{file, offset_of(member(entry, "offset", where), where + " offset"), 0, TextureFormat::CMPR};
+    TextureTarget target{file, offset_of(member(entry, "offset", where), where + " offset"), 0, TextureFormat::cmpr};
     const std::string at = where + " at " + std::to_string(target.offset);
     target.size = offset_of(member(entry, "size", at), at + " size");
     const std::string format = text_of(member(entry, "format", at), at + " format");
@@ -112,7 +112,7 @@ TextureTarget texture_target(const Json& entry, const std::string& file, const s
 }
 
 RecordTarget record_target(const Json& entry, const std::string& where) {
-    RecordTarget target{RecordKind::CF1Color, offset_of(member(entry, "offset", where), where + " offset")};
+    RecordTarget target{RecordKind::cf1_color, offset_of(member(entry, "offset", where), where + " offset")};
     const std::string at = where + " at " + std::to_string(target.offset);
     const std::string kind = text_of(member(entry, "kind", at), at + " kind");
     const auto found = std::find_if(std::begin(RECORD_KINDS), std::end(RECORD_KINDS),
@@ -124,7 +124,7 @@ RecordTarget record_target(const Json& entry, const std::string& where) {
     target.kind = found->kind;
     if (entry.contains("dimension")) {
         target.dimension = offset_of(entry["dimension"], at + " dimension");
-        if (target.kind != RecordKind::Matrix) throw Error(at + " has a dimension but is not a Matrix");
+        if (target.kind != RecordKind::matrix) throw Error(at + " has a dimension but is not a Matrix");
         if (target.dimension != 2 && target.dimension != 3)
             throw Error(at + " has dimension " + std::to_string(target.dimension) + ", not 2 or 3");
     }
@@ -187,7 +187,7 @@ void check_texture(const TextureTarget& texture, const ColorFileLookup& files) {
 }
 
 void check_record(const RecordTarget& record, std::span<const std::uint8_t> file) {
-    if (record.kind == RecordKind::Matrix) {
+    if (record.kind == RecordKind::matrix) {
         check_inside(file, record.offset, Matrix::kHeaderSize, "Matrix header");
         const std::uint32_t count = read_be16(file, record.offset + Matrix::kCountOffset);
         check_inside(file, record.offset,

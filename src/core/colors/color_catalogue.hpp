@@ -18,11 +18,11 @@ inline constexpr std::uint64_t kMaxColorCatalogueSize = 16 << 20;
 
 // A colour-state draw made at a group's start, in the catalogue's order.
 enum class StartDrawKind {
-    Method,      // method <- 0..2
-    MethodZero,  // method <- 0, no draw
-    Offsets,     // offsets <- three draws from -range to range
-    Swap,        // swap <- 0..3
-    Invert,      // invert <- false, then true on percent_chance(10)
+    method,       // method <- 0..2
+    method_zero,  // method <- 0, no draw
+    offsets,      // offsets <- three draws from -range to range
+    swap,         // swap <- 0..3
+    invert,       // invert <- false, then true on percent_chance(10)
 };
 
 struct StartDraw {
@@ -37,7 +37,7 @@ struct TextureTarget {
     TextureFormat format;
 };
 
-enum class RecordKind { CF1Color, CF2Color, ZeroSeven, FourTwoFourEight, Matrix };
+enum class RecordKind { cf1_color, cf2_color, zero_seven, four_two_four_eight, matrix };
 
 struct RecordTarget {
     RecordKind kind;

@@ -11,11 +11,11 @@ constexpr double kInvertChance = 10;
 
 void add_record(FileColorData& targets, const RecordTarget& record) {
     switch (record.kind) {
-        case RecordKind::CF1Color: targets.add_cf_one(record.offset); break;
-        case RecordKind::CF2Color: targets.add_cf_two(record.offset); break;
-        case RecordKind::ZeroSeven: targets.add_zero_seven(record.offset); break;
-        case RecordKind::FourTwoFourEight: targets.add_four_two_four_eight(record.offset); break;
-        case RecordKind::Matrix: targets.add_matrix(record.offset, record.dimension); break;
+        case RecordKind::cf1_color: targets.add_cf_one(record.offset); break;
+        case RecordKind::cf2_color: targets.add_cf_two(record.offset); break;
+        case RecordKind::zero_seven: targets.add_zero_seven(record.offset); break;
+        case RecordKind::four_two_four_eight: targets.add_four_two_four_eight(record.offset); break;
+        case RecordKind::matrix: targets.add_matrix(record.offset, record.dimension); break;
     }
 }
 
@@ -39,11 +39,11 @@ void make_start_draws(const ColorGroup& group, ColorContext context) {
     ColorState& state = context.state;
     for (const StartDraw& draw : group.start) {
         switch (draw.kind) {
-            case StartDrawKind::Method: state.method = context.random.integer_inclusive(0, kHighestMethod); break;
-            case StartDrawKind::MethodZero: state.method = 0; break;
-            case StartDrawKind::Offsets: draw_offsets(context, draw.range); break;
-            case StartDrawKind::Swap: state.swap = context.random.integer_inclusive(0, 3); break;
-            case StartDrawKind::Invert:
+            case StartDrawKind::method: state.method = context.random.integer_inclusive(0, kHighestMethod); break;
+            case StartDrawKind::method_zero: state.method = 0; break;
+            case StartDrawKind::offsets: draw_offsets(context, draw.range); break;
+            case StartDrawKind::swap: state.swap = context.random.integer_inclusive(0, 3); break;
+            case StartDrawKind::invert:
                 state.invert = false;
                 if (context.random.percent_chance(kInvertChance)) state.invert = true;
                 break;

@@ -41,10 +41,10 @@ void randomize_texture_color(FileColorData& targets, std::uint32_t offset, std::
     // Recoloured in a copy and written back whole, so a failure leaves the file as it was.
     Bytes copy(file.begin() + offset, file.begin() + offset + size);
     switch (format) {
-        case TextureFormat::RGB565: randomize_texels(copy, decode_rgb565, encode_rgb565, context); break;
-        case TextureFormat::RGB5A3: randomize_texels(copy, decode_rgb5a3, encode_rgb5a3, context); break;
-        case TextureFormat::RGBA8: randomize_rgba8(copy, context); break;
-        case TextureFormat::CMPR: randomize_cmpr_blocks(copy, context); break;
+        case TextureFormat::rgb565: randomize_texels(copy, decode_rgb565, encode_rgb565, context); break;
+        case TextureFormat::rgb5a3: randomize_texels(copy, decode_rgb5a3, encode_rgb5a3, context); break;
+        case TextureFormat::rgba8: randomize_rgba8(copy, context); break;
+        case TextureFormat::cmpr: randomize_cmpr_blocks(copy, context); break;
     }
     std::copy(copy.begin(), copy.end(), file.begin() + offset);
 }

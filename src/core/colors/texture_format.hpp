@@ -5,7 +5,7 @@
 
 namespace pebble {
 
-enum class TextureFormat { CMPR, RGB5A3, RGB565, RGBA8 };
+enum class TextureFormat { cmpr, rgb5a3, rgb565, rgba8 };
 
 struct TextureFormatName {
     TextureFormat format;
@@ -13,10 +13,10 @@ struct TextureFormatName {
 };
 
 inline constexpr TextureFormatName TEXTURE_FORMATS[] = {
-    {TextureFormat::CMPR, "CMPR"},
-    {TextureFormat::RGB5A3, "RGB5A3"},
-    {TextureFormat::RGB565, "RGB565"},
-    {TextureFormat::RGBA8, "RGBA8"},
+    {TextureFormat::cmpr, "CMPR"},
+    {TextureFormat::rgb5a3, "RGB5A3"},
+    {TextureFormat::rgb565, "RGB565"},
+    {TextureFormat::rgba8, "RGBA8"},
 };
 
 constexpr std::optional<TextureFormat> find_texture_format(std::string_view name) {

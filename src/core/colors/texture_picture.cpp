@@ -71,20 +71,20 @@ TexturePicture decode_texture_picture(std::span<const std::uint8_t> bytes, Textu
     for (std::uint32_t tile = 0; tile < shown; ++tile) {
         const auto data = bytes.subspan(std::size_t{tile} * tiling.tile_bytes, tiling.tile_bytes);
         switch (format) {
-            case TextureFormat::RGB565:
-            case TextureFormat::RGB5A3:
+            case TextureFormat::rgb565:
+            case TextureFormat::rgb5a3:
                 for (std::uint32_t k = 0; k < kBlockPixels * kBlockPixels; ++k) {
                     const std::uint16_t texel = read_be16(data, 2 * std::size_t{k});
                     canvas.put(tile, k % 4, k / 4,
-                               format == TextureFormat::RGB565 ? decode_rgb565(texel) : decode_rgb5a3(texel));
+                               format == TextureFormat::rgb565 ? decode_rgb565(texel) : decode_rgb5a3(texel));
                 }
                 break;
-            case TextureFormat::RGBA8: {
+            case TextureFormat::rgba8: {
                 const std::vector<RGBA> pixels = decode_rgba8_tiles(data);
                 for (std::uint32_t k = 0; k < pixels.size(); ++k) canvas.put(tile, k % 4, k / 4, pixels[k]);
                 break;
             }
-            case TextureFormat::CMPR:
+            case TextureFormat::cmpr:
                 for (std::uint32_t block = 0; block < 4; ++block) {
                     const auto at = data.subspan(block * kCmprBlockBytes, kCmprBlockBytes);
                     const auto palette = cmpr_palette(read_be16(at, 0), read_be16(at, 2));

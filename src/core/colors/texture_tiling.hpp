@@ -17,10 +17,10 @@ struct TextureTiling {
 
 constexpr TextureTiling texture_tiling(TextureFormat format) {
     switch (format) {
-        case TextureFormat::CMPR: return {8, 32};
-        case TextureFormat::RGBA8: return {4, 64};
-        case TextureFormat::RGB565:
-        case TextureFormat::RGB5A3: return {4, 32};
+        case TextureFormat::cmpr: return {8, 32};
+        case TextureFormat::rgba8: return {4, 64};
+        case TextureFormat::rgb565:
+        case TextureFormat::rgb5a3: return {4, 32};
     }
     return {4, 32};
 }

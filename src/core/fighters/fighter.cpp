@@ -26,9 +26,9 @@ void Fighter::add_attributes(std::span<const std::uint8_t> common_block) {
         add_attribute(common_block, common.offset, std::string(common.name));
     // The flags, then the extra tags, each in table order, as the table is applied in passes.
     for (const CommonAttribute& common : COMMON_ATTRIBUTES)
-        if (common.kind == CommonAttributeKind::Integer) get_attribute(common.name)->integer = true;
+        if (common.kind == CommonAttributeKind::integer) get_attribute(common.name)->integer = true;
     for (const CommonAttribute& common : COMMON_ATTRIBUTES)
-        if (common.kind == CommonAttributeKind::WholeNumber) get_attribute(common.name)->whole_number = true;
+        if (common.kind == CommonAttributeKind::whole_number) get_attribute(common.name)->whole_number = true;
     for (const CommonAttribute& common : COMMON_ATTRIBUTES) {
         Attribute* attribute = get_attribute(common.name);
         for (std::string_view tag : common.extra_tags)

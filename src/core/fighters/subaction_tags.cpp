@@ -128,7 +128,7 @@ void Fighter::tag_subactions() {
     for (const MoveTags& row : MOVE_TAGS) {
         Subaction& subaction = subaction_at(row.index);
         const std::vector<std::string> tags = tag_list(row.tags);
-        if (row.target == MoveTagTarget::Hitboxes)
+        if (row.target == MoveTagTarget::hitboxes)
             subaction.add_hitbox_tags(tags);
         else
             subaction.add_throw_tags(tags);
