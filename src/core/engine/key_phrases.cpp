@@ -20,7 +20,7 @@ bool same_tag(const std::string& a, const std::string& b) {
 
 bool fighter_key(std::string_view phrase) {
     const std::string lower = lower_case(phrase);
-    return std::any_of(ROSTER.begin(), ROSTER.end(), [&](const RosterEntry& entry) {
+    return std::any_of(kRoster.begin(), kRoster.end(), [&](const RosterEntry& entry) {
         std::string name = lower_case(entry.name);
         std::erase(name, '_');
         return contains(name, lower);
@@ -36,7 +36,7 @@ Fighter* get_fighter(std::string_view phrase, std::vector<Fighter>& fighters) {
 
 std::optional<std::string_view> roster_fighter(std::string_view phrase) {
     const std::string lower = lower_case(phrase);
-    for (const RosterEntry& entry : ROSTER)
+    for (const RosterEntry& entry : kRoster)
         if (contains(lower_case(entry.name), lower)) return entry.name;
     return std::nullopt;
 }
@@ -45,7 +45,7 @@ bool property_key(std::string_view phrase) {
     if (phrase.empty()) return false;
     const std::string lower = lower_case(phrase);
     // The property words are the names of a hitbox's fields; a throw has some of them.
-    return std::any_of(std::begin(HITBOX_FIELDS), std::end(HITBOX_FIELDS),
+    return std::any_of(std::begin(kHitboxFields), std::end(kHitboxFields),
                        [&](const bits::Field& field) { return contains(field.name, lower); });
 }
 

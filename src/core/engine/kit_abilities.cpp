@@ -8,7 +8,7 @@
 namespace pebble {
 
 const KitAbilityRow& kit_ability_row(KitAbility ability) {
-    return *std::ranges::find(KIT_ABILITIES, ability, &KitAbilityRow::ability);
+    return *std::ranges::find(kKitAbilities, ability, &KitAbilityRow::ability);
 }
 
 bool GameKit::lacks(KitAbility ability) const { return std::ranges::find(lacking, ability) != lacking.end(); }

@@ -76,7 +76,7 @@ Json effects(const std::vector<Id>& after, const std::vector<Id>* before, bool& 
 
 Json labels(std::size_t count, bool power_rating) {
     Json list = Json::array();
-    for (std::size_t i = 0; i < count; ++i) list.push_back(log_label(HITBOX_LOG_FIELDS[i]));
+    for (std::size_t i = 0; i < count; ++i) list.push_back(log_label(kHitboxLogFields[i]));
     if (power_rating) list.push_back("Power Rating");
     return list;
 }
@@ -124,7 +124,7 @@ Json fighter_changes(const std::vector<FighterValues>& source, const std::vector
         if (stop) stop();
         fighters.push_back(fighter_entry(result[i], at(&source, i), tags));
     }
-    return Json{{"hitbox", labels(std::size(HITBOX_LOG_FIELDS), true)},
+    return Json{{"hitbox", labels(std::size(kHitboxLogFields), true)},
                 {"throw", labels(kThrowLogFields, false)},
                 {"tags", tags.lists()},
                 {"fighters", std::move(fighters)}};

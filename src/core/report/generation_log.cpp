@@ -88,8 +88,8 @@ Json frame_speed_json(const Number& multiplier) { return number(multiplier); }
 
 Json hitbox_json(const RecordValues& hitbox) {
     Json entry = Json::object();
-    for (std::size_t i = 0; i < std::size(HITBOX_LOG_FIELDS); ++i) {
-        const std::string_view field = HITBOX_LOG_FIELDS[i];
+    for (std::size_t i = 0; i < std::size(kHitboxLogFields); ++i) {
+        const std::string_view field = kHitboxLogFields[i];
         entry[std::string(log_label(field))] =
             field == "element" ? Json(element_name(hitbox.fields[i])) : Json(hitbox.fields[i]);
     }
@@ -101,7 +101,7 @@ Json hitbox_json(const RecordValues& hitbox) {
 Json throw_json(const RecordValues& record) {
     Json entry = Json::object();
     for (std::size_t i = 0; i < kThrowLogFields; ++i)
-        entry[std::string(log_label(HITBOX_LOG_FIELDS[i]))] = record.fields[i];
+        entry[std::string(log_label(kHitboxLogFields[i]))] = record.fields[i];
     entry["Tags"] = record.tags;
     return entry;
 }

@@ -14,14 +14,14 @@ constexpr std::string_view kLacksKey = "lacks";
 
 std::string known_abilities() {
     std::string text;
-    for (const KitAbilityRow& row : KIT_ABILITIES) text += (text.empty() ? "\"" : ", \"") + std::string(row.key) + "\"";
+    for (const KitAbilityRow& row : kKitAbilities) text += (text.empty() ? "\"" : ", \"") + std::string(row.key) + "\"";
     return text;
 }
 
 KitAbility ability_named(const Json& name) {
-    const auto row = name.is_string() ? std::ranges::find(KIT_ABILITIES, name.get<std::string>(), &KitAbilityRow::key)
-                                      : std::end(KIT_ABILITIES);
-    if (row == std::end(KIT_ABILITIES)) {
+    const auto row = name.is_string() ? std::ranges::find(kKitAbilities, name.get<std::string>(), &KitAbilityRow::key)
+                                      : std::end(kKitAbilities);
+    if (row == std::end(kKitAbilities)) {
         throw Error("\"" + std::string(kLacksKey) + "\" names " + name.dump() + ", not one of " + known_abilities());
     }
     return row->ability;

@@ -181,10 +181,10 @@ void GenerationRun::init_color_state() {
 
 void GenerationRun::open_common_constants() {
     // The lookup also takes a longer name that contains "PlCo.dat": messages say which it took.
-    MeleeFile& file = disc_->required_file(PlCo::FILE_NAME);
-    const std::string named = file.name == PlCo::FILE_NAME
+    MeleeFile& file = disc_->required_file(PlCo::kFileName);
+    const std::string named = file.name == PlCo::kFileName
                                   ? file.name
-                                  : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
+                                  : file.name + " (the file found for " + std::string(PlCo::kFileName) + ")";
     common_ = std::make_unique<PlCo>(disc_->file_data(file), named);
     if (request_.report) constants_before_ = constant_values(*common_);
 }
@@ -279,7 +279,7 @@ void GenerationRun::replace_music() {
     music.custom_music();
     songs_ = music.placements();
     std::error_code ignored;
-    snapshot_.music_folder = std::filesystem::is_directory(MUSIC_FOLDER, ignored);
+    snapshot_.music_folder = std::filesystem::is_directory(kMusicFolder, ignored);
 }
 
 void GenerationRun::apply_commands() {
@@ -387,7 +387,7 @@ void GenerationRun::check_paths() const {
     std::vector<ReadPath> reads{{request_.source, "the source image"}};
     // Every file beside the program (the kit, the catalogues, the options), links followed.
     for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", output_path());
-    add_folder_reads(reads, MUSIC_FOLDER, "the song", output_path());
+    add_folder_reads(reads, kMusicFolder, "the song", output_path());
     if (!request_.flagset_file.empty()) {
         reads.push_back({request_.flagset_file, "the flagset file " + request_.flagset_file.string()});
     }
