@@ -14,7 +14,7 @@
 #include "util/file_io.hpp"
 
 namespace {
-constexpr pebble::bits::Field kEventsOffset = pebble::field_of(pebble::SUBACTION_ENTRY_FIELDS, "events_offset");
+constexpr pebble::bits::Field kEventsOffset = pebble::field_of(pebble::kSubactionEntryFields, "events_offset");
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
     const pebble::Bytes& block = dat.data_block();
     const std::uint32_t table = dat.ft_subactions_offset();
     const std::size_t count =
-        std::min<std::size_t>(std::stoul(argv[3]), (dat.ft_subactions_end() - table) / pebble::Subaction::ENTRY_SIZE);
+        std::min<std::size_t>(std::stoul(argv[3]), (dat.ft_subactions_end() - table) / pebble::Subaction::kEntrySize);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::size_t at = table + index * pebble::Subaction::ENTRY_SIZE;
-        pebble::Bytes entry(block.begin() + at, block.begin() + at + pebble::Subaction::ENTRY_SIZE);
+        const std::size_t at = table + index * pebble::Subaction::kEntrySize;
+        pebble::Bytes entry(block.begin() + at, block.begin() + at + pebble::Subaction::kEntrySize);
         const std::uint32_t script = static_cast<std::uint32_t>(pebble::bits::read_field(entry, kEventsOffset));
         if (script >= block.size()) continue;
         pebble::bits::write_field(entry, kEventsOffset, 0);

@@ -41,7 +41,7 @@ TEST(PlCo, WritesFourBytesInTheSharedBuffer) {
 }
 
 TEST(PlCo, NamesAreTheCommandWords) {
-    ASSERT_EQ(std::size(COMMON_CONSTANTS), 13u);
+    ASSERT_EQ(std::size(kCommonConstants), 13u);
     EXPECT_EQ(constant("l_cancel_leniency").offset, 0xA0C4u);
     EXPECT_TRUE(constant("l_cancel_leniency").integer);
     EXPECT_FALSE(constant("air_dodge_lag").integer);
@@ -86,12 +86,12 @@ TEST(PlCo, SampleImageHoldsBelievableValues) {
     test::TempFolder folder;
     sample::write_sample_image(folder / "sample.iso", {});
     DiscImage disc(folder / "sample.iso", [](const std::string&) {});
-    PlCo common(disc.required_file_data(PlCo::FILE_NAME));
+    PlCo common(disc.required_file_data(PlCo::kFileName));
     EXPECT_EQ(common.value(constant("l_cancel_leniency")), 7);
     EXPECT_EQ(common.value(constant("shield_hp")), 60);
     EXPECT_EQ(common.value(constant("hitstun_multiplier")), static_cast<double>(0.4f));
     EXPECT_EQ(common.value(constant("respawn_timer")), 120);
-    for (const CommonConstant& each : COMMON_CONSTANTS) {
+    for (const CommonConstant& each : kCommonConstants) {
         SCOPED_TRACE(each.name);
         EXPECT_GT(common.value(each), 0);
         EXPECT_LT(common.value(each), 1000);

@@ -11,7 +11,7 @@ namespace pebble {
 namespace {
 
 TEST(SampleArchives, EveryScriptDecodesAndWritesBackUnchanged) {
-    for (const RosterEntry& entry : ROSTER) {
+    for (const RosterEntry& entry : kRoster) {
         for (const std::uint32_t variant : {0u, 1u}) {
             SCOPED_TRACE(testing::Message() << entry.archive << " variant " << variant);
             const Bytes original = sample::fighter_archive(entry.archive, variant);

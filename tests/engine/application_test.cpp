@@ -26,7 +26,7 @@ namespace {
 using test::thrown_message;
 
 Bytes hitbox_bytes(std::int64_t damage) {
-    Bytes data(Hitbox::SIZE, 0);
+    Bytes data(Hitbox::kSize, 0);
     data[0] = 0x2C;
     EventRegistry scratch;
     const auto hitbox = Hitbox::create(data, 0, scratch);

@@ -136,8 +136,8 @@ import json, random, sys
 job = json.load(open(sys.argv[1]))
 random.seed(job["seed"])
 auras, fighters = job["state"]["auras"], job["state"]["fighters"]
-BLACKLIST = {95, 132, 133, 301} | set(range(195, 219))
-RARE = [135, 136, 137, 149, 152, 153, 154, 167, 169, 176, 177, 178, 179, 180, 196, 198, 212, 213, 215,
+kBlacklist = {95, 132, 133, 301} | set(range(195, 219))
+kRare = [135, 136, 137, 149, 152, 153, 154, 167, 169, 176, 177, 178, 179, 180, 196, 198, 212, 213, 215,
     216, 217, 223, 227, 230, 231, 232, 234, 237, 240, 242, 243, 244, 245, 246, 305, 323, 324, 391,
     393, 435, 436, 438, 439, 441, 442, 449, 450, 462, 465, 511, 535, 537, 547, 551, 552, 554, 556,
     558, 559, 560, 563, 567, 572, 573, 579, 580, 581, 582, 583, 584, 586, 587, 589, 590, 591]
@@ -145,8 +145,8 @@ BAD = [68, 85, 86, 87, 88, 110, 112, 122, 123, 130, 131, 132, 133, 134, 146, 147
     191, 200, 201, 214, 226, 241, 247, 252, 255, 265, 278, 279, 280, 281, 326, 327, 328, 329, 330, 332, 355,
     356, 357, 371, 378, 379, 380, 381, 382, 385, 386, 415, 420, 428, 429, 430, 431, 432, 433, 434, 461, 463,
     464, 466, 467, 468, 469, 488, 496, 519, 520, 541, 543, 550, 576, 585, 588, 592, 593, 594, 595, 596]
-GOOD = [i for i in range(579) if i not in RARE and i not in BAD]
-assert len(GOOD) == 439 and len(RARE) == 75
+GOOD = [i for i in range(579) if i not in kRare and i not in BAD]
+assert len(GOOD) == 439 and len(kRare) == 75
 redraws = 0
 def chance(c):
     return random.randint(0, 100) < c
@@ -169,7 +169,7 @@ for name, c in job["commands"]:
             for e in s["sfx"]:
                 if chance(c) and e[1]:
                     v = random.randint(0, 527)
-                    while v in BLACKLIST:
+                    while v in kBlacklist:
                         redraws += 1
                         v = random.randint(0, 527)
                     e[0] = v
@@ -189,7 +189,7 @@ for name, c in job["commands"]:
         for s in subactions():
             g = GOOD[random.randrange(0, len(GOOD))]
             if chance(5) and ("smash" in s["tags"] or "special" in s["tags"]):
-                g = RARE[random.randrange(0, len(RARE))]
+                g = kRare[random.randrange(0, len(kRare))]
             if chance(c) and s["index"] > 45:
                 s["gfx"] = [g] * len(s["gfx"])
 print(json.dumps({"state": {"auras": auras, "fighters": fighters}, "next": random.getrandbits(32), "redraws": redraws}))

@@ -29,7 +29,7 @@ Stats stats_of(const Hitbox& hitbox) {
 class Move {
 public:
     Hitbox& add(const Stats& stats, std::vector<std::string> tags) {
-        Bytes bytes(Hitbox::SIZE, 0);
+        Bytes bytes(Hitbox::kSize, 0);
         bytes[0] = 0x2C;
         auto hitbox = Hitbox::create(bytes, 0, registry_);
         const std::pair<const char*, std::uint64_t> fields[] = {

@@ -234,9 +234,9 @@ TEST(Expansions, ListsHaveTheirCommandsInOrder) {
     const Count counts[] = {
         {"random_hitboxes", 19},           {"random_throws", 7},  {"random_elements", 10}, {"random_attributes", 10},
         {"random_special_attributes", 82}, {"random_global", 13}, {"random_sfx", 2},       {"chaos_turnips", 7}};
-    ASSERT_EQ(std::size(counts), BUILTIN_EXPANSIONS.size());
-    for (std::size_t i = 0; i < BUILTIN_EXPANSIONS.size(); ++i) {
-        const Expansion& expansion = BUILTIN_EXPANSIONS[i];
+    ASSERT_EQ(std::size(counts), kBuiltinExpansions.size());
+    for (std::size_t i = 0; i < kBuiltinExpansions.size(); ++i) {
+        const Expansion& expansion = kBuiltinExpansions[i];
         SCOPED_TRACE(expansion.name);
         EXPECT_EQ(expansion.name, counts[i].name);
         EXPECT_EQ(expansion.commands.size(), counts[i].commands);
@@ -244,8 +244,8 @@ TEST(Expansions, ListsHaveTheirCommandsInOrder) {
         const CommandList flagset = parse_flags("/" + std::string(expansion.name) + "/");
         ASSERT_EQ(flagset.commands.size(), expansion.commands.size());
     }
-    EXPECT_EQ(BUILTIN_EXPANSIONS[4].commands[33], "fire!landinglag [%10] 1");
-    EXPECT_EQ(BUILTIN_EXPANSIONS[4].commands[81], "farore'swindlandinglag [%10] 1");
+    EXPECT_EQ(kBuiltinExpansions[4].commands[33], "fire!landinglag [%10] 1");
+    EXPECT_EQ(kBuiltinExpansions[4].commands[81], "farore'swindlandinglag [%10] 1");
     EXPECT_EQ(standard({"random_sfx"}).substr(0, 16), "|random_sfx 10| ");
     EXPECT_EQ(custom({"random_sfx"}), "");
 }

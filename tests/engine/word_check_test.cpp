@@ -103,7 +103,7 @@ TEST(WordCheck, ATypoOfEachKindOfWordIsRefusedWithTheNearestWord) {
 TEST(WordCheck, NothingShippedOrDocumentedIsRefused) {
     std::vector<std::string> accepted;
     // Every built-in expansion, also the commands that select nothing in any image.
-    for (const Expansion& expansion : BUILTIN_EXPANSIONS) accepted.push_back("/" + std::string(expansion.name) + "/");
+    for (const Expansion& expansion : kBuiltinExpansions) accepted.push_back("/" + std::string(expansion.name) + "/");
     // Every flag of the shipped catalogues.
     for (const char* file : {"standard", "special", "gecko", "custom"}) {
         const Catalogue catalogue =

@@ -20,16 +20,16 @@ using Fields = std::vector<std::pair<std::string_view, std::int64_t>>;
 // Fields go into the bytes before the hitbox is made, as when it is read from a script, so
 // elements 8 and 11 give it the tag "Exclude".
 std::shared_ptr<Hitbox> make_hitbox(EventRegistry& registry, const Fields& fields) {
-    Bytes bytes(Hitbox::SIZE, 0);
+    Bytes bytes(Hitbox::kSize, 0);
     bytes[0] = 0x2C;
     for (const auto& [field, value] : fields)
-        bits::write_field(bytes, bits::find_field(HITBOX_FIELDS, field).value(), value);
+        bits::write_field(bytes, bits::find_field(kHitboxFields, field).value(), value);
     return Hitbox::create(bytes, 0, registry);
 }
 
 std::vector<std::uint64_t> shuffled_values(const Hitbox& hitbox) {
     std::vector<std::uint64_t> values;
-    for (const std::string_view property : SHUFFLED_PROPERTIES) values.push_back(hitbox.get(property));
+    for (const std::string_view property : kShuffledProperties) values.push_back(hitbox.get(property));
     return values;
 }
 
@@ -73,7 +73,7 @@ TEST(HitboxShuffle, ExchangeMovesTheEightPropertiesOnly) {
     EventRegistry registry;
     const auto a = make_hitbox(registry, {});
     const auto b = make_hitbox(registry, {});
-    for (std::size_t i = 0; i < Hitbox::SIZE; ++i) {
+    for (std::size_t i = 0; i < Hitbox::kSize; ++i) {
         a->data[i] = static_cast<std::uint8_t>(0x5A ^ (i * 37));
         b->data[i] = static_cast<std::uint8_t>(0xC3 ^ (i * 91));
     }
@@ -86,21 +86,21 @@ TEST(HitboxShuffle, ExchangeMovesTheEightPropertiesOnly) {
     shuffle_hitboxes(*a, *b);
     for (const char* moved : {"damage", "angle", "growth", "base", "setkb", "size", "shielddamage", "sfx"}) {
         SCOPED_TRACE(moved);
-        EXPECT_EQ(a->get(moved), bits::read_field(b_before, bits::find_field(HITBOX_FIELDS, moved).value()));
-        EXPECT_EQ(b->get(moved), bits::read_field(a_before, bits::find_field(HITBOX_FIELDS, moved).value()));
+        EXPECT_EQ(a->get(moved), bits::read_field(b_before, bits::find_field(kHitboxFields, moved).value()));
+        EXPECT_EQ(b->get(moved), bits::read_field(a_before, bits::find_field(kHitboxFields, moved).value()));
     }
     // Writing b's eight values back over a's old bytes must give a's new bytes exactly.
     Bytes a_expected = a_before;
     Bytes b_expected = b_before;
-    for (const std::string_view moved : SHUFFLED_PROPERTIES) {
-        const bits::Field field = bits::find_field(HITBOX_FIELDS, moved).value();
+    for (const std::string_view moved : kShuffledProperties) {
+        const bits::Field field = bits::find_field(kHitboxFields, moved).value();
         bits::write_field(a_expected, field, static_cast<std::int64_t>(bits::read_field(b_before, field)));
         bits::write_field(b_expected, field, static_cast<std::int64_t>(bits::read_field(a_before, field)));
     }
     EXPECT_EQ(a->data, a_expected);
     EXPECT_EQ(b->data, b_expected);
     for (const char* kept : {"element", "bone", "xoffset", "yoffset", "zoffset"}) {
-        EXPECT_EQ(a->get(kept), bits::read_field(a_before, bits::find_field(HITBOX_FIELDS, kept).value())) << kept;
+        EXPECT_EQ(a->get(kept), bits::read_field(a_before, bits::find_field(kHitboxFields, kept).value())) << kept;
     }
     EXPECT_EQ(a->tags, (std::vector<std::string>{"hitbox", "jab"}));
     EXPECT_EQ(b->tags, (std::vector<std::string>{"hitbox"}));

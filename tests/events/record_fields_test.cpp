@@ -53,7 +53,7 @@ TEST(HitboxFields, EachFieldOwnsExactlyItsBits) {
     };
     EventRegistry registry;
     for (const FieldCase& c : cases)
-        expect_field_bits(c, Hitbox::SIZE, [&](Bytes bytes) { return Hitbox::create(std::move(bytes), 0, registry); });
+        expect_field_bits(c, Hitbox::kSize, [&](Bytes bytes) { return Hitbox::create(std::move(bytes), 0, registry); });
 }
 
 TEST(ThrowFields, EachFieldOwnsExactlyItsBits) {
@@ -62,7 +62,7 @@ TEST(ThrowFields, EachFieldOwnsExactlyItsBits) {
         {"setkb", 1, 0x00003FE0},  {"base", 2, 0xFF800000},  {"element", 2, 0x00780000},
     };
     for (const FieldCase& c : cases)
-        expect_field_bits(c, Throw::SIZE, [](Bytes bytes) { return std::make_shared<Throw>(std::move(bytes), 0); });
+        expect_field_bits(c, Throw::kSize, [](Bytes bytes) { return std::make_shared<Throw>(std::move(bytes), 0); });
 }
 
 TEST(HitboxFields, WritesKeepTheLowBitsThatFit) {

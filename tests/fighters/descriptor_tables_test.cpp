@@ -15,7 +15,7 @@
 namespace pebble {
 namespace {
 
-const RosterEntry& row(std::string_view name) { return *std::ranges::find(ROSTER, name, &RosterEntry::name); }
+const RosterEntry& row(std::string_view name) { return *std::ranges::find(kRoster, name, &RosterEntry::name); }
 
 const DescriptorTables* tables_of(const RosterEntry& entry) { return find_descriptor_tables(entry.descriptor); }
 
@@ -34,18 +34,18 @@ std::vector<const AttributeEntry*> all_entries(const RosterEntry& entry) {
 }
 
 TEST(CommonTables, CountsAndFlags) {
-    EXPECT_EQ(std::size(COMMON_SUBACTION_NAMES), 203u);
+    EXPECT_EQ(std::size(kCommonSubactionNames), 203u);
     const auto count_kind = [](CommonAttributeKind kind) {
-        return std::ranges::count(COMMON_ATTRIBUTES, kind, &CommonAttribute::kind);
+        return std::ranges::count(kCommonAttributes, kind, &CommonAttribute::kind);
     };
     EXPECT_EQ(count_kind(CommonAttributeKind::integer), 3);
     EXPECT_EQ(count_kind(CommonAttributeKind::whole_number), 12);
     const auto unknown = std::ranges::count_if(
-        COMMON_ATTRIBUTES, [](const CommonAttribute& a) { return a.name.starts_with("Unknown Attribute 0x"); });
+        kCommonAttributes, [](const CommonAttribute& a) { return a.name.starts_with("Unknown Attribute 0x"); });
     EXPECT_EQ(unknown, 40);
-    for (std::size_t i = 0; i < std::size(COMMON_ATTRIBUTES); ++i) EXPECT_EQ(COMMON_ATTRIBUTES[i].offset, 4 * i);
-    EXPECT_EQ(COMMON_ATTRIBUTES[39].name, "Unknown Attribute 0x9C");
-    EXPECT_EQ(COMMON_ATTRIBUTES[64].name, "Unknown Attribute 0x100");
+    for (std::size_t i = 0; i < std::size(kCommonAttributes); ++i) EXPECT_EQ(kCommonAttributes[i].offset, 4 * i);
+    EXPECT_EQ(kCommonAttributes[39].name, "Unknown Attribute 0x9C");
+    EXPECT_EQ(kCommonAttributes[64].name, "Unknown Attribute 0x100");
 }
 
 TEST(DescriptorTables, CountsStatedForSingleFighters) {
@@ -67,7 +67,7 @@ TEST(DescriptorTables, CountsStatedForSingleFighters) {
 
 TEST(DescriptorTables, EveryBlockMatchesItsRosterRowAndEveryEntryFitsItsBlock) {
     std::size_t with_tables = 0;
-    for (const RosterEntry& entry : ROSTER) {
+    for (const RosterEntry& entry : kRoster) {
         const DescriptorTables* tables = tables_of(entry);
         if (tables == nullptr) continue;
         ++with_tables;
@@ -85,7 +85,7 @@ TEST(DescriptorTables, EveryBlockMatchesItsRosterRowAndEveryEntryFitsItsBlock) {
         }
     }
     // Every row but the five plain fighters finds its tables, so no lookup key is misspelt.
-    EXPECT_EQ(with_tables, ROSTER.size() - 5);
+    EXPECT_EQ(with_tables, kRoster.size() - 5);
     EXPECT_EQ(find_descriptor_tables("ft_nobody"), nullptr);
 }
 
@@ -93,7 +93,7 @@ TEST(DescriptorTables, EveryBlockMatchesItsRosterRowAndEveryEntryFitsItsBlock) {
 // special or article attribute, or the command would silently select nothing.
 TEST(DescriptorTables, TagsTheBuiltInCommandsUseExist) {
     std::set<std::string> tags;
-    for (const RosterEntry& entry : ROSTER)
+    for (const RosterEntry& entry : kRoster)
         if (tables_of(entry) != nullptr)
             for (const AttributeEntry* e : all_entries(entry)) tags.insert(compact_tag(e->name));
     const char* const used[] = {

@@ -163,7 +163,7 @@ TEST(FrameSpeedInjection, NoMarkLeavesTheArchiveAndTheImageAsTheyWere) {
 
 // The five fighters keep marked scripts in place, with the commands' changes written there.
 TEST(FrameSpeedInjection, FightersWithoutInjectionWriteMarkedScriptsInPlace) {
-    for (const std::string_view name : NO_INJECTION_FIGHTERS) {
+    for (const std::string_view name : kNoInjectionFighters) {
         SCOPED_TRACE(name);
         InjectionDisc sample{std::string(name)};
         Subaction& marked = sample.subaction(kWithHitbox);

@@ -9,16 +9,16 @@ namespace pebble {
 namespace {
 
 TEST(Roster, LoadOrderIsTheAlphabeticalOrderOfTheDescriptors) {
-    EXPECT_EQ(ROSTER.front().name, "Bowser");
-    EXPECT_EQ(ROSTER.back().name, "Zelda");
-    for (std::size_t i = 1; i < ROSTER.size(); ++i)
-        EXPECT_LT(ROSTER[i - 1].descriptor, ROSTER[i].descriptor) << "row " << i + 1;
+    EXPECT_EQ(kRoster.front().name, "Bowser");
+    EXPECT_EQ(kRoster.back().name, "Zelda");
+    for (std::size_t i = 1; i < kRoster.size(); ++i)
+        EXPECT_LT(kRoster[i - 1].descriptor, kRoster[i].descriptor) << "row " << i + 1;
 }
 
 TEST(Roster, ArchivesAreDistinctAndOnlyPopoAndNanaShareAnId) {
     std::set<std::string_view> archives;
     std::set<int> ids;
-    for (const RosterEntry& entry : ROSTER) {
+    for (const RosterEntry& entry : kRoster) {
         EXPECT_TRUE(archives.insert(entry.archive).second) << entry.archive;
         if (entry.name != "Nana") {
             EXPECT_TRUE(ids.insert(entry.fighter_id).second) << entry.name;
@@ -29,7 +29,7 @@ TEST(Roster, ArchivesAreDistinctAndOnlyPopoAndNanaShareAnId) {
 }
 
 TEST(Roster, BlocksAreWholeWordsAndLookupFindsRows) {
-    for (const RosterEntry& entry : ROSTER) {
+    for (const RosterEntry& entry : kRoster) {
         SCOPED_TRACE(std::string(entry.name));
         EXPECT_EQ(entry.special_block_size % 4, 0u);
         for (const ArticleBlock& article : entry.articles) {

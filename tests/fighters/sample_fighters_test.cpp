@@ -56,10 +56,10 @@ test::TempFolder* SampleFighters::folder_ = nullptr;
 SampleFighters::Loaded* SampleFighters::loaded_ = nullptr;
 
 TEST_F(SampleFighters, TheThirtyTwoFightersStandInRosterOrder) {
-    ASSERT_EQ(loaded_->fighters.size(), ROSTER.size());
-    for (std::size_t i = 0; i < ROSTER.size(); ++i) {
-        EXPECT_EQ(loaded_->fighters[i].name, ROSTER[i].name);
-        EXPECT_EQ(loaded_->fighters[i].fighter_id, ROSTER[i].fighter_id);
+    ASSERT_EQ(loaded_->fighters.size(), kRoster.size());
+    for (std::size_t i = 0; i < kRoster.size(); ++i) {
+        EXPECT_EQ(loaded_->fighters[i].name, kRoster[i].name);
+        EXPECT_EQ(loaded_->fighters[i].fighter_id, kRoster[i].fighter_id);
     }
     EXPECT_EQ(loaded_->fighters.front().name, "Bowser");
     EXPECT_EQ(loaded_->fighters.back().name, "Zelda");
@@ -152,7 +152,7 @@ TEST_F(SampleFighters, ProjectileHitboxesFollowTheScriptsAndUntaggedOnesLackTheP
     for (std::size_t i = 0; i < 5; ++i) {
         const Tags& tags = mewtwo.projectile_hitboxes[i]->tags;
         EXPECT_EQ(std::ranges::count(tags, "projectile"), i == 0 ? 1 : 0) << i;
-        EXPECT_EQ(mewtwo.projectile_hitboxes[i]->offset, ROSTER[19].projectiles[i].file_offset);
+        EXPECT_EQ(mewtwo.projectile_hitboxes[i]->offset, kRoster[19].projectiles[i].file_offset);
     }
     // The global list: each fighter's script hitboxes, then its projectile hitboxes, in roster order.
     std::vector<std::shared_ptr<Hitbox>> expected;
@@ -187,12 +187,12 @@ TEST_F(SampleFighters, WriteBackStoresChangesAndTheLaterOfTwoRecordsWins) {
     young_link.get_attribute("Sword Trail Width")->set_value(2.5);
     write_fighter_data(loaded.fighters);
 
-    const std::size_t common = DAT::HEADER_SIZE + mario.dat_file->ft_attributes_offset();
+    const std::size_t common = DAT::kHeaderSize + mario.dat_file->ft_attributes_offset();
     EXPECT_EQ(word_at(common + 88), 30u);
-    EXPECT_EQ(word_at(DAT::HEADER_SIZE + 15000 + 8), 0x3F800000u);
+    EXPECT_EQ(word_at(DAT::kHeaderSize + 15000 + 8), 0x3F800000u);
     EXPECT_EQ(Hitbox::create(mario.dat_file->read_file_bytes(15052, 20), 15052, loaded.registry)->get("damage"), 33u);
     // "Sword Trail Height" covers the same word and comes later, so its unchanged value stays.
-    const std::size_t special = DAT::HEADER_SIZE + young_link.dat_file->ft_attributes_end();
+    const std::size_t special = DAT::kHeaderSize + young_link.dat_file->ft_attributes_end();
     EXPECT_EQ(Bytes(young_link.dat_file->file_data()->begin() + special + 124,
                     young_link.dat_file->file_data()->begin() + special + 128),
               young_link.get_attribute("Sword Trail Height")->data);
@@ -202,14 +202,14 @@ TEST_F(SampleFighters, AMovedScriptKeepsItsOldBytesWhileItsEntryIsWritten) {
     Loaded loaded = fresh();
     Fighter& fox = loaded.fighter("Fox");
     Subaction& jab = fox.subactions[46];
-    const Bytes old_script = fox.dat_file->read_file_bytes(DAT::HEADER_SIZE + jab.events_offset(), Hitbox::SIZE * 2);
+    const Bytes old_script = fox.dat_file->read_file_bytes(DAT::kHeaderSize + jab.events_offset(), Hitbox::kSize * 2);
     jab.custom = true;
     jab.hitboxes.front()->set("damage", 99);
     jab.data[20] ^= 0xFF;  // a change the write-back must carry into the table
     write_fighter_data(loaded.fighters);
-    EXPECT_EQ(fox.dat_file->read_file_bytes(DAT::HEADER_SIZE + jab.events_offset(), Hitbox::SIZE * 2), old_script);
-    const std::size_t entry = DAT::HEADER_SIZE + fox.dat_file->ft_subactions_offset() + 46 * Subaction::ENTRY_SIZE;
-    EXPECT_EQ(fox.dat_file->read_file_bytes(entry, Subaction::ENTRY_SIZE), jab.data);
+    EXPECT_EQ(fox.dat_file->read_file_bytes(DAT::kHeaderSize + jab.events_offset(), Hitbox::kSize * 2), old_script);
+    const std::size_t entry = DAT::kHeaderSize + fox.dat_file->ft_subactions_offset() + 46 * Subaction::kEntrySize;
+    EXPECT_EQ(fox.dat_file->read_file_bytes(entry, Subaction::kEntrySize), jab.data);
 }
 
 }  // namespace

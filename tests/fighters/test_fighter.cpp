@@ -5,7 +5,7 @@
 namespace pebble::test {
 
 Bytes hitbox_event(const std::vector<std::pair<std::string_view, std::int64_t>>& fields) {
-    Bytes data(Hitbox::SIZE, 0);
+    Bytes data(Hitbox::kSize, 0);
     data[0] = 0x2C;
     EventRegistry scratch;
     const auto hitbox = Hitbox::create(data, 0, scratch);

@@ -38,7 +38,7 @@ TEST(GeckoAddresses, EachRowHoldsUpToItsBound) {
 // Branches into free space are computed through to_ram_offset and written through to_dol_offset:
 // both must agree on every word of every range. The extra section is where RAM above 0x4DEC00 lands.
 TEST(GeckoAddresses, FreeRangesAndTheExtraSectionMapBothWays) {
-    for (const FreeRange& range : INITIAL_FREE_SPACE) {
+    for (const FreeRange& range : kInitialFreeSpace) {
         for (const std::uint32_t at : {range.start, range.end - 4}) {
             SCOPED_TRACE(at);
             EXPECT_EQ(to_dol_offset(to_ram_offset(at)), at);

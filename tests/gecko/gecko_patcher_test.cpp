@@ -137,7 +137,7 @@ TEST(GeckoPatcher, EdgeCasesChangeExactlyTheirBytes) {
             activate_gecko_code(digits, *disc, free_space);
         }
         EXPECT_TRUE(disc->get_dol() == expected);
-        EXPECT_EQ(free_space.ranges().size(), std::size(INITIAL_FREE_SPACE));
+        EXPECT_EQ(free_space.ranges().size(), std::size(kInitialFreeSpace));
         EXPECT_EQ(free_space.ranges().front(), c.first_range);
         EXPECT_EQ(free_space.ranges().back(), c.last_range);
         EXPECT_TRUE(messages.empty());

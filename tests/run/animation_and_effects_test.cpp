@@ -97,7 +97,7 @@ TEST(AnimationAndEffects, CommandsOnTheSampleGrowArchivesAndMoveLaterFiles) {
     const nlohmann::json log = nlohmann::json::parse(sample.read("one.json"));
     int grown = 0;
     int kept_in_place = 0;
-    for (const RosterEntry& fighter : ROSTER) {
+    for (const RosterEntry& fighter : kRoster) {
         SCOPED_TRACE(std::string(fighter.name));
         const Archive old_archive(file_bytes(source, before.file(std::string(fighter.archive))));
         const Archive new_archive(file_bytes(image, after.file(std::string(fighter.archive))));

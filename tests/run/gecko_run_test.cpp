@@ -77,7 +77,7 @@ TEST(GeckoRun, TheGeckoCatalogueRuns) {
     for (const Command& flag : parse_flags(commands, [](const std::string&) {}).commands) {
         for (const GeckoPiece& piece : layout.add(flag.key_phrases[1], flag.quoted()).pieces) {
             ASSERT_EQ(piece.kind, PieceKind::write_line) << flag.written;
-            for (const FreeRange& range : INITIAL_FREE_SPACE) {
+            for (const FreeRange& range : kInitialFreeSpace) {
                 EXPECT_TRUE(piece.dol_offset + 4 <= range.start || piece.dol_offset >= range.end) << flag.written;
             }
         }

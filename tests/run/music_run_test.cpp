@@ -47,7 +47,7 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
         return line;
     };
     std::set<std::string> replaced;
-    for (const MusicTarget& target : MUSIC_TARGETS) {
+    for (const MusicTarget& target : kMusicTargets) {
         SCOPED_TRACE(target.game_file);
         const fs::path folder(target.folder);
         if (target.folder == sample::kMissingMusicFolder || target.folder == sample::kEmptyMusicFolder) {
@@ -68,7 +68,7 @@ TEST(MusicRun, TracksHoldThePrintedSongsAndEveryOtherFileMovesIntact) {
         EXPECT_EQ(extracted(target.game_file), sample.read(folder / song));
         replaced.insert(track(target.game_file).string());
         if (!target.partner.empty()) {
-            EXPECT_EQ(extracted(target.partner), sample.read(fs::path(INTENSE_FOLDER) / song));
+            EXPECT_EQ(extracted(target.partner), sample.read(fs::path(kIntenseFolder) / song));
             replaced.insert(track(target.partner).string());
         }
     }

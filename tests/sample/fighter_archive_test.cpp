@@ -128,11 +128,11 @@ std::vector<Range> walk_script(const ArchiveReader& archive, std::uint32_t data_
         } else if (kind == 0x28) {
             const std::uint32_t id = (archive.data_word(offset) & 0xFFFF) << 16 | archive.data_word(offset + 4) >> 16;
             const auto listed = [&](const auto& list) { return std::ranges::find(list, id) != std::end(list); };
-            if (listed(RARE))
+            if (listed(kRare))
                 seen.rare_graphic = true;
-            else if (listed(BADLIST))
+            else if (listed(kBadlist))
                 seen.bad_graphic = true;
-            else if (listed(GOODLIST))
+            else if (listed(kGoodlist))
                 seen.good_graphic = true;
             else
                 seen.other_graphic = true;
@@ -304,7 +304,7 @@ TEST(FighterArchive, EveryRosterArchiveFollowsTheFormatAndShowsEveryEventKind) {
     for (std::uint32_t variant : {0u, 1u, 7u}) {
         SCOPED_TRACE("variant " + std::to_string(variant));
         Seen seen;
-        for (const RosterEntry& fighter : ROSTER) check_archive(fighter, variant, seen);
+        for (const RosterEntry& fighter : kRoster) check_archive(fighter, variant, seen);
         for (const KindSize& entry : kEventSizes)
             EXPECT_TRUE(seen.kinds.count(entry.kind)) << "kind " << int{entry.kind};
         EXPECT_TRUE(seen.unknown_kind);
@@ -328,7 +328,7 @@ TEST(FighterArchive, EveryRosterArchiveFollowsTheFormatAndShowsEveryEventKind) {
 }
 
 TEST(FighterArchive, SameArgumentsGiveSameBytesAndVariantsDiffer) {
-    for (const RosterEntry& fighter : ROSTER) {
+    for (const RosterEntry& fighter : kRoster) {
         SCOPED_TRACE(std::string(fighter.archive));
         const Bytes first = fighter_archive(fighter.archive, 0);
         EXPECT_EQ(first, fighter_archive(fighter.archive, 0));

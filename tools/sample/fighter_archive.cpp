@@ -26,10 +26,10 @@ namespace {
 
 // The layout the program reads, by its own names.
 constexpr std::uint32_t kArchiveHeaderSize = dat_header::kSize;  // file offset = data-block offset + this
-constexpr std::uint32_t kFighterHeaderSize = FIGHTER_HEADER_SIZE;
+constexpr std::uint32_t kFighterHeaderBytes = kFighterHeaderSize;
 constexpr std::uint32_t kCommonAttributeBlockSize = 4 * kCommonAttributeCount;
-constexpr std::uint32_t kSubactionEntrySize = Subaction::ENTRY_SIZE;
-constexpr std::uint32_t kHitboxRecordSize = Hitbox::SIZE;
+constexpr std::uint32_t kSubactionEntrySize = Subaction::kEntrySize;
+constexpr std::uint32_t kHitboxRecordSize = Hitbox::kSize;
 constexpr std::uint32_t kJointBlockSize = 48;
 constexpr std::uint32_t kRelocatedEntries = 4;             // entries whose pointer words the table lists
 constexpr std::string_view kLoneTierArchive = "PlPr.dat";  // the one archive whose hitboxes include the weakest
@@ -54,16 +54,16 @@ constexpr std::uint32_t byte_of(const bits::Field& field) { return 4 * field.wor
 
 // Fighter header words (byte offsets within the header); words 2 and 4 are not read, so the
 // sample points them at other nodes' data.
-constexpr std::uint32_t kAttributesOffsetWord = byte_of(field_of(FIGHTER_HEADER_FIELDS, "ft_attributes_offset"));
-constexpr std::uint32_t kAttributesEndWord = byte_of(field_of(FIGHTER_HEADER_FIELDS, "ft_attributes_end"));
+constexpr std::uint32_t kAttributesOffsetWord = byte_of(field_of(kFighterHeaderFields, "ft_attributes_offset"));
+constexpr std::uint32_t kAttributesEndWord = byte_of(field_of(kFighterHeaderFields, "ft_attributes_end"));
 constexpr std::uint32_t kFirstSpareWord = 8;
-constexpr std::uint32_t kSubactionsOffsetWord = byte_of(field_of(FIGHTER_HEADER_FIELDS, "ft_subactions_offset"));
+constexpr std::uint32_t kSubactionsOffsetWord = byte_of(field_of(kFighterHeaderFields, "ft_subactions_offset"));
 constexpr std::uint32_t kSecondSpareWord = 16;
-constexpr std::uint32_t kSubactionsEndWord = byte_of(field_of(FIGHTER_HEADER_FIELDS, "ft_subactions_end"));
+constexpr std::uint32_t kSubactionsEndWord = byte_of(field_of(kFighterHeaderFields, "ft_subactions_end"));
 
 // Subaction entry words (byte offsets within the entry).
-constexpr std::uint32_t kNameOffsetWord = byte_of(field_of(SUBACTION_ENTRY_FIELDS, "name_offset"));
-constexpr std::uint32_t kEventsOffsetWord = byte_of(field_of(SUBACTION_ENTRY_FIELDS, "events_offset"));
+constexpr std::uint32_t kNameOffsetWord = byte_of(field_of(kSubactionEntryFields, "name_offset"));
+constexpr std::uint32_t kEventsOffsetWord = byte_of(field_of(kSubactionEntryFields, "events_offset"));
 
 std::uint32_t subaction_count(std::string_view archive) {
     for (const SubactionCount& entry : kSubactionCounts)
@@ -94,7 +94,7 @@ Bytes attribute_block(SampleRandom& random, std::uint32_t size, std::span<const 
 
 Bytes common_attributes(SampleRandom& random) {
     Bytes block;
-    for (const CommonAttribute& attribute : COMMON_ATTRIBUTES) {
+    for (const CommonAttribute& attribute : kCommonAttributes) {
         switch (attribute.kind) {
             case CommonAttributeKind::integer: append_be32(block, random.between(1, 20)); break;
             case CommonAttributeKind::whole_number:
@@ -155,7 +155,7 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant, std:
         block.claim(piece.offset - kArchiveHeaderSize, static_cast<std::uint32_t>(piece.bytes.size()));
 
     const std::uint32_t share_joint = block.place_bytes(joint_block(random));
-    const std::uint32_t header = block.place(kFighterHeaderSize);
+    const std::uint32_t header = block.place(kFighterHeaderBytes);
     Bytes attributes = common_attributes(random);
     const DescriptorTables none{};
     const DescriptorTables* found = find_descriptor_tables(fighter->descriptor);
@@ -203,7 +203,7 @@ Bytes fighter_archive(std::string_view archive_name, std::uint32_t variant, std:
     for (const ColorTargetPiece& piece : colors) block.write(piece.offset - kArchiveHeaderSize, piece.bytes);
 
     std::vector<std::uint32_t> relocations;
-    for (std::uint32_t word = 0; word < kFighterHeaderSize; word += 4) relocations.push_back(header + word);
+    for (std::uint32_t word = 0; word < kFighterHeaderBytes; word += 4) relocations.push_back(header + word);
     for (std::uint32_t index = 0; index < kRelocatedEntries; ++index) {
         relocations.push_back(table + index * kSubactionEntrySize + kNameOffsetWord);
         relocations.push_back(table + index * kSubactionEntrySize + kEventsOffsetWord);

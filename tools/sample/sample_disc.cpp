@@ -101,13 +101,13 @@ Bytes executable(std::string_view label, std::uint32_t variant) {
 // Believable values for the constants that commands change, in the table's order; the rest of
 // the stand-in stays filler.
 constexpr double kCommonConstantValues[] = {7, 2.0, 1.0, 0.4, 3.0, 60.0, 0.5, 0.7, 3.0, 10.0, 30, 20, 120};
-static_assert(std::size(kCommonConstantValues) == std::size(COMMON_CONSTANTS));
+static_assert(std::size(kCommonConstantValues) == std::size(kCommonConstants));
 
 Bytes common_constants(std::uint32_t size, std::uint32_t variant) {
-    auto data = std::make_shared<Bytes>(stand_in(PlCo::FILE_NAME, size, variant));
+    auto data = std::make_shared<Bytes>(stand_in(PlCo::kFileName, size, variant));
     PlCo constants(data);
-    for (std::size_t i = 0; i < std::size(COMMON_CONSTANTS); ++i) {
-        constants.set_value(COMMON_CONSTANTS[i], kCommonConstantValues[i]);
+    for (std::size_t i = 0; i < std::size(kCommonConstants); ++i) {
+        constants.set_value(kCommonConstants[i], kCommonConstantValues[i]);
     }
     return std::move(*data);
 }
@@ -127,13 +127,13 @@ ImagePlan sample_plan(const SampleOptions& options) {
     plan.dol_region = kSampleDolRegion;
     plan.variant = options.variant;
     plan.pad_to = options.pad_to;
-    for (const RosterEntry& fighter : ROSTER) {
+    for (const RosterEntry& fighter : kRoster) {
         plan.files.push_back(
             {std::string(fighter.archive),
              fighter_archive(fighter.archive, options.variant, color_target_pieces(fighter.archive, options.variant))});
     }
     for (const NamedFile& file : kRootFiles) {
-        plan.files.push_back({std::string(file.name), file.name == PlCo::FILE_NAME
+        plan.files.push_back({std::string(file.name), file.name == PlCo::kFileName
                                                           ? common_constants(file.size, options.variant)
                                                           : image_color_file(file, options.variant)});
     }

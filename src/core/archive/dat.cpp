@@ -22,11 +22,11 @@ constexpr const char* kNoNameFound = "No name found at offset ";
 DAT::DAT(std::string file_name, SharedBytes file_data, MessageSink messages)
     : file_name_(std::move(file_name)), file_data_(std::move(file_data)), messages_(std::move(messages)) {
     if (!file_data_) throw Error(file_name_ + ": the file has no data");
-    in_file([&] { check_range(file_data_->size(), 0, HEADER_SIZE, "header"); });
-    in_file([&] { check_range(file_data_->size(), HEADER_SIZE, data_block_size(), "data block"); });
+    in_file([&] { check_range(file_data_->size(), 0, kHeaderSize, "header"); });
+    in_file([&] { check_range(file_data_->size(), kHeaderSize, data_block_size(), "data block"); });
     string_table_offset();  // checks the relocation and node tables
-    header_.assign(file_data_->begin(), file_data_->begin() + HEADER_SIZE);
-    data_block_.assign(file_data_->begin() + HEADER_SIZE, file_data_->begin() + HEADER_SIZE + data_block_size());
+    header_.assign(file_data_->begin(), file_data_->begin() + kHeaderSize);
+    data_block_.assign(file_data_->begin() + kHeaderSize, file_data_->begin() + kHeaderSize + data_block_size());
 }
 
 std::uint32_t DAT::header_word(std::size_t offset) const {
@@ -43,7 +43,7 @@ std::uint32_t DAT::data_block_size() const { return header_word(kDataBlockSizeWo
 void DAT::set_data_block_size(std::uint32_t value) { set_header_word(kDataBlockSizeWord, value); }
 std::uint32_t DAT::relocation_count() const { return header_word(kRelocationCountWord); }
 
-std::uint64_t DAT::relocation_table_offset() const { return HEADER_SIZE + std::uint64_t{data_block_size()}; }
+std::uint64_t DAT::relocation_table_offset() const { return kHeaderSize + std::uint64_t{data_block_size()}; }
 
 std::uint64_t DAT::node_count() const {
     return std::uint64_t{header_word(kRootCountWord)} + header_word(kReferenceCountWord);
@@ -58,7 +58,7 @@ std::uint64_t DAT::node_table_offset() const {
 
 std::uint64_t DAT::string_table_offset() const {
     const std::uint64_t offset = node_table_offset();
-    const std::uint64_t size = Node::SIZE * node_count();
+    const std::uint64_t size = Node::kSize * node_count();
     in_file([&] { check_range(file_data_->size(), offset, size, "node table"); });
     return offset + size;
 }
@@ -69,7 +69,7 @@ std::vector<Node> DAT::get_nodes() const {
     const std::uint64_t count = node_count();
     std::vector<Node> nodes;
     for (std::uint64_t i = 0; i < count; ++i) {
-        const auto record = file_data_->begin() + static_cast<std::ptrdiff_t>(table + Node::SIZE * i);
+        const auto record = file_data_->begin() + static_cast<std::ptrdiff_t>(table + Node::kSize * i);
         Node node{};
         std::copy_n(record, 4, node.data_offset.begin());
         std::copy_n(record + 4, 4, node.string_offset.begin());
@@ -101,7 +101,7 @@ std::string DAT::find_string(const std::vector<TableString>& strings, std::uint3
 
 std::string DAT::string_at(std::uint32_t offset) const {
     const std::uint64_t block_end = live_data_block_end();
-    const std::uint64_t start = HEADER_SIZE + std::uint64_t{offset};
+    const std::uint64_t start = kHeaderSize + std::uint64_t{offset};
     if (start >= block_end) {
         throw Error("string at " + hex(offset) + " lies outside the data block (" + hex(data_block_size()) + ")");
     }
@@ -118,7 +118,7 @@ std::string DAT::string_at(std::uint32_t offset) const {
 void DAT::insert_data(std::span<const std::uint8_t> bytes, std::size_t file_offset) {
     if (file_offset == 0) return;
     in_file([&] {
-        if (file_offset < HEADER_SIZE) throw Error("cannot insert at " + hex(file_offset) + ", inside the header");
+        if (file_offset < kHeaderSize) throw Error("cannot insert at " + hex(file_offset) + ", inside the header");
         check_range(file_data_->size(), file_offset, 0, "insertion point");
     });
     file_data_->insert(file_data_->begin() + static_cast<std::ptrdiff_t>(file_offset), bytes.begin(), bytes.end());
@@ -138,12 +138,12 @@ void DAT::write_file_bytes(std::size_t file_offset, std::span<const std::uint8_t
 }
 
 std::span<std::uint8_t> DAT::live_data_block() {
-    return std::span(*file_data_).subspan(HEADER_SIZE, live_data_block_end() - HEADER_SIZE);
+    return std::span(*file_data_).subspan(kHeaderSize, live_data_block_end() - kHeaderSize);
 }
 
 // A data block size set past the file's end still reaches nothing outside the buffer.
 std::uint64_t DAT::live_data_block_end() const {
-    return std::min<std::uint64_t>(HEADER_SIZE + std::uint64_t{data_block_size()}, file_data_->size());
+    return std::min<std::uint64_t>(kHeaderSize + std::uint64_t{data_block_size()}, file_data_->size());
 }
 
 }  // namespace pebble

@@ -25,11 +25,11 @@ struct TableString {
 // write and insertion made here is made to the disc file. `header` and `data_block` are copies
 // taken at construction and never refreshed, so reads through them always see the archive as
 // loaded; reads after a change must use `file_data`. Offsets called data-block offsets count from
-// the start of the data block (file offset = data-block offset + HEADER_SIZE). Every error names
+// the start of the data block (file offset = data-block offset + kHeaderSize). Every error names
 // the file.
 class DAT {
 public:
-    static constexpr std::size_t HEADER_SIZE = dat_header::kSize;
+    static constexpr std::size_t kHeaderSize = dat_header::kSize;
 
     // Refuses an archive whose header, data block, relocation table or node table does not lie
     // inside the file. Soft-failure lines go to `messages`.

@@ -11,7 +11,7 @@ namespace pebble {
 // One record of an archive's node table, as read: its two words kept raw, and its name
 // looked up in the string table when the node was read.
 struct Node {
-    static constexpr std::size_t SIZE = 8;
+    static constexpr std::size_t kSize = 8;
 
     std::array<std::uint8_t, 4> data_offset;    // data-block offset of the node's data
     std::array<std::uint8_t, 4> string_offset;  // offset of its name within the string table

@@ -16,14 +16,14 @@ constexpr double kTwoTo32 = 4294967296.0;
 }  // namespace
 
 std::optional<CommonConstant> find_common_constant(std::string_view name) {
-    for (const CommonConstant& constant : COMMON_CONSTANTS)
+    for (const CommonConstant& constant : kCommonConstants)
         if (constant.name == name) return constant;
     return std::nullopt;
 }
 
 PlCo::PlCo(SharedBytes data, std::string_view file_name) : data_(std::move(data)) {
     if (!data_) throw Error(std::string(file_name) + ": no data");
-    for (const CommonConstant& constant : COMMON_CONSTANTS) {
+    for (const CommonConstant& constant : kCommonConstants) {
         with_context(std::string(file_name), [&] {
             check_range(data_->size(), constant.offset, 4, "the constant " + std::string(constant.name));
         });

@@ -16,7 +16,7 @@ struct CommonConstant {
     bool integer;  // an unsigned 32-bit number; otherwise a single-precision real
 };
 
-inline constexpr CommonConstant COMMON_CONSTANTS[] = {
+inline constexpr CommonConstant kCommonConstants[] = {
     {"l_cancel_leniency", 0xA0C4, true},   {"l_cancel_divisor", 0xA0C8, false}, {"knockback_multiplier", 0xA0FC, false},
     {"hitstun_multiplier", 0xA134, false}, {"base_hitlag", 0xA17C, false},      {"shield_hp", 0xA240, false},
     {"shield_release", 0xA248, false},     {"shield_stun", 0xA270, false},      {"air_dodge_speed", 0xA318, false},
@@ -36,11 +36,11 @@ void check_constant_value(const CommonConstant& constant, double value);
 // buffer of "PlCo.dat": a change here is a change to the image's file.
 class PlCo {
 public:
-    static constexpr std::string_view FILE_NAME = "PlCo.dat";
+    static constexpr std::string_view kFileName = "PlCo.dat";
 
     // Refuses (Error naming the file) a buffer too short to hold every constant. `file_name` names
-    // the image file in messages: the lookup may have taken a longer name that contains FILE_NAME.
-    explicit PlCo(SharedBytes data, std::string_view file_name = FILE_NAME);
+    // the image file in messages: the lookup may have taken a longer name that contains kFileName.
+    explicit PlCo(SharedBytes data, std::string_view file_name = kFileName);
 
     // An integer constant reads as a whole number, a real one as its single-precision value.
     double value(const CommonConstant& constant) const;

@@ -20,7 +20,7 @@ struct RecordKindName {
     const ColorRecordLayout* layout;  // null for Matrix, whose length is in its header
 };
 
-constexpr RecordKindName RECORD_KINDS[] = {
+constexpr RecordKindName kRecordKinds[] = {
     {RecordKind::cf1_color, "CF1Color", &kCF1ColorLayout},
     {RecordKind::cf2_color, "CF2Color", &kCF2ColorLayout},
     {RecordKind::zero_seven, "ZeroSeven", &kZeroSevenLayout},
@@ -34,7 +34,7 @@ struct StartToken {
 };
 
 // "method 0" is its own token; "offsets" takes a range after a space.
-constexpr StartToken START_TOKENS[] = {
+constexpr StartToken kStartTokens[] = {
     {"method", StartDrawKind::method},
     {"method 0", StartDrawKind::method_zero},
     {"swap", StartDrawKind::swap},
@@ -45,7 +45,7 @@ constexpr std::string_view kOffsetsWord = "offsets ";
 constexpr std::int64_t kLargestOffsetRange = 255;
 
 const RecordKindName& kind_entry(RecordKind kind) {
-    for (const RecordKindName& entry : RECORD_KINDS)
+    for (const RecordKindName& entry : kRecordKinds)
         if (entry.kind == kind) return entry;
     throw Error("unknown record kind");
 }
@@ -74,7 +74,7 @@ std::uint32_t offset_of(const Json& value, const std::string& what) {
 }  // namespace
 
 StartDraw read_start_draw(const std::string& token) {
-    for (const StartToken& entry : START_TOKENS)
+    for (const StartToken& entry : kStartTokens)
         if (token == entry.word) return {entry.kind};
     if (token.starts_with(kOffsetsWord)) {
         const std::string_view range = std::string_view(token).substr(kOffsetsWord.size());
@@ -93,7 +93,7 @@ StartDraw read_start_draw(const std::string& token) {
 
 std::string start_draw_text(const StartDraw& draw) {
     if (draw.kind == StartDrawKind::offsets) return std::string(kOffsetsWord) + std::to_string(draw.range);
-    for (const StartToken& entry : START_TOKENS)
+    for (const StartToken& entry : kStartTokens)
         if (entry.kind == draw.kind) return std::string(entry.word);
     throw Error("unknown start draw");
 }

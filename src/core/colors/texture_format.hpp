@@ -12,7 +12,7 @@ struct TextureFormatName {
     std::string_view name;
 };
 
-inline constexpr TextureFormatName TEXTURE_FORMATS[] = {
+inline constexpr TextureFormatName kTextureFormats[] = {
     {TextureFormat::cmpr, "CMPR"},
     {TextureFormat::rgb5a3, "RGB5A3"},
     {TextureFormat::rgb565, "RGB565"},
@@ -20,13 +20,13 @@ inline constexpr TextureFormatName TEXTURE_FORMATS[] = {
 };
 
 constexpr std::optional<TextureFormat> find_texture_format(std::string_view name) {
-    for (const TextureFormatName& entry : TEXTURE_FORMATS)
+    for (const TextureFormatName& entry : kTextureFormats)
         if (entry.name == name) return entry.format;
     return std::nullopt;
 }
 
 constexpr std::string_view texture_format_name(TextureFormat format) {
-    for (const TextureFormatName& entry : TEXTURE_FORMATS)
+    for (const TextureFormatName& entry : kTextureFormats)
         if (entry.format == format) return entry.name;
     return "?";
 }

@@ -23,8 +23,8 @@ std::size_t move_entry(std::vector<MeleeFile>& entries, std::size_t from, std::s
 // The console's disc interface reads whole 4-byte words, so a file must start where it could be
 // read; moves are rounded towards the later position: a delta of -15 moves by -12, of 3 by 4.
 std::int64_t aligned_move(std::int64_t delta) {
-    constexpr std::int64_t unit = kFileAlignment;
-    return delta >= 0 ? (delta + unit - 1) / unit * unit : -(-delta / unit * unit);
+    constexpr std::int64_t kUnit = kFileAlignment;
+    return delta >= 0 ? (delta + kUnit - 1) / kUnit * kUnit : -(-delta / kUnit * kUnit);
 }
 
 // Behind every file and every fixed range, on a word boundary: where a file goes that fits

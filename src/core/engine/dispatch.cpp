@@ -145,7 +145,7 @@ std::string effects_acts_on(const Command& flag) {
 std::string fighter_acts_on(const Command& flag, const std::string& who) {
     const std::string& property = flag.key_phrases[flag.property_index];
     const std::string tags = tags_text(get_tag_keys(flag));
-    if (bits::find_field(HITBOX_FIELDS, property) || bits::find_field(THROW_FIELDS, property)) {
+    if (bits::find_field(kHitboxFields, property) || bits::find_field(kThrowFields, property)) {
         return who + ": hitboxes and throws with " + tags + " change their field " + quoted(property) +
                "; attributes with those tags change their value";
     }
@@ -163,7 +163,7 @@ bool names_a_missing_field(const Command& flag, const std::vector<std::string>& 
     const bool record_kind = std::any_of(tags.begin(), tags.end(), [](const std::string& tag) {
         return tag == model_tags::kHitbox || tag == model_tags::kThrow || tag == model_tags::kProjectile;
     });
-    return record_kind && !bits::find_field(HITBOX_FIELDS, property) && !bits::find_field(THROW_FIELDS, property);
+    return record_kind && !bits::find_field(kHitboxFields, property) && !bits::find_field(kThrowFields, property);
 }
 std::string why_no_fighter_records(const Command& flag, const std::string& whose) {
     const std::vector<std::string> tags = get_tag_keys(flag);
@@ -245,13 +245,13 @@ bool row_fits(const DispatchRow& row, std::string_view first) {
 
 }  // namespace
 
-constinit const std::span<const DispatchRow> DISPATCH = kDispatchRows;
+constinit const std::span<const DispatchRow> kDispatch = kDispatchRows;
 
 const DispatchRow& dispatch_row(const Command& flag) {
     const std::string_view first = flag.key_phrases.front();
-    for (const DispatchRow& row : DISPATCH)
+    for (const DispatchRow& row : kDispatch)
         if (row_fits(row, first)) return row;
-    return DISPATCH.back();  // unreachable: the last two rows cover every phrase
+    return kDispatch.back();  // unreachable: the last two rows cover every phrase
 }
 
 }  // namespace pebble

@@ -48,7 +48,7 @@ struct DispatchRow {
 };
 
 // Tested top to bottom; the first row that fits takes the command.
-extern const std::span<const DispatchRow> DISPATCH;
+extern const std::span<const DispatchRow> kDispatch;
 
 const DispatchRow& dispatch_row(const Command& flag);
 

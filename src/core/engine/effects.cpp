@@ -48,12 +48,12 @@ bool effect_fits(const EffectRow& effect, const Command& flag) {
 
 }  // namespace
 
-constinit const std::span<const EffectRow> EFFECTS = kEffectRows;
+constinit const std::span<const EffectRow> kEffects = kEffectRows;
 
 std::vector<const EffectRow*> effects_of(const Command& flag) {
     std::vector<const EffectRow*> effects;
     const Action action = dispatch_row(flag).action;
-    for (const EffectRow& effect : EFFECTS)
+    for (const EffectRow& effect : kEffects)
         if (effect.row == action && effect_fits(effect, flag)) effects.push_back(&effect);
     return effects;
 }

@@ -23,9 +23,9 @@ struct EffectRow {
     // A reference, so that a row without its runner does not compile.
     void (&run)(double chance, CommandTargets& targets);
 };
-extern const std::span<const EffectRow> EFFECTS;
+extern const std::span<const EffectRow> kEffects;
 
-// The rows of EFFECTS that a shuffle or random command runs, in order (needs a second key phrase).
+// The rows of kEffects that a shuffle or random command runs, in order (needs a second key phrase).
 std::vector<const EffectRow*> effects_of(const Command& flag);
 
 }  // namespace pebble

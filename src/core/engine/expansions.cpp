@@ -165,7 +165,7 @@ constexpr std::string_view kChaosTurnips[] = {
 
 }  // namespace
 
-const std::array<Expansion, 8> BUILTIN_EXPANSIONS = {{
+const std::array<Expansion, 8> kBuiltinExpansions = {{
     {"random_hitboxes", kRandomHitboxes},
     {"random_throws", kRandomThrows},
     {"random_elements", kRandomElements},
@@ -179,7 +179,7 @@ const std::array<Expansion, 8> BUILTIN_EXPANSIONS = {{
 std::string standard(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& item : names) {
-        for (const Expansion& expansion : BUILTIN_EXPANSIONS) {
+        for (const Expansion& expansion : kBuiltinExpansions) {
             if (item.find(expansion.name) == std::string::npos) continue;
             for (const std::string_view command : expansion.commands) {
                 if (!text.empty()) text += ' ';

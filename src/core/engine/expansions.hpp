@@ -16,7 +16,7 @@ struct Expansion {
 };
 
 // The eight built-in expansions in the order `standard` tests them. No name contains another.
-extern const std::array<Expansion, 8> BUILTIN_EXPANSIONS;
+extern const std::array<Expansion, 8> kBuiltinExpansions;
 
 // The commands of the built-in expansions that the `/name/` items ask for, as command text
 // ("|a| |b|"): for each item in order, the list of every name the item contains, in table

@@ -28,9 +28,9 @@ bool may_be_rare(const Subaction& subaction) {
 void randomize_gfx(std::vector<Fighter>& fighters, double chance, Random& random) {
     for (Fighter& fighter : fighters) {
         for (Subaction& subaction : fighter.subactions) {
-            std::uint16_t graphic = GOODLIST[static_cast<std::size_t>(random.integer_below(0, std::ssize(GOODLIST)))];
+            std::uint16_t graphic = kGoodlist[static_cast<std::size_t>(random.integer_below(0, std::ssize(kGoodlist)))];
             if (random.percent_chance(kRareChance) && may_be_rare(subaction))
-                graphic = RARE[static_cast<std::size_t>(random.integer_below(0, std::ssize(RARE)))];
+                graphic = kRare[static_cast<std::size_t>(random.integer_below(0, std::ssize(kRare)))];
             if (!random.percent_chance(chance) || subaction.index <= kLastKeptSubaction) continue;
             for (const std::shared_ptr<GFX>& gfx : subaction.gfx) gfx->set_id(graphic);
         }

@@ -46,7 +46,7 @@ Fighter* get_fighter(std::string_view phrase, std::vector<Fighter>& fighters) {
 
 std::optional<std::string_view> roster_fighter(std::string_view phrase) {
     const std::string lower = lower_case(phrase);
-    for (const RosterEntry& entry : ROSTER)
+    for (const RosterEntry& entry : kRoster)
         if (contains(lower_case(entry.name), lower)) return entry.name;
     return std::nullopt;
 }

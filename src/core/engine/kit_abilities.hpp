@@ -22,7 +22,7 @@ struct KitAbilityRow {
     std::optional<Action> needed_by;  // the commands refused without it
 };
 
-inline constexpr KitAbilityRow KIT_ABILITIES[] = {
+inline constexpr KitAbilityRow kKitAbilities[] = {
     {KitAbility::frame_speed_events, "frame-speed events", "its executable does not play animation speed changes",
      Action::animation},
     {KitAbility::colour_targets, "colour targets", "it has no colour targets, so no colours change", std::nullopt},

@@ -13,11 +13,11 @@ namespace {
 constexpr std::string_view kDisjointFighters[] = {"Marth", "Roy", "Mewtwo"};
 
 constexpr bits::Field kCopiedProperties[] = {
-    field_of(HITBOX_FIELDS, "damage"), field_of(HITBOX_FIELDS, "angle"), field_of(HITBOX_FIELDS, "growth"),
-    field_of(HITBOX_FIELDS, "setkb"),  field_of(HITBOX_FIELDS, "base"),  field_of(HITBOX_FIELDS, "element"),
-    field_of(HITBOX_FIELDS, "sfx"),    field_of(HITBOX_FIELDS, "size"),  field_of(HITBOX_FIELDS, "shielddamage"),
+    field_of(kHitboxFields, "damage"), field_of(kHitboxFields, "angle"), field_of(kHitboxFields, "growth"),
+    field_of(kHitboxFields, "setkb"),  field_of(kHitboxFields, "base"),  field_of(kHitboxFields, "element"),
+    field_of(kHitboxFields, "sfx"),    field_of(kHitboxFields, "size"),  field_of(kHitboxFields, "shielddamage"),
 };
-constexpr bits::Field kAngle = field_of(HITBOX_FIELDS, "angle");
+constexpr bits::Field kAngle = field_of(kHitboxFields, "angle");
 
 // A field moves by `step` when its current value is above `above`; -1 means always.
 struct StatisticStep {
@@ -28,15 +28,15 @@ struct StatisticStep {
 
 // Decreases stop at a floor, so a weak value never wraps around below zero.
 constexpr StatisticStep kDecreases[] = {
-    {field_of(HITBOX_FIELDS, "damage"), 4, -1},        {field_of(HITBOX_FIELDS, "growth"), 40, -5},
-    {field_of(HITBOX_FIELDS, "setkb"), 40, -5},        {field_of(HITBOX_FIELDS, "base"), 20, -10},
-    {field_of(HITBOX_FIELDS, "shielddamage"), 10, -3},
+    {field_of(kHitboxFields, "damage"), 4, -1},        {field_of(kHitboxFields, "growth"), 40, -5},
+    {field_of(kHitboxFields, "setkb"), 40, -5},        {field_of(kHitboxFields, "base"), 20, -10},
+    {field_of(kHitboxFields, "shielddamage"), 10, -3},
 };
 // Set knockback 0 means none, and an increase must not create it.
 constexpr StatisticStep kIncreases[] = {
-    {field_of(HITBOX_FIELDS, "damage"), -1, 1},       {field_of(HITBOX_FIELDS, "growth"), -1, 5},
-    {field_of(HITBOX_FIELDS, "setkb"), 0, 5},         {field_of(HITBOX_FIELDS, "base"), -1, 10},
-    {field_of(HITBOX_FIELDS, "shielddamage"), -1, 3},
+    {field_of(kHitboxFields, "damage"), -1, 1},       {field_of(kHitboxFields, "growth"), -1, 5},
+    {field_of(kHitboxFields, "setkb"), 0, 5},         {field_of(kHitboxFields, "base"), -1, 10},
+    {field_of(kHitboxFields, "shielddamage"), -1, 3},
 };
 
 constexpr std::int64_t kDisjointSweetspotAngle = 25;

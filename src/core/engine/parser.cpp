@@ -254,9 +254,9 @@ CommandList parse_flags(std::string_view commands, const MessageSink& warnings) 
     const ExpandedCommands parts = expand_items(commands);
     std::string text = parts.written + parts.expanded;
     if (warnings) warn_text_outside_bars(text, warnings);
-    for (std::size_t number = 0; number < std::size(ELEMENTS); ++number) {
-        if (ELEMENTS[number].written_in_commands)
-            text = replace_all(std::move(text), ELEMENTS[number].name, std::to_string(number));
+    for (std::size_t number = 0; number < std::size(kElements); ++number) {
+        if (kElements[number].written_in_commands)
+            text = replace_all(std::move(text), kElements[number].name, std::to_string(number));
     }
     CommandList flagset;
     for (const std::string& command : get_all_substrings(text, '|', '|'))

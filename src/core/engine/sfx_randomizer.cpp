@@ -12,9 +12,9 @@ namespace {
 
 // The common sounds from 0 to 527 that are never drawn; 500 ids remain.
 constexpr std::int64_t kLastCommonDraw = 527;
-constexpr std::int64_t BLACKLIST[] = {95,  132, 133, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205,
-                                      206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 301};
-static_assert(std::size(BLACKLIST) == 28);
+constexpr std::int64_t kBlacklist[] = {95,  132, 133, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205,
+                                       206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 301};
+static_assert(std::size(kBlacklist) == 28);
 
 // Own sounds of moves whose friendly name holds this keep their ids.
 constexpr std::string_view kKeepsOwnSounds = "Dash";

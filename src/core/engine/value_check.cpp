@@ -44,8 +44,8 @@ std::optional<unsigned> field_width(std::string_view name) {
     const auto narrower = [&](const std::optional<bits::Field>& field) {
         if (field && (!width || field->width() < *width)) width = field->width();
     };
-    narrower(bits::find_field(HITBOX_FIELDS, name));
-    narrower(bits::find_field(THROW_FIELDS, name));
+    narrower(bits::find_field(kHitboxFields, name));
+    narrower(bits::find_field(kThrowFields, name));
     return width;
 }
 
@@ -90,10 +90,10 @@ void check_fighter_values(const Command& flag) {
     // Attributes are chosen by tags alone; hitboxes and throws never carry "attribute".
     if (std::find(tags.begin(), tags.end(), "attribute") != tags.end()) return;
     const std::string& property = flag.key_phrases[flag.property_index];
-    if (only(tags, "hitbox") && !bits::find_field(HITBOX_FIELDS, property)) {
+    if (only(tags, "hitbox") && !bits::find_field(kHitboxFields, property)) {
         throw Error("Hitbox has no field \"" + property + "\"");
     }
-    if (only(tags, "throw") && !bits::find_field(THROW_FIELDS, property)) {
+    if (only(tags, "throw") && !bits::find_field(kThrowFields, property)) {
         throw Error("Throw has no field \"" + property + "\"");
     }
     if (const std::optional<unsigned> width = field_width(property)) check_field_numbers(flag, property, *width);

@@ -30,16 +30,16 @@ void add(std::vector<std::string>& words, std::string word) {
 // Every tag a loaded fighter's records can carry, in the order the model gives them.
 std::vector<std::string> model_tags_list() {
     std::vector<std::string> tags;
-    for (std::string_view tag : model_tags::FIXED_TAGS) add(tags, std::string(tag));
+    for (std::string_view tag : model_tags::kFixedTags) add(tags, std::string(tag));
     add(tags, compact_tag("Nameless"));  // the name a subaction keeps until a table names it
-    for (const MoveTags& row : MOVE_TAGS)
+    for (const MoveTags& row : kMoveTags)
         for (std::string_view tag : row.tags) add(tags, std::string(tag));
-    for (const CommonSubactionName& common : COMMON_SUBACTION_NAMES) add(tags, compact_tag(common.name));
-    for (const CommonAttribute& common : COMMON_ATTRIBUTES) {
+    for (const CommonSubactionName& common : kCommonSubactionNames) add(tags, compact_tag(common.name));
+    for (const CommonAttribute& common : kCommonAttributes) {
         add(tags, compact_tag(common.name));
         for (std::string_view tag : common.extra_tags) add(tags, std::string(tag));
     }
-    for (const RosterEntry& entry : ROSTER) {
+    for (const RosterEntry& entry : kRoster) {
         add(tags, compact_tag(entry.name));
         const DescriptorTables* tables = find_descriptor_tables(entry.descriptor);
         if (tables == nullptr) continue;
@@ -56,7 +56,7 @@ std::vector<std::string> model_tags_list() {
 // words stay known rather than failing every run that ticks the flag.
 void add_expansion_tags(std::vector<std::string>& tags) {
     std::vector<std::string> names;
-    for (const Expansion& expansion : BUILTIN_EXPANSIONS) names.emplace_back(expansion.name);
+    for (const Expansion& expansion : kBuiltinExpansions) names.emplace_back(expansion.name);
     for (const Command& flag : parse_flags(standard(names)).commands) {
         const Action action = dispatch_row(flag).action;
         if (action != Action::every_fighter && action != Action::one_fighter) continue;
@@ -86,7 +86,7 @@ bool carried_number(std::string_view digits, int first) {
 
 // A numbered tag of the model, exactly ("hit2", "hitbox0").
 bool numbered_tag(std::string_view phrase) {
-    return std::any_of(std::begin(model_tags::NUMBERED_TAGS), std::end(model_tags::NUMBERED_TAGS),
+    return std::any_of(std::begin(model_tags::kNumberedTags), std::end(model_tags::kNumberedTags),
                        [&](const model_tags::NumberedTag& tag) {
                            return phrase.starts_with(tag.prefix) &&
                                   carried_number(phrase.substr(tag.prefix.size()), tag.first);
@@ -95,7 +95,7 @@ bool numbered_tag(std::string_view phrase) {
 
 Error numbered_matches_nothing(std::string_view word) {
     std::string runs;
-    for (const model_tags::NumberedTag& tag : model_tags::NUMBERED_TAGS) {
+    for (const model_tags::NumberedTag& tag : model_tags::kNumberedTags) {
         if (!runs.empty()) runs += " and ";
         const std::string prefix(tag.prefix);
         runs += prefix + std::to_string(tag.first) + ", " + prefix + std::to_string(tag.first + 1) + ", ...";
@@ -114,7 +114,7 @@ struct NumberedWord {
 std::vector<NumberedWord> numbered_words(std::string_view phrase) {
     const std::string lower = lower_case(phrase);
     std::vector<NumberedWord> words;
-    for (const model_tags::NumberedTag& tag : model_tags::NUMBERED_TAGS) {
+    for (const model_tags::NumberedTag& tag : model_tags::kNumberedTags) {
         for (std::size_t at = lower.find(tag.prefix); at != std::string::npos; at = lower.find(tag.prefix, at + 1)) {
             const std::size_t digits_at = at + tag.prefix.size();
             const std::size_t digits_end = std::min(lower.find_first_not_of("0123456789", digits_at), lower.size());
@@ -159,7 +159,7 @@ void require_exclusion_tag(std::string_view phrase) {
 
 void require_effect(const Command& flag, Action action) {
     std::vector<std::string> words;
-    for (const EffectRow& effect : EFFECTS)
+    for (const EffectRow& effect : kEffects)
         if (effect.row == action) add(words, std::string(effect.second_contains));
     const std::string& second = flag.key_phrases[1];
     if (std::none_of(words.begin(), words.end(), [&](const std::string& word) { return contains(second, word); })) {
@@ -175,11 +175,11 @@ void require_effect(const Command& flag, Action action) {
 
 std::vector<std::string> vocabulary() {
     std::vector<std::string> words;
-    for (const bits::Field& field : HITBOX_FIELDS) add(words, std::string(field.name));
-    for (const DispatchRow& row : DISPATCH) add(words, std::string(row.word));
-    for (const EffectRow& effect : EFFECTS) add(words, std::string(effect.second_contains));
+    for (const bits::Field& field : kHitboxFields) add(words, std::string(field.name));
+    for (const DispatchRow& row : kDispatch) add(words, std::string(row.word));
+    for (const EffectRow& effect : kEffects) add(words, std::string(effect.second_contains));
     for (const std::string& tag : tag_list()) add(words, tag);
-    for (const RosterEntry& entry : ROSTER) add(words, lower_case(entry.name));
+    for (const RosterEntry& entry : kRoster) add(words, lower_case(entry.name));
     return words;
 }
 
@@ -215,13 +215,13 @@ void check_effect_words(const Command& flag) {
 
 std::string nearest_common_constant(std::string_view name) {
     std::vector<std::string> names;
-    for (const CommonConstant& constant : COMMON_CONSTANTS) names.emplace_back(constant.name);
+    for (const CommonConstant& constant : kCommonConstants) names.emplace_back(constant.name);
     return nearest_word(name, names);
 }
 
 void check_items(std::string_view commands) {
     std::vector<std::string> names;
-    for (const Expansion& expansion : BUILTIN_EXPANSIONS) names.emplace_back(expansion.name);
+    for (const Expansion& expansion : kBuiltinExpansions) names.emplace_back(expansion.name);
     // As the expansion reads them: a last item without its closing slash is closed at the end.
     for (const std::string& item : get_all_substrings(std::string(commands) + " /", '/', '/')) {
         const std::string_view name = trimmed(item);
@@ -239,7 +239,7 @@ const std::vector<std::string>& known_tags() { return tag_list(); }
 
 std::vector<std::string> numbered_tag_examples() {
     std::vector<std::string> examples;
-    for (const model_tags::NumberedTag& tag : model_tags::NUMBERED_TAGS) {
+    for (const model_tags::NumberedTag& tag : model_tags::kNumberedTags) {
         const std::string prefix(tag.prefix);
         examples.push_back(prefix + std::to_string(tag.first) + ", " + prefix + std::to_string(tag.first + 1) + ", …");
     }

@@ -32,8 +32,8 @@ void add(std::vector<std::string>& words, std::string word) {
 // The tag each attribute carries for its name, common ones first, then each fighter's own.
 std::vector<std::string> attribute_names() {
     std::vector<std::string> names;
-    for (const CommonAttribute& common : COMMON_ATTRIBUTES) add(names, compact_tag(common.name));
-    for (const RosterEntry& entry : ROSTER) {
+    for (const CommonAttribute& common : kCommonAttributes) add(names, compact_tag(common.name));
+    for (const RosterEntry& entry : kRoster) {
         const DescriptorTables* tables = find_descriptor_tables(entry.descriptor);
         if (tables == nullptr) continue;
         for (const AttributeEntry& attribute : tables->special_attributes) add(names, compact_tag(attribute.name));
@@ -53,8 +53,8 @@ std::vector<std::string> record_tags(const std::vector<std::string>& attributes)
 
 std::vector<std::string> property_words() {
     std::vector<std::string> words;
-    for (const bits::Field& field : HITBOX_FIELDS) {
-        const bool on_throws = std::any_of(std::begin(THROW_FIELDS), std::end(THROW_FIELDS),
+    for (const bits::Field& field : kHitboxFields) {
+        const bool on_throws = std::any_of(std::begin(kThrowFields), std::end(kThrowFields),
                                            [&](const bits::Field& other) { return other.name == field.name; });
         words.push_back(std::string(field.name) + (on_throws ? "" : " (hitboxes only)"));
     }
@@ -63,36 +63,36 @@ std::vector<std::string> property_words() {
 
 std::vector<std::string> key_words() {
     std::vector<std::string> words;
-    for (const DispatchRow& row : DISPATCH)
+    for (const DispatchRow& row : kDispatch)
         if (!row.word.empty()) add(words, std::string(row.word) + " (" + std::string(row.target) + ")");
-    for (const EffectRow& effect : EFFECTS)
+    for (const EffectRow& effect : kEffects)
         add(words, std::string(effect.second_contains) + " (" + std::string(effect.name) + ")");
     return words;
 }
 
 std::vector<std::string> fighter_names() {
     std::vector<std::string> names;
-    for (const RosterEntry& entry : ROSTER) add(names, lower_case(entry.name));
+    for (const RosterEntry& entry : kRoster) add(names, lower_case(entry.name));
     return names;
 }
 
 std::vector<std::string> constant_names() {
     std::vector<std::string> names;
-    for (const CommonConstant& constant : COMMON_CONSTANTS) names.emplace_back(constant.name);
+    for (const CommonConstant& constant : kCommonConstants) names.emplace_back(constant.name);
     return names;
 }
 
 std::vector<std::string> item_names() {
     std::vector<std::string> names;
-    for (const Expansion& expansion : BUILTIN_EXPANSIONS) names.push_back("/" + std::string(expansion.name) + "/");
+    for (const Expansion& expansion : kBuiltinExpansions) names.push_back("/" + std::string(expansion.name) + "/");
     return names;
 }
 
 std::vector<std::string> element_words() {
     std::vector<std::string> words;
-    for (std::size_t number = 0; number < std::size(ELEMENTS); ++number) {
-        if (ELEMENTS[number].written_in_commands)
-            words.push_back(std::string(ELEMENTS[number].name) + " = " + std::to_string(number));
+    for (std::size_t number = 0; number < std::size(kElements); ++number) {
+        if (kElements[number].written_in_commands)
+            words.push_back(std::string(kElements[number].name) + " = " + std::to_string(number));
     }
     return words;
 }

@@ -9,7 +9,7 @@ namespace pebble {
 
 // One kind of word the command language knows, for players who look a word up.
 struct WordKind {
-    std::string_view name;   // as `--list-words KIND` names it
+    std::string_view name;   // as `--list-words kKind` names it
     std::string_view about;  // how commands use these words
     std::vector<std::string> words;
 };

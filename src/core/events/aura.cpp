@@ -6,7 +6,7 @@
 namespace pebble {
 namespace {
 
-constexpr bits::Field kId = field_of(AURA_FIELDS, "id");
+constexpr bits::Field kId = field_of(kAuraFields, "id");
 
 // The one aura value never written as it is: "Full Black" gives way to "Full Black Fade".
 constexpr std::int64_t kReplacedAura = 308;
@@ -14,7 +14,7 @@ constexpr std::int64_t kReplacementAura = 404;
 
 }  // namespace
 
-Aura::Aura(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), SIZE, "Aura"), offset) {}
+Aura::Aura(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), kSize, "Aura"), offset) {}
 
 std::shared_ptr<Aura> Aura::create(Bytes data, std::uint32_t offset, EventRegistry& registry) {
     std::shared_ptr<Aura> aura(new Aura(std::move(data), offset));

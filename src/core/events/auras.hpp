@@ -8,7 +8,7 @@ namespace pebble {
 
 // Aura names by stored value / 4: the 9-bit aura field holds 0 to 508 in steps of 4, and several
 // values share a name. The names are data and stay as written.
-inline constexpr std::string_view AURAS[] = {
+inline constexpr std::string_view kAuras[] = {
     "Nothing",                                        // 0
     "Nothing",                                        // 4
     "White Flash (Continuous)",                       // 8
@@ -138,7 +138,7 @@ inline constexpr std::string_view AURAS[] = {
     "Nothing",                                        // 504
     "Nothing",                                        // 508
 };
-static_assert(std::size(AURAS) == 128);
+static_assert(std::size(kAuras) == 128);
 
 // The name of a stored aura value; a value that is not a multiple of 4 has none and is "Unknown".
 std::string_view aura_name(std::uint64_t value);

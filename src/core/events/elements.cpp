@@ -5,7 +5,7 @@
 namespace pebble {
 
 std::string element_name(std::uint64_t element) {
-    if (element < std::size(ELEMENTS)) return std::string(ELEMENTS[element].name);
+    if (element < std::size(kElements)) return std::string(kElements[element].name);
     return "Unknown " + std::to_string(element);
 }
 

@@ -6,13 +6,13 @@
 
 namespace pebble {
 
-// A hitbox element, by its number (its place in ELEMENTS). Commands may write an element by its
+// A hitbox element, by its number (its place in kElements). Commands may write an element by its
 // name instead of its number, except the three that commands only reach by number.
 struct Element {
     std::string_view name;
     bool written_in_commands;
 };
-inline constexpr Element ELEMENTS[] = {
+inline constexpr Element kElements[] = {
     {"Normal", true}, {"Fire", true},     {"Electric", true},  {"Slash", true},   {"Coin", true},
     {"Ice", true},    {"Sleep", true},    {"Hibernate", true}, {"??????", false}, {"Grounded", true},
     {"Cape", true},   {"Special", false}, {"Disable", true},   {"Dark", true},    {"Screw Attack", true},

@@ -44,20 +44,20 @@ struct EventKind {
     bool ends_script;
 };
 
-constexpr EventKind EVENT_KINDS[] = {
+constexpr EventKind kEventKinds[] = {
     {0x00, 4, make<Unknown>, true},  // end of script
     {0x04, 4, make<SyncTimer>, false},
-    {0x08, AsyncTimer::SIZE, make<AsyncTimer>, false},
+    {0x08, AsyncTimer::kSize, make<AsyncTimer>, false},
     {0x0C, 4, make<SetLoop>, false},
     {0x10, 4, make<ExecuteLoop>, false},
-    {0x14, GoTo::SIZE, make_listed<GoTo, &Subaction::goto_events>, false},
+    {0x14, GoTo::kSize, make_listed<GoTo, &Subaction::goto_events>, false},
     {0x18, 4, make<ReturnTo>, false},
-    {0x1C, Subroutine::SIZE, make_listed<Subroutine, &Subaction::subroutine_events>, true},
-    {0x28, GFX::SIZE, make_listed<GFX, &Subaction::gfx>, false},
-    {0x2C, Hitbox::SIZE, make_listed<Hitbox, &Subaction::hitboxes>, false},
+    {0x1C, Subroutine::kSize, make_listed<Subroutine, &Subaction::subroutine_events>, true},
+    {0x28, GFX::kSize, make_listed<GFX, &Subaction::gfx>, false},
+    {0x2C, Hitbox::kSize, make_listed<Hitbox, &Subaction::hitboxes>, false},
     {0x3C, 4, make<PartialInvincibility>, false},
     {0x40, 4, make<Invincibility>, false},
-    {0x44, SFX::SIZE, make_listed<SFX, &Subaction::sfx>, false},
+    {0x44, SFX::kSize, make_listed<SFX, &Subaction::sfx>, false},
     {0x48, 4, make<RandomSmashSFX>, false},
     {0x4C, 4, make<Autocancel>, false},
     {0x50, 4, make<ReverseDirection>, false},
@@ -69,11 +69,11 @@ constexpr EventKind EVENT_KINDS[] = {
     {0x74, 4, make<ToggleFlag>, false},
     {0x78, 4, make<SetFlag>, false},
     {0x7C, 4, make<ModelMod>, false},
-    {0x88, Throw::SIZE, make_listed<Throw, &Subaction::throws>, false},
+    {0x88, Throw::kSize, make_listed<Throw, &Subaction::throws>, false},
     {0x98, 28, make<PseudoRandomSFX>, false},
     {0x9C, 16, make<Unknown>, false},
     {0xAC, 4, make<Rumble>, false},
-    {0xB8, Aura::SIZE, make_listed<Aura, &Subaction::auras>, false},
+    {0xB8, Aura::kSize, make_listed<Aura, &Subaction::auras>, false},
     {0xCC, 4, make<SelfDamage>, false},
     {0xD0, 4, make<ContinuationControl>, false},
     {0xD8, 12, make<Unknown>, false},
@@ -83,7 +83,7 @@ constexpr EventKind EVENT_KINDS[] = {
 };
 
 // Any kind not in the table.
-constexpr EventKind UNLISTED_KIND{0, 4, make<Unknown>, false};
+constexpr EventKind kUnlistedKind{0, 4, make<Unknown>, false};
 
 // The two low bits of a command byte belong to the event's own fields.
 constexpr std::uint8_t kKindMask = 0xFC;

@@ -6,12 +6,12 @@
 namespace pebble {
 namespace {
 
-constexpr bits::Field kSpeedMultiplier = field_of(FSM_FIELDS, "speed_multiplier");
+constexpr bits::Field kSpeedMultiplier = field_of(kFsmFields, "speed_multiplier");
 
 }  // namespace
 
 // A fresh record belongs to no place in the source scripts, so its offset says nothing.
-FSM::FSM() : EventRecord(Bytes{KIND, 0, 0, 0, 0, 0, 0, 0}, 0) {}
+FSM::FSM() : EventRecord(Bytes{kKind, 0, 0, 0, 0, 0, 0, 0}, 0) {}
 
 float FSM::speed_multiplier() const { return bit_cast<float>(static_cast<std::uint32_t>(read(kSpeedMultiplier))); }
 

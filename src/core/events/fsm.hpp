@@ -10,12 +10,12 @@ namespace pebble {
 // The 8-byte frame-speed event (kind 0xFC) that animation commands add in front of a copied
 // script: bytes 1..3 zero, `speed_multiplier` a big-endian single-precision float in bytes 4..7.
 // The decoder never meets one: only the frame-speed injection makes them.
-inline constexpr bits::Field FSM_FIELDS[] = {{"speed_multiplier", 1, 31, 0}};
+inline constexpr bits::Field kFsmFields[] = {{"speed_multiplier", 1, 31, 0}};
 
 class FSM final : public EventRecord {
 public:
-    static constexpr std::size_t SIZE = 8;
-    static constexpr std::uint8_t KIND = 0xFC;
+    static constexpr std::size_t kSize = 8;
+    static constexpr std::uint8_t kKind = 0xFC;
 
     FSM();
 

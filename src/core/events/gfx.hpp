@@ -8,11 +8,11 @@
 namespace pebble {
 
 // The 20-byte graphic event (kind 0x28): `id` is bytes 2..5 as one big-endian word.
-inline constexpr bits::Field GFX_FIELDS[] = {{"id", 1, 47, 16}};
+inline constexpr bits::Field kGfxFields[] = {{"id", 1, 47, 16}};
 
 class GFX final : public EventRecord {
 public:
-    static constexpr std::size_t SIZE = 20;
+    static constexpr std::size_t kSize = 20;
 
     GFX(Bytes data, std::uint32_t offset);
 

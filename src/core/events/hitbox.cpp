@@ -10,13 +10,13 @@
 namespace pebble {
 namespace {
 
-constexpr bits::Field kElement = field_of(HITBOX_FIELDS, "element");
+constexpr bits::Field kElement = field_of(kHitboxFields, "element");
 // Elements whose hitboxes the shuffles leave alone from the start.
 constexpr std::uint64_t kExcludedElements[] = {8, 11};
 
 }  // namespace
 
-Hitbox::Hitbox(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), SIZE, "Hitbox"), offset) {
+Hitbox::Hitbox(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), kSize, "Hitbox"), offset) {
     tags.emplace_back(model_tags::kHitbox);
     if (std::find(std::begin(kExcludedElements), std::end(kExcludedElements), read(kElement)) !=
         std::end(kExcludedElements))
@@ -29,7 +29,7 @@ std::shared_ptr<Hitbox> Hitbox::create(Bytes data, std::uint32_t offset, EventRe
     return hitbox;
 }
 
-bits::Field Hitbox::field(std::string_view name) { return field_named(HITBOX_FIELDS, name, "Hitbox"); }
+bits::Field Hitbox::field(std::string_view name) { return field_named(kHitboxFields, name, "Hitbox"); }
 
 bool Hitbox::check_tags(std::string_view text) const {
     return std::any_of(tags.begin(), tags.end(),

@@ -14,7 +14,7 @@ namespace pebble {
 // Fields of the 20-byte hitbox event (kind 0x2C) by their command-language names. Bits not
 // named here (the command byte, word 0 bits 23..18 and 10..9, word 3 bits 4..0, word 4 bits 17
 // and 1..0) are never interpreted.
-inline constexpr bits::Field HITBOX_FIELDS[] = {
+inline constexpr bits::Field kHitboxFields[] = {
     {"bone", 0, 17, 11},
     {"damage", 0, 8, 0, "Damage"},
     {"size", 1, 31, 16, "Size"},
@@ -25,7 +25,7 @@ inline constexpr bits::Field HITBOX_FIELDS[] = {
     {"growth", 3, 22, 14, "Knockback Growth"},
     {"setkb", 3, 13, 5, "Set Knockback"},  // 0: no set knockback
     {"base", 4, 31, 23, "Base Knockback"},
-    {"element", 4, 22, 18, "Element"},  // index into ELEMENTS
+    {"element", 4, 22, 18, "Element"},  // index into kElements
     {"shielddamage", 4, 16, 10, "Shield Damage"},
     {"sfx", 4, 9, 2, "SFX"},
 };
@@ -33,7 +33,7 @@ inline constexpr bits::Field HITBOX_FIELDS[] = {
 // An attack area of a move, decoded from a script or read as a projectile's 20 bytes.
 class Hitbox final : public EventRecord {
 public:
-    static constexpr std::size_t SIZE = 20;
+    static constexpr std::size_t kSize = 20;
 
     // The only way to make one: it joins `registry.all_hitboxes` at once. Its tags start as
     // "hitbox", plus "Exclude" when its element is 8 or 11 at this moment.
@@ -41,7 +41,7 @@ public:
 
     std::string_view class_name() const override { return "Hitbox"; }
 
-    // A field by its command-language name (HITBOX_FIELDS); Error for any other name.
+    // A field by its command-language name (kHitboxFields); Error for any other name.
     static bits::Field field(std::string_view name);
     // Reads are unsigned; a write keeps the low bits that fit (two's complement for a negative
     // value). Code that reads many hitboxes looks its field up once and passes it.

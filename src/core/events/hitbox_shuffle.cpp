@@ -12,12 +12,12 @@ namespace {
 
 using Pool = std::vector<Hitbox*>;
 
-constexpr bits::Field kSetKnockback = field_of(HITBOX_FIELDS, "setkb");
+constexpr bits::Field kSetKnockback = field_of(kHitboxFields, "setkb");
 // The shuffled properties' fields, looked up once rather than per exchange.
 constexpr auto kShuffledFields = [] {
-    std::array<bits::Field, std::size(SHUFFLED_PROPERTIES)> fields{};
+    std::array<bits::Field, std::size(kShuffledProperties)> fields{};
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i] = bits::find_field(HITBOX_FIELDS, SHUFFLED_PROPERTIES[i]).value();
+        fields[i] = bits::find_field(kHitboxFields, kShuffledProperties[i]).value();
     return fields;
 }();
 
@@ -62,8 +62,8 @@ void unbalanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitb
 }
 
 void balanced_shuffle_all(const std::vector<std::shared_ptr<Hitbox>>& all_hitboxes, double chance, Random& random) {
-    std::array<Pool, POWER_TIER_COUNT> tiers;
-    std::array<Pool, POWER_TIER_COUNT> setkb_tiers;
+    std::array<Pool, kPowerTierCount> tiers;
+    std::array<Pool, kPowerTierCount> setkb_tiers;
     for (const auto& hitbox : all_hitboxes) {
         if (excluded_from_shuffles(*hitbox)) continue;
         auto& by_tier = hitbox->get(kSetKnockback) > 0 ? setkb_tiers : tiers;

@@ -11,7 +11,7 @@ namespace pebble {
 
 // What an exchange moves between two hitboxes. Element, bone, offsets, uninterpreted bits, tags
 // and power rating stay with their hitbox.
-inline constexpr std::string_view SHUFFLED_PROPERTIES[] = {
+inline constexpr std::string_view kShuffledProperties[] = {
     "damage", "angle", "growth", "base", "setkb", "size", "shielddamage", "sfx",
 };
 

@@ -43,11 +43,11 @@ struct NumberedTag {
 inline constexpr NumberedTag kHitboxNumber = {"hitbox", 0};
 inline constexpr NumberedTag kHitNumber = {"hit", 1};
 
-inline constexpr std::string_view FIXED_TAGS[] = {
+inline constexpr std::string_view kFixedTags[] = {
     kHitbox,          kThrow,    kSubaction, kAttribute, kBlockTags[0], kBlockTags[1], kBlockTags[2], kProjectile,
     kExcludedElement, kExcluded, kMeteor,    kSpike,     kSakurai,      kSetKnockback, kSweetspot,    kSourspot,
     kLateHit,         kWeakHit,  kSecondHit, kEarlyHit,  kStrongHit,    kFirstHit,
 };
-inline constexpr NumberedTag NUMBERED_TAGS[] = {kHitboxNumber, kHitNumber};
+inline constexpr NumberedTag kNumberedTags[] = {kHitboxNumber, kHitNumber};
 
 }  // namespace pebble::model_tags

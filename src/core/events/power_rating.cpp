@@ -15,9 +15,9 @@ struct RatingTerm {
 };
 
 constexpr RatingTerm kRatingTerms[] = {
-    {field_of(HITBOX_FIELDS, "damage"), 20, 1},      {field_of(HITBOX_FIELDS, "growth"), 1, 1},
-    {field_of(HITBOX_FIELDS, "base"), 2, 1},         {field_of(HITBOX_FIELDS, "size"), 1, 30},
-    {field_of(HITBOX_FIELDS, "shielddamage"), 5, 1}, {field_of(HITBOX_FIELDS, "setkb"), 1, 1},
+    {field_of(kHitboxFields, "damage"), 20, 1},      {field_of(kHitboxFields, "growth"), 1, 1},
+    {field_of(kHitboxFields, "base"), 2, 1},         {field_of(kHitboxFields, "size"), 1, 30},
+    {field_of(kHitboxFields, "shielddamage"), 5, 1}, {field_of(kHitboxFields, "setkb"), 1, 1},
 };
 
 }  // namespace
@@ -35,9 +35,8 @@ void determine_power_ratings(const std::vector<std::shared_ptr<Hitbox>>& all_hit
 }
 
 std::size_t power_tier(int rating) {
-    return static_cast<std::size_t>(
-        std::upper_bound(std::begin(POWER_TIER_FLOORS), std::end(POWER_TIER_FLOORS), rating) -
-        std::begin(POWER_TIER_FLOORS));
+    return static_cast<std::size_t>(std::upper_bound(std::begin(kPowerTierFloors), std::end(kPowerTierFloors), rating) -
+                                    std::begin(kPowerTierFloors));
 }
 
 }  // namespace pebble

@@ -5,12 +5,12 @@
 namespace pebble {
 namespace {
 
-constexpr bits::Field kId = field_of(SFX_FIELDS, "id");
+constexpr bits::Field kId = field_of(kSfxFields, "id");
 
 }  // namespace
 
 SFX::SFX(Bytes data, std::uint32_t offset)
-    : EventRecord(sized(std::move(data), SIZE, "SFX"), offset), common_sfx(id() <= LAST_COMMON_ID) {}
+    : EventRecord(sized(std::move(data), kSize, "SFX"), offset), common_sfx(id() <= kLastCommonId) {}
 
 std::shared_ptr<SFX> SFX::create(Bytes data, std::uint32_t offset, EventRegistry& registry) {
     std::shared_ptr<SFX> sfx(new SFX(std::move(data), offset));

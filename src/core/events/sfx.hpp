@@ -10,13 +10,13 @@
 namespace pebble {
 
 // The 12-byte sound event (kind 0x44): `id` is the low four bits of byte 5 and bytes 6 and 7.
-inline constexpr bits::Field SFX_FIELDS[] = {{"id", 1, 19, 0}};
+inline constexpr bits::Field kSfxFields[] = {{"id", 1, 19, 0}};
 
 class SFX final : public EventRecord {
 public:
-    static constexpr std::size_t SIZE = 12;
+    static constexpr std::size_t kSize = 12;
     // Sounds up to this id are shared by all fighters; the others belong to one fighter.
-    static constexpr std::uint64_t LAST_COMMON_ID = 4095;
+    static constexpr std::uint64_t kLastCommonId = 4095;
 
     // The only way to make one: it joins `registry.all_sfx` at once.
     static std::shared_ptr<SFX> create(Bytes data, std::uint32_t offset, EventRegistry& registry);

@@ -9,12 +9,12 @@
 namespace pebble {
 namespace {
 
-constexpr bits::Field kNameOffset = field_of(SUBACTION_ENTRY_FIELDS, "name_offset");
-constexpr bits::Field kEventsOffset = field_of(SUBACTION_ENTRY_FIELDS, "events_offset");
+constexpr bits::Field kNameOffset = field_of(kSubactionEntryFields, "name_offset");
+constexpr bits::Field kEventsOffset = field_of(kSubactionEntryFields, "events_offset");
 
 Bytes entry_copy(std::span<const std::uint8_t> entry) {
-    if (entry.size() != Subaction::ENTRY_SIZE) {
-        throw Error("a subaction entry needs " + std::to_string(Subaction::ENTRY_SIZE) + " bytes, not " +
+    if (entry.size() != Subaction::kEntrySize) {
+        throw Error("a subaction entry needs " + std::to_string(Subaction::kEntrySize) + " bytes, not " +
                     std::to_string(entry.size()));
     }
     return Bytes(entry.begin(), entry.end());

@@ -21,7 +21,7 @@
 namespace pebble {
 
 // Fields of a 24-byte subaction table entry. Offsets are data-block offsets.
-inline constexpr bits::Field SUBACTION_ENTRY_FIELDS[] = {
+inline constexpr bits::Field kSubactionEntryFields[] = {
     {"name_offset", 0, 31, 0},    {"animation_offset", 1, 31, 0},
     {"animation_size", 2, 31, 0}, {"events_offset", 3, 31, 0},  // the script's first event
     {"position_flags", 4, 31, 0}, {"character_id", 5, 31, 0},
@@ -31,7 +31,7 @@ inline constexpr bits::Field SUBACTION_ENTRY_FIELDS[] = {
 // script decoded into records. The script and the per-kind lists share the same records.
 class Subaction {
 public:
-    static constexpr std::size_t ENTRY_SIZE = 24;
+    static constexpr std::size_t kEntrySize = 24;
 
     // Copies the entry and decodes the script at its events offset from `data_block`, the
     // archive's load-time copy; the records join `registry` in script order. Decoding ends after

@@ -4,9 +4,9 @@
 
 namespace pebble {
 
-Throw::Throw(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), SIZE, "Throw"), offset) {}
+Throw::Throw(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), kSize, "Throw"), offset) {}
 
-bits::Field Throw::field(std::string_view name) { return field_named(THROW_FIELDS, name, "Throw"); }
+bits::Field Throw::field(std::string_view name) { return field_named(kThrowFields, name, "Throw"); }
 
 void Throw::add_tags(const std::vector<std::string>& new_tags) {
     tags.insert(tags.end(), new_tags.begin(), new_tags.end());

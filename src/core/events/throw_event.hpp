@@ -13,7 +13,7 @@ namespace pebble {
 // Fields of the 12-byte throw event (kind 0x88). Angle, growth, set and base knockback sit at the
 // same bits as in a hitbox, but in words 1 and 2. Every other bit is kept, among them the
 // throw's type in word 0 bits 25..23.
-inline constexpr bits::Field THROW_FIELDS[] = {
+inline constexpr bits::Field kThrowFields[] = {
     {"damage", 0, 8, 0, "Damage"},
     {"angle", 1, 31, 23, "Angle"},
     {"growth", 1, 22, 14, "Knockback Growth"},
@@ -25,13 +25,13 @@ inline constexpr bits::Field THROW_FIELDS[] = {
 // What happens to a thrown fighter. Joins no global list.
 class Throw final : public EventRecord {
 public:
-    static constexpr std::size_t SIZE = 12;
+    static constexpr std::size_t kSize = 12;
 
     Throw(Bytes data, std::uint32_t offset);
 
     std::string_view class_name() const override { return "Throw"; }
 
-    // A field by its command-language name (THROW_FIELDS); Error for any other name.
+    // A field by its command-language name (kThrowFields); Error for any other name.
     static bits::Field field(std::string_view name);
     std::uint64_t get(std::string_view name) const { return read(field(name)); }
     std::uint64_t get(const bits::Field& field) const { return read(field); }

@@ -13,7 +13,7 @@ namespace pebble {
 template <RecordName Name, std::size_t Size, const auto& Fields>
 class ValueEvent final : public EventRecord {
 public:
-    static constexpr std::size_t SIZE = Size;
+    static constexpr std::size_t kSize = Size;
 
     ValueEvent(Bytes data, std::uint32_t offset) : EventRecord(sized(std::move(data), Size, Name.view()), offset) {}
     std::string_view class_name() const override { return Name.view(); }
@@ -21,12 +21,12 @@ public:
     std::uint64_t value() const { return read(field_of(Fields, "value")); }
 };
 
-inline constexpr bits::Field ASYNC_TIMER_FIELDS[] = {{"value", 0, 7, 0}};
-inline constexpr bits::Field GOTO_FIELDS[] = {{"value", 1, 31, 0}};
-inline constexpr bits::Field SUBROUTINE_FIELDS[] = {{"value", 1, 31, 0}};
+inline constexpr bits::Field kAsyncTimerFields[] = {{"value", 0, 7, 0}};
+inline constexpr bits::Field kGotoFields[] = {{"value", 1, 31, 0}};
+inline constexpr bits::Field kSubroutineFields[] = {{"value", 1, 31, 0}};
 
-using AsyncTimer = ValueEvent<"AsyncTimer", 4, ASYNC_TIMER_FIELDS>;
-using GoTo = ValueEvent<"GoTo", 8, GOTO_FIELDS>;                    // a jump; decoding goes on behind it
-using Subroutine = ValueEvent<"Subroutine", 8, SUBROUTINE_FIELDS>;  // a call; it ends its script
+using AsyncTimer = ValueEvent<"AsyncTimer", 4, kAsyncTimerFields>;
+using GoTo = ValueEvent<"GoTo", 8, kGotoFields>;                    // a jump; decoding goes on behind it
+using Subroutine = ValueEvent<"Subroutine", 8, kSubroutineFields>;  // a call; it ends its script
 
 }  // namespace pebble

@@ -31,10 +31,10 @@ std::string compact_tag(std::string_view name) {
 
 Attribute::Attribute(std::span<const std::uint8_t> block, std::uint32_t offset, std::string name, unsigned special)
     : name(std::move(name)), offset(offset), special(special) {
-    if (offset > block.size() || block.size() - offset < SIZE)
+    if (offset > block.size() || block.size() - offset < kSize)
         throw Error("attribute \"" + this->name + "\" at offset " + std::to_string(offset) + " lies outside its " +
                     std::to_string(block.size()) + "-byte block");
-    data.assign(block.begin() + offset, block.begin() + offset + SIZE);
+    data.assign(block.begin() + offset, block.begin() + offset + kSize);
     tags = {std::string(model_tags::kAttribute), std::string(model_tags::kBlockTags[std::min(special, kFirstArticle)]),
             compact_tag(this->name)};
 }

@@ -14,7 +14,7 @@ namespace pebble {
 // its bytes; nothing reaches the archive until the fighter is written back.
 class Attribute {
 public:
-    static constexpr std::size_t SIZE = 4;
+    static constexpr std::size_t kSize = 4;
 
     // Copies bytes offset..offset+3 of `block`; Error when they do not lie inside it. Tags:
     // "attribute", the block kind, then the name lower-cased without spaces.

@@ -21,7 +21,7 @@ struct CommonAttribute {
 inline constexpr std::size_t kCommonAttributeCount = 96;
 
 // Ascending offsets, 0 to 380.
-inline constexpr CommonAttribute COMMON_ATTRIBUTES[kCommonAttributeCount] = {
+inline constexpr CommonAttribute kCommonAttributes[kCommonAttributeCount] = {
     {0, "Initial Walk Velocity", {"walk", "velocity"}, CommonAttributeKind::real},
     {4, "Walk Acceleration", {"walk", "acceleration"}, CommonAttributeKind::real},
     {8, "Walk Maximum Velocity", {"walk", "velocity"}, CommonAttributeKind::real},

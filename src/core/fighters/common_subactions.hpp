@@ -13,7 +13,7 @@ struct CommonSubactionName {
     std::string_view name;
 };
 
-inline constexpr CommonSubactionName COMMON_SUBACTION_NAMES[] = {
+inline constexpr CommonSubactionName kCommonSubactionNames[] = {
     {0, "Wall Damage"},
     {1, "Damage Fall 1"},
     {2, "Wait 1"},
@@ -228,7 +228,7 @@ struct MoveTags {
     std::array<std::string_view, 5> tags;  // unused slots are empty
 };
 
-inline constexpr MoveTags MOVE_TAGS[] = {
+inline constexpr MoveTags kMoveTags[] = {
     {46, MoveTagTarget::hitboxes, {"normal", "jab", "jab1"}},
     {47, MoveTagTarget::hitboxes, {"normal", "jab", "jab2"}},
     {48, MoveTagTarget::hitboxes, {"normal", "jab", "jab3"}},

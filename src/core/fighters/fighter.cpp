@@ -22,14 +22,14 @@ void Fighter::add_attribute(std::span<const std::uint8_t> block, std::uint32_t o
 }
 
 void Fighter::add_attributes(std::span<const std::uint8_t> common_block) {
-    for (const CommonAttribute& common : COMMON_ATTRIBUTES)
+    for (const CommonAttribute& common : kCommonAttributes)
         add_attribute(common_block, common.offset, std::string(common.name));
     // The flags, then the extra tags, each in table order, as the table is applied in passes.
-    for (const CommonAttribute& common : COMMON_ATTRIBUTES)
+    for (const CommonAttribute& common : kCommonAttributes)
         if (common.kind == CommonAttributeKind::integer) get_attribute(common.name)->integer = true;
-    for (const CommonAttribute& common : COMMON_ATTRIBUTES)
+    for (const CommonAttribute& common : kCommonAttributes)
         if (common.kind == CommonAttributeKind::whole_number) get_attribute(common.name)->whole_number = true;
-    for (const CommonAttribute& common : COMMON_ATTRIBUTES) {
+    for (const CommonAttribute& common : kCommonAttributes) {
         Attribute* attribute = get_attribute(common.name);
         for (std::string_view tag : common.extra_tags)
             if (!tag.empty()) attribute->tags.emplace_back(tag);

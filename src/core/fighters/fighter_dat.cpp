@@ -11,11 +11,11 @@
 namespace pebble {
 namespace {
 
-constexpr bits::Field kAttributesOffset = field_of(FIGHTER_HEADER_FIELDS, "ft_attributes_offset");
-constexpr bits::Field kAttributesEnd = field_of(FIGHTER_HEADER_FIELDS, "ft_attributes_end");
-constexpr bits::Field kSubactionsOffset = field_of(FIGHTER_HEADER_FIELDS, "ft_subactions_offset");
-constexpr bits::Field kSubactionsEnd = field_of(FIGHTER_HEADER_FIELDS, "ft_subactions_end");
-constexpr bits::Field kEntryNameOffset = field_of(SUBACTION_ENTRY_FIELDS, "name_offset");
+constexpr bits::Field kAttributesOffset = field_of(kFighterHeaderFields, "ft_attributes_offset");
+constexpr bits::Field kAttributesEnd = field_of(kFighterHeaderFields, "ft_attributes_end");
+constexpr bits::Field kSubactionsOffset = field_of(kFighterHeaderFields, "ft_subactions_offset");
+constexpr bits::Field kSubactionsEnd = field_of(kFighterHeaderFields, "ft_subactions_end");
+constexpr bits::Field kEntryNameOffset = field_of(kSubactionEntryFields, "name_offset");
 
 constexpr std::string_view kFighterNodeMark = "ftData";
 constexpr const char* kNoFighterNode = "No ftData node was found.";
@@ -44,8 +44,8 @@ std::uint32_t FighterDat::ft_start_offset() const {
 
 Bytes FighterDat::ft_header() const {
     const std::uint32_t start = ft_start_offset();
-    in_file([&] { check_data_block_range(data_block_size(), start, FIGHTER_HEADER_SIZE, "fighter header"); });
-    return read_file_bytes(HEADER_SIZE + start, FIGHTER_HEADER_SIZE);
+    in_file([&] { check_data_block_range(data_block_size(), start, kFighterHeaderSize, "fighter header"); });
+    return read_file_bytes(kHeaderSize + start, kFighterHeaderSize);
 }
 
 std::uint32_t FighterDat::ft_header_offset(const bits::Field& field) const {
@@ -101,16 +101,16 @@ Bytes FighterDat::get_subaction_data() const {
 }
 
 std::size_t FighterDat::ft_subaction_count() const {
-    return block_length(kSubactionsOffset, kSubactionsEnd, "subaction table") / Subaction::ENTRY_SIZE;
+    return block_length(kSubactionsOffset, kSubactionsEnd, "subaction table") / Subaction::kEntrySize;
 }
 
 std::vector<Subaction> FighterDat::get_subactions(EventRegistry& registry) const {
     const Bytes table = get_subaction_data();
-    const std::size_t count = table.size() / Subaction::ENTRY_SIZE;
+    const std::size_t count = table.size() / Subaction::kEntrySize;
     std::vector<Subaction> subactions;
     subactions.reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
-        const auto entry = std::span(table).subspan(index * Subaction::ENTRY_SIZE, Subaction::ENTRY_SIZE);
+        const auto entry = std::span(table).subspan(index * Subaction::kEntrySize, Subaction::kEntrySize);
         subactions.push_back(with_context(file_name() + ": subaction " + std::to_string(index), [&] {
             const auto name_offset = static_cast<std::uint32_t>(bits::read_field(entry, kEntryNameOffset));
             return Subaction(entry, index, string_at(name_offset), data_block(), registry);
@@ -120,12 +120,12 @@ std::vector<Subaction> FighterDat::get_subactions(EventRegistry& registry) const
 }
 
 void FighterDat::write_subaction_data(std::span<const std::uint8_t> entries) {
-    const std::size_t table_size = ft_subaction_count() * Subaction::ENTRY_SIZE;
+    const std::size_t table_size = ft_subaction_count() * Subaction::kEntrySize;
     if (entries.size() != table_size) {
         throw Error(file_name() + ": the subaction table holds " + std::to_string(table_size) +
                     " bytes of entries, not " + std::to_string(entries.size()));
     }
-    write_file_bytes(HEADER_SIZE + std::size_t{ft_subactions_offset()}, entries);
+    write_file_bytes(kHeaderSize + std::size_t{ft_subactions_offset()}, entries);
 }
 
 void FighterDat::write_attribute_data(std::span<const std::uint8_t> value, std::uint32_t offset, unsigned special,
@@ -143,7 +143,7 @@ void FighterDat::write_attribute_data(std::span<const std::uint8_t> value, std::
                     std::to_string(articles.size()) + " articles");
     }
     in_file([&] { check_data_block_range(data_block_size(), block + offset, value.size(), "attribute"); });
-    write_file_bytes(HEADER_SIZE + block + offset, value);
+    write_file_bytes(kHeaderSize + block + offset, value);
 }
 
 }  // namespace pebble

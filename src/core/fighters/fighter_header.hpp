@@ -8,9 +8,9 @@ namespace pebble {
 
 // The 24-byte header at the start of a fighter archive's ftData node. Its words 2 and 4 are not
 // used. Every offset is a data-block offset.
-inline constexpr std::size_t FIGHTER_HEADER_SIZE = 24;
+inline constexpr std::size_t kFighterHeaderSize = 24;
 
-inline constexpr bits::Field FIGHTER_HEADER_FIELDS[] = {
+inline constexpr bits::Field kFighterHeaderFields[] = {
     {"ft_attributes_offset", 0, 31, 0},  // common attribute block
     {"ft_attributes_end", 1, 31, 0},     // its end, where the special attribute block starts
     {"ft_subactions_offset", 3, 31, 0},  // subaction table

@@ -20,7 +20,7 @@ bool gets_injection(const Fighter& fighter) {
 // archive count from the data block or the string table, so none of them moves.
 void append_copies(Fighter& fighter) {
     FighterDat& archive = *fighter.dat_file;
-    const std::size_t first_copy = DAT::HEADER_SIZE + std::size_t{archive.data_block_size()};
+    const std::size_t first_copy = DAT::kHeaderSize + std::size_t{archive.data_block_size()};
     std::size_t insert_position = first_copy;
     Bytes copies;
     for (Subaction& subaction : fighter.subactions) {
@@ -28,7 +28,7 @@ void append_copies(Fighter& fighter) {
         auto fsm = std::make_shared<FSM>();
         fsm->set_speed_multiplier(subaction.fsm_multiplier.as_double());
         subaction.add_event(0, std::move(fsm));
-        subaction.write_events_offset(static_cast<std::uint32_t>(insert_position - DAT::HEADER_SIZE));
+        subaction.write_events_offset(static_cast<std::uint32_t>(insert_position - DAT::kHeaderSize));
         for (const auto& record : subaction.script)
             copies.insert(copies.end(), record->data.begin(), record->data.end());
         insert_position += get_script_length(subaction.script);

@@ -13,7 +13,7 @@ class Fighter;
 
 // The fighters whose archives never get copied scripts, by exact name. Their marked subactions
 // keep their scripts in place.
-inline constexpr std::string_view NO_INJECTION_FIGHTERS[] = {
+inline constexpr std::string_view kNoInjectionFighters[] = {
     "Crazy Hand", "Master Hand", "Male Wireframe", "Female Wireframe", "Giga Bowser",
 };
 

@@ -15,7 +15,7 @@ namespace {
 void add_projectiles(Fighter& fighter, const RosterEntry& entry, EventRegistry& registry) {
     for (const ProjectileSlot& slot : entry.projectiles) {
         with_context("projectile hitbox at file offset " + std::to_string(slot.file_offset), [&] {
-            auto hitbox = Hitbox::create(fighter.dat_file->read_file_bytes(slot.file_offset, Hitbox::SIZE),
+            auto hitbox = Hitbox::create(fighter.dat_file->read_file_bytes(slot.file_offset, Hitbox::kSize),
                                          slot.file_offset, registry);
             if (slot.tagged) hitbox->add_tags({std::string(model_tags::kProjectile)});
             fighter.projectile_hitboxes.push_back(std::move(hitbox));
@@ -79,8 +79,8 @@ void run_descriptor(std::vector<Fighter>& fighters, const RosterEntry& entry, Di
 
 std::vector<Fighter> load_fighters(DiscImage& disc, EventRegistry& registry, const MessageSink& messages) {
     std::vector<Fighter> fighters;
-    fighters.reserve(ROSTER.size());
-    for (const RosterEntry& entry : ROSTER)
+    fighters.reserve(kRoster.size());
+    for (const RosterEntry& entry : kRoster)
         with_context(std::string(entry.name), [&] { run_descriptor(fighters, entry, disc, registry, messages); });
     return fighters;
 }

@@ -81,7 +81,7 @@ inline constexpr ProjectileSlot kZeldaProjectiles[] = {{16356, true}};
 
 // The 32 fighters in load order: the alphabetical order of their descriptors. Every pass over
 // all fighters follows it, so it fixes which random draw goes to which fighter.
-inline constexpr std::array<RosterEntry, 32> ROSTER = [] {
+inline constexpr std::array<RosterEntry, 32> kRoster = [] {
     using namespace roster_blocks;
     return std::array<RosterEntry, 32>{{
         {"ft_bowser", "Bowser", "PlKp.dat", 5, 160, kBowserArticles, kBowserProjectiles},
@@ -121,7 +121,7 @@ inline constexpr std::array<RosterEntry, 32> ROSTER = [] {
 
 // The roster row whose archive is `archive` (exact file name), or nullptr.
 constexpr const RosterEntry* find_roster_entry_by_archive(std::string_view archive) {
-    for (const RosterEntry& entry : ROSTER)
+    for (const RosterEntry& entry : kRoster)
         if (entry.archive == archive) return &entry;
     return nullptr;
 }

@@ -20,10 +20,10 @@ using namespace model_tags;
 constexpr std::size_t kFirstSpecialSubaction = 258;
 // Hitbox events that follow one another directly (20 bytes apart) form one hit.
 constexpr std::int64_t kSameHitDistance = 20;
-constexpr bits::Field kAngle = field_of(HITBOX_FIELDS, "angle");
-constexpr bits::Field kSetKnockbackField = field_of(HITBOX_FIELDS, "setkb");
-constexpr bits::Field kDamage = field_of(HITBOX_FIELDS, "damage");
-constexpr bits::Field kBase = field_of(HITBOX_FIELDS, "base");
+constexpr bits::Field kAngle = field_of(kHitboxFields, "angle");
+constexpr bits::Field kSetKnockbackField = field_of(kHitboxFields, "setkb");
+constexpr bits::Field kDamage = field_of(kHitboxFields, "damage");
+constexpr bits::Field kBase = field_of(kHitboxFields, "base");
 
 std::vector<std::string> tag_list(std::span<const std::string_view> tags) {
     std::vector<std::string> list;
@@ -120,12 +120,12 @@ Subaction& Fighter::subaction_at(std::size_t index) {
 }
 
 void Fighter::name_subactions() {
-    for (const CommonSubactionName& common : COMMON_SUBACTION_NAMES)
+    for (const CommonSubactionName& common : kCommonSubactionNames)
         subaction_at(common.index).friendly_name = common.name;
 }
 
 void Fighter::tag_subactions() {
-    for (const MoveTags& row : MOVE_TAGS) {
+    for (const MoveTags& row : kMoveTags) {
         Subaction& subaction = subaction_at(row.index);
         const std::vector<std::string> tags = tag_list(row.tags);
         if (row.target == MoveTagTarget::hitboxes)

@@ -13,12 +13,12 @@ struct AddressRow {
 
 constexpr std::uint32_t kAbove = std::numeric_limits<std::uint32_t>::max();
 
-constexpr AddressRow RAM_TO_DOL[] = {
+constexpr AddressRow kRamToDol[] = {
     {0x5520, -0x3000},   {0x5940, 0x3AE900},   {0x3B7240, -0x3420},
     {0x4613C0, -0x3000}, {0x4D63A0, -0xA4FE0}, {kAbove, -0xA6620},
 };
 
-constexpr AddressRow DOL_TO_RAM[] = {
+constexpr AddressRow kDolToRam[] = {
     {0x3B3E20, 0x3000}, {0x3B3FC0, -0x3AE900}, {0x42E6C0, 0x3000}, {0x4313C0, 0xA4FE0}, {kAbove, 0xA6620},
 };
 
@@ -31,10 +31,10 @@ std::int64_t shifted(const AddressRow (&rows)[N], std::uint32_t offset) {
 
 }  // namespace
 
-std::int64_t to_dol_offset(std::uint32_t ram_offset) { return shifted(RAM_TO_DOL, ram_offset); }
+std::int64_t to_dol_offset(std::uint32_t ram_offset) { return shifted(kRamToDol, ram_offset); }
 
 std::uint32_t to_ram_offset(std::uint32_t dol_offset) {
-    return static_cast<std::uint32_t>(shifted(DOL_TO_RAM, dol_offset));
+    return static_cast<std::uint32_t>(shifted(kDolToRam, dol_offset));
 }
 
 }  // namespace pebble

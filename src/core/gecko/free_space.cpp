@@ -8,7 +8,7 @@
 
 namespace pebble {
 
-FreeSpace::FreeSpace() : ranges_(std::begin(INITIAL_FREE_SPACE), std::end(INITIAL_FREE_SPACE)) {}
+FreeSpace::FreeSpace() : ranges_(std::begin(kInitialFreeSpace), std::end(kInitialFreeSpace)) {}
 
 std::uint32_t FreeSpace::find_free_space(std::uint64_t need) {
     const auto size = [](const FreeRange& range) { return std::uint64_t{range.end} - range.start; };

@@ -15,16 +15,16 @@ MusicReplacer::MusicReplacer(DiscImage& disc, Random& random, MessageSink messag
 
 void MusicReplacer::custom_music() {
     std::error_code ignored;
-    if (!std::filesystem::is_directory(MUSIC_FOLDER, ignored)) return;
+    if (!std::filesystem::is_directory(kMusicFolder, ignored)) return;
     for (const std::string& warning : unknown_category_warnings()) messages_(warning);
     used_songs_.clear();
-    for (const MusicTarget& target : MUSIC_TARGETS) {
+    for (const MusicTarget& target : kMusicTargets) {
         const std::string song = random_music(std::string(target.folder), target.game_file);
         if (target.partner.empty()) continue;
         if (song.empty()) {
             messages_("MUSIC ERROR???");
         } else {
-            specific_music(std::filesystem::path(INTENSE_FOLDER) / song, target.partner);
+            specific_music(std::filesystem::path(kIntenseFolder) / song, target.partner);
         }
     }
 }

@@ -14,11 +14,11 @@ struct MusicTarget {
     std::string_view partner = {};
 };
 
-inline constexpr std::string_view MUSIC_FOLDER = "music";
-inline constexpr std::string_view INTENSE_FOLDER = "music/chiptuneintense";
+inline constexpr std::string_view kMusicFolder = "music";
+inline constexpr std::string_view kIntenseFolder = "music/chiptuneintense";
 
 // In the order the run draws for them; a category's tracks left to right.
-inline constexpr MusicTarget MUSIC_TARGETS[] = {
+inline constexpr MusicTarget kMusicTargets[] = {
     {"music/battlefield", "hyaku.hps"},
     {"music/battlefield", "sp_metal.hps"},
     {"music/battlefield", "sp_zako.hps"},
@@ -69,6 +69,6 @@ inline constexpr MusicTarget MUSIC_TARGETS[] = {
     {"music/zelda", "shrine.hps"},
     {"music/zelda", "greatbay.hps"},
 };
-static_assert(std::size(MUSIC_TARGETS) == 49);
+static_assert(std::size(kMusicTargets) == 49);
 
 }  // namespace pebble

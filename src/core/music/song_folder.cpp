@@ -42,9 +42,9 @@ std::vector<std::string> song_candidates(const std::filesystem::path& folder) {
 }
 
 void check_music_folder() {
-    if (!is_folder(MUSIC_FOLDER)) return;
+    if (!is_folder(kMusicFolder)) return;
     std::set<std::string_view> paired_folders;
-    for (const MusicTarget& target : MUSIC_TARGETS) {
+    for (const MusicTarget& target : kMusicTargets) {
         if (!target.partner.empty()) paired_folders.insert(target.folder);
     }
     for (const std::string_view folder : paired_folders) {
@@ -52,28 +52,28 @@ void check_music_folder() {
         for (const std::string& song : song_candidates(folder)) {
             const std::filesystem::path song_path = std::filesystem::path(folder) / song;
             with_context("the song " + printable(song_path.string()) + " needs its intense version",
-                         [&] { OpenedFile(std::filesystem::path(INTENSE_FOLDER) / song, "the song"); });
+                         [&] { OpenedFile(std::filesystem::path(kIntenseFolder) / song, "the song"); });
         }
     }
 }
 
 std::vector<std::string> category_folders() {
     std::vector<std::string> folders;
-    for (const MusicTarget& target : MUSIC_TARGETS) {
+    for (const MusicTarget& target : kMusicTargets) {
         if (std::find(folders.begin(), folders.end(), target.folder) == folders.end())
             folders.emplace_back(target.folder);
     }
-    folders.emplace_back(INTENSE_FOLDER);
+    folders.emplace_back(kIntenseFolder);
     return folders;
 }
 
 std::vector<std::string> unknown_category_warnings() {
-    if (!is_folder(MUSIC_FOLDER)) return {};
+    if (!is_folder(kMusicFolder)) return {};
     std::vector<std::string> known;
     for (const std::string& folder : category_folders()) known.push_back(std::filesystem::path(folder).filename());
     std::vector<std::string> unknown;
     std::error_code error;
-    std::filesystem::directory_iterator entries(MUSIC_FOLDER, error);
+    std::filesystem::directory_iterator entries(kMusicFolder, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         std::error_code ignored;
         const std::string name = entries->path().filename().string();
@@ -83,7 +83,7 @@ std::vector<std::string> unknown_category_warnings() {
     std::sort(unknown.begin(), unknown.end());
     std::vector<std::string> warnings;
     for (const std::string& name : unknown) {
-        const std::string folder = std::string(MUSIC_FOLDER) + "/";
+        const std::string folder = std::string(kMusicFolder) + "/";
         warnings.push_back("warning: " + printable(folder + name) +
                            " is no category folder, so its songs are not used; did you mean " + folder +
                            nearest_word(name, known) + "?");

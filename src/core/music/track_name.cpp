@@ -7,9 +7,9 @@ namespace pebble {
 std::string track_name(std::string_view game_file) {
     const std::string_view folder_prefix = "music/";
     int place = 0;
-    for (const MusicTarget& target : MUSIC_TARGETS) {
+    for (const MusicTarget& target : kMusicTargets) {
         if (target.game_file != game_file && target.partner != game_file) continue;
-        for (const MusicTarget& earlier : MUSIC_TARGETS) {
+        for (const MusicTarget& earlier : kMusicTargets) {
             if (&earlier == &target) break;
             if (earlier.folder == target.folder) ++place;
         }

@@ -52,7 +52,7 @@ Json effects(const std::vector<Id>& after, const std::vector<Id>* before, bool& 
 
 Json labels(std::size_t count, bool power_rating) {
     Json list = Json::array();
-    for (std::size_t i = 0; i < count; ++i) list.push_back(log_label(HITBOX_LOG_FIELDS[i]));
+    for (std::size_t i = 0; i < count; ++i) list.push_back(log_label(kHitboxLogFields[i]));
     if (power_rating) list.push_back("Power Rating");
     return list;
 }

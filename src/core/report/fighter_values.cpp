@@ -8,7 +8,7 @@ namespace {
 template <typename Record>
 RecordValues record_values(const Record& record, std::size_t field_count) {
     RecordValues values;
-    for (std::size_t i = 0; i < field_count; ++i) values.fields.push_back(record.get(HITBOX_LOG_FIELDS[i]));
+    for (std::size_t i = 0; i < field_count; ++i) values.fields.push_back(record.get(kHitboxLogFields[i]));
     values.tags = record.tags;
     return values;
 }
@@ -17,7 +17,7 @@ MoveValues move_values(const Subaction& subaction, Ratings ratings) {
     MoveValues move{
         subaction.name, subaction.friendly_name, subaction.fsm_multiplier, subaction.tags, {}, {}, {}, {}, {}};
     for (const auto& hitbox : subaction.hitboxes) {
-        RecordValues values = record_values(*hitbox, std::size(HITBOX_LOG_FIELDS));
+        RecordValues values = record_values(*hitbox, std::size(kHitboxLogFields));
         values.power_rating = ratings == Ratings::stored ? hitbox->power_rating : power_rating_of(*hitbox);
         move.hitboxes.push_back(std::move(values));
     }

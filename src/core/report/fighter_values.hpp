@@ -12,8 +12,8 @@
 namespace pebble {
 
 // A hitbox's fields in the log's order, by their command-language names; a throw has the first
-// six. Their labels are the field table's (HITBOX_FIELDS).
-inline constexpr std::string_view HITBOX_LOG_FIELDS[] = {
+// six. Their labels are the field table's (kHitboxFields).
+inline constexpr std::string_view kHitboxLogFields[] = {
     "damage", "angle", "growth", "base", "setkb", "element", "shielddamage", "sfx", "size",
 };
 inline constexpr std::size_t kThrowLogFields = 6;
@@ -21,7 +21,7 @@ inline constexpr std::size_t kThrowLogFields = 6;
 // The label of a hitbox field of the log, from the field table.
 std::string_view log_label(std::string_view field);
 
-// One hitbox or throw: its fields in HITBOX_LOG_FIELDS order.
+// One hitbox or throw: its fields in kHitboxLogFields order.
 struct RecordValues {
     std::vector<std::uint64_t> fields;
     std::vector<std::string> tags;

@@ -14,7 +14,7 @@ std::vector<TrackMusic> track_music(const std::vector<SongPlacement>& placements
         return std::string();
     };
     std::vector<TrackMusic> tracks;
-    for (const MusicTarget& target : MUSIC_TARGETS) {
+    for (const MusicTarget& target : kMusicTargets) {
         tracks.push_back({std::string(target.game_file), song_in(target.game_file)});
         if (!target.partner.empty()) tracks.push_back({std::string(target.partner), song_in(target.partner)});
     }
@@ -23,8 +23,8 @@ std::vector<TrackMusic> track_music(const std::vector<SongPlacement>& placements
 
 std::vector<ConstantValues> constant_values(const std::vector<double>& before, const PlCo& after) {
     std::vector<ConstantValues> values;
-    for (std::size_t i = 0; i < std::size(COMMON_CONSTANTS); ++i) {
-        const CommonConstant& constant = COMMON_CONSTANTS[i];
+    for (std::size_t i = 0; i < std::size(kCommonConstants); ++i) {
+        const CommonConstant& constant = kCommonConstants[i];
         values.push_back({constant.name, i < before.size() ? before[i] : 0, after.value(constant), constant.integer});
     }
     return values;
@@ -32,7 +32,7 @@ std::vector<ConstantValues> constant_values(const std::vector<double>& before, c
 
 std::vector<double> constant_values(const PlCo& common) {
     std::vector<double> values;
-    for (const CommonConstant& constant : COMMON_CONSTANTS) values.push_back(common.value(constant));
+    for (const CommonConstant& constant : kCommonConstants) values.push_back(common.value(constant));
     return values;
 }
 

@@ -15,7 +15,7 @@ constexpr std::string_view kLacksKey = "lacks";
 
 std::string known_abilities() {
     std::string text;
-    for (const KitAbilityRow& row : KIT_ABILITIES) text += (text.empty() ? "\"" : ", \"") + std::string(row.key) + "\"";
+    for (const KitAbilityRow& row : kKitAbilities) text += (text.empty() ? "\"" : ", \"") + std::string(row.key) + "\"";
     return text;
 }
 

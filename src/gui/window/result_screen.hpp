@@ -51,7 +51,7 @@ public:
     void set_messages(const QStringList& messages);
 
     QString path_text() const;
-    // One line per listed file: "Image: NAME (SIZE)".
+    // One line per listed file: "Image: NAME (kSize)".
     QStringList written_files_text() const;
     QString share_link() const { return share_link_; }
     // The box's text, which Copy Flags copies: the flagset, or the command string.
