@@ -115,9 +115,9 @@ RecordTarget record_target(const Json& entry, const std::string& where) {
     RecordTarget target{RecordKind::cf1_color, offset_of(member(entry, "offset", where), where + " offset")};
     const std::string at = where + " at " + std::to_string(target.offset);
     const std::string kind = text_of(member(entry, "kind", at), at + " kind");
-    const auto found = std::find_if(std::begin(RECORD_KINDS), std::end(RECORD_KINDS),
+    const auto found = std::find_if(std::begin(kRecordKinds), std::end(kRecordKinds),
                                     [&](const RecordKindName& row) { return row.name == kind; });
-    if (found == std::end(RECORD_KINDS)) {
+    if (found == std::end(kRecordKinds)) {
         throw Error(at + " has unknown kind \"" + kind +
                     "\" (known: CF1Color, CF2Color, ZeroSeven, FourTwoFourEight, Matrix)");
     }

@@ -29,16 +29,16 @@ inline constexpr std::array<std::uint16_t, kGoodGraphicCount> kGoodlist = [] {
     std::array<std::uint16_t, kGoodGraphicCount> good{};
     std::size_t count = 0;
     for (std::uint16_t id = 0; id <= kLastGoodGraphic; ++id) {
-        if (std::find(std::begin(RARE), std::end(RARE), id) != std::end(RARE) ||
-            std::find(std::begin(BADLIST), std::end(BADLIST), id) != std::end(BADLIST))
+        if (std::find(std::begin(kRare), std::end(kRare), id) != std::end(kRare) ||
+            std::find(std::begin(kBadlist), std::end(kBadlist), id) != std::end(kBadlist))
             continue;
         good.at(count++) = id;  // more good ids than the array holds would not compile
     }
     return count == kGoodGraphicCount ? good : throw "GOODLIST must hold 439 ids";
 }();
 
-static_assert(std::size(RARE) == 75 && std::size(BADLIST) == 83);
-static_assert(std::is_sorted(std::begin(RARE), std::end(RARE)) &&
-              std::is_sorted(std::begin(BADLIST), std::end(BADLIST)));
+static_assert(std::size(kRare) == 75 && std::size(kBadlist) == 83);
+static_assert(std::is_sorted(std::begin(kRare), std::end(kRare)) &&
+              std::is_sorted(std::begin(kBadlist), std::end(kBadlist)));
 
 }  // namespace pebble

@@ -19,11 +19,11 @@ bool same_tag(const std::string& a, const std::string& b) {
 
 // The roster's names as a phrase names a fighter: in lower case, without underscores. Made
 // once: every command's every phrase is looked up in it.
-const std::array<std::string, ROSTER.size()>& roster_phrases() {
-    static const std::array<std::string, ROSTER.size()> names = [] {
-        std::array<std::string, ROSTER.size()> lower;
-        for (std::size_t i = 0; i < ROSTER.size(); ++i) {
-            lower[i] = lower_case(ROSTER[i].name);
+const std::array<std::string, kRoster.size()>& roster_phrases() {
+    static const std::array<std::string, kRoster.size()> names = [] {
+        std::array<std::string, kRoster.size()> lower;
+        for (std::size_t i = 0; i < kRoster.size(); ++i) {
+            lower[i] = lower_case(kRoster[i].name);
             std::erase(lower[i], '_');
         }
         return lower;
@@ -54,7 +54,7 @@ std::optional<std::string_view> roster_fighter(std::string_view phrase) {
 bool property_key(std::string_view phrase) {
     if (phrase.empty()) return false;
     // The property words are the names of a hitbox's fields (all lower case); a throw has some of them.
-    return std::any_of(std::begin(HITBOX_FIELDS), std::end(HITBOX_FIELDS),
+    return std::any_of(std::begin(kHitboxFields), std::end(kHitboxFields),
                        [&](const bits::Field& field) { return contains_ignoring_case(field.name, phrase); });
 }
 

@@ -8,7 +8,7 @@
 namespace pebble {
 
 const KitAbilityRow& kit_ability_row(KitAbility ability) {
-    return *std::find_if(std::begin(KIT_ABILITIES), std::end(KIT_ABILITIES),
+    return *std::find_if(std::begin(kKitAbilities), std::end(kKitAbilities),
                          [&](const KitAbilityRow& row) { return row.ability == ability; });
 }
 

@@ -20,7 +20,7 @@ static_assert(std::size(kBlacklist) == 28);
 constexpr std::string_view kKeepsOwnSounds = "Dash";
 
 bool blacklisted(std::int64_t id) {
-    return std::find(std::begin(BLACKLIST), std::end(BLACKLIST), id) != std::end(BLACKLIST);
+    return std::find(std::begin(kBlacklist), std::end(kBlacklist), id) != std::end(kBlacklist);
 }
 
 // Every record draws its chance, common or not; every blacklisted draw is drawn again.

@@ -90,9 +90,9 @@ constexpr std::uint8_t kKindMask = 0xFC;
 
 const EventKind& event_kind(std::uint8_t command_byte) {
     const std::uint8_t kind = command_byte & kKindMask;
-    const auto row = std::find_if(std::begin(EVENT_KINDS), std::end(EVENT_KINDS),
+    const auto row = std::find_if(std::begin(kEventKinds), std::end(kEventKinds),
                                   [&](const EventKind& row) { return row.kind == kind; });
-    return row != std::end(EVENT_KINDS) ? *row : UNLISTED_KIND;
+    return row != std::end(kEventKinds) ? *row : kUnlistedKind;
 }
 
 }  // namespace

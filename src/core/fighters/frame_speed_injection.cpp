@@ -12,8 +12,8 @@ namespace pebble {
 namespace {
 
 bool gets_injection(const Fighter& fighter) {
-    return std::find(std::begin(NO_INJECTION_FIGHTERS), std::end(NO_INJECTION_FIGHTERS),
-                     std::string_view(fighter.name)) == std::end(NO_INJECTION_FIGHTERS);
+    return std::find(std::begin(kNoInjectionFighters), std::end(kNoInjectionFighters),
+                     std::string_view(fighter.name)) == std::end(kNoInjectionFighters);
 }
 
 // Appends the copies of the fighter's marked scripts behind its data block. Offsets inside the

@@ -133,7 +133,7 @@ std::size_t FighterChanges::changed_value_count() const {
 void FighterChanges::write(JsonWriter& json, const StopCheck& stop) {
     json.open_object();
     json.key("hitbox");
-    json.value(labels(std::size(HITBOX_LOG_FIELDS), true));
+    json.value(labels(std::size(kHitboxLogFields), true));
     json.key("throw");
     json.value(labels(kThrowLogFields, false));
     json.key("tags");

@@ -51,7 +51,7 @@ void write_numbered(JsonWriter& json, const Records& records, std::string_view p
 void write_record(JsonWriter& json, const RecordValues& record, const std::vector<Json>& values, std::size_t fields) {
     json.open_object();
     for (std::size_t i = 0; i < fields; ++i) {
-        json.key(log_label(HITBOX_LOG_FIELDS[i]));
+        json.key(log_label(kHitboxLogFields[i]));
         json.value(values[i]);
     }
     json.key("Tags");
@@ -73,7 +73,7 @@ void write_move(JsonWriter& json, const MoveValues& move) {
     json.text_list(move.tags);
     json.key("Hitboxes");
     write_numbered(json, move.hitboxes, "hitbox", [&](const RecordValues& hitbox) {
-        write_record(json, hitbox, hitbox_values(hitbox), std::size(HITBOX_LOG_FIELDS));
+        write_record(json, hitbox, hitbox_values(hitbox), std::size(kHitboxLogFields));
     });
     json.key("Throws");
     write_numbered(json, move.throws, "throw", [&](const RecordValues& record) {
@@ -166,10 +166,10 @@ Json frame_speed_json(const Number& multiplier) { return number(multiplier); }
 
 std::vector<Json> hitbox_values(const RecordValues& hitbox) {
     std::vector<Json> values;
-    values.reserve(std::size(HITBOX_LOG_FIELDS) + 1);
-    for (std::size_t i = 0; i < std::size(HITBOX_LOG_FIELDS); ++i)
-        values.push_back(HITBOX_LOG_FIELDS[i] == "element" ? Json(element_name(hitbox.fields[i]))
-                                                           : Json(hitbox.fields[i]));
+    values.reserve(std::size(kHitboxLogFields) + 1);
+    for (std::size_t i = 0; i < std::size(kHitboxLogFields); ++i)
+        values.push_back(kHitboxLogFields[i] == "element" ? Json(element_name(hitbox.fields[i]))
+                                                          : Json(hitbox.fields[i]));
     values.push_back(hitbox.power_rating);
     return values;
 }

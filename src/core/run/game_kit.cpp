@@ -21,10 +21,10 @@ std::string known_abilities() {
 
 KitAbility ability_named(const Json& name) {
     const auto row = name.is_string()
-                         ? std::find_if(std::begin(KIT_ABILITIES), std::end(KIT_ABILITIES),
+                         ? std::find_if(std::begin(kKitAbilities), std::end(kKitAbilities),
                                         [&](const KitAbilityRow& row) { return row.key == name.get<std::string>(); })
-                         : std::end(KIT_ABILITIES);
-    if (row == std::end(KIT_ABILITIES)) {
+                         : std::end(kKitAbilities);
+    if (row == std::end(kKitAbilities)) {
         throw Error("\"" + std::string(kLacksKey) + "\" names " + name.dump() + ", not one of " + known_abilities());
     }
     return row->ability;

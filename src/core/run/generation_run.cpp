@@ -180,10 +180,10 @@ void RunSteps::init_color_state() {
 
 void RunSteps::open_common_constants() {
     // The lookup also takes a longer name that contains "PlCo.dat": messages say which it took.
-    MeleeFile& file = model_.disc->required_file(PlCo::FILE_NAME);
-    const std::string named = file.name == PlCo::FILE_NAME
+    MeleeFile& file = model_.disc->required_file(PlCo::kFileName);
+    const std::string named = file.name == PlCo::kFileName
                                   ? file.name
-                                  : file.name + " (the file found for " + std::string(PlCo::FILE_NAME) + ")";
+                                  : file.name + " (the file found for " + std::string(PlCo::kFileName) + ")";
     model_.common = std::make_unique<PlCo>(model_.disc->file_data(file), named);
     if (plan_.request.report) record_.constants_before = constant_values(*model_.common);
 }
@@ -240,7 +240,7 @@ void RunSteps::replace_music() {
     music.custom_music();
     record_.songs = music.placements();
     std::error_code ignored;
-    record_.music_folder = std::filesystem::is_directory(MUSIC_FOLDER, ignored);
+    record_.music_folder = std::filesystem::is_directory(kMusicFolder, ignored);
 }
 
 void RunSteps::apply_commands() {

@@ -23,7 +23,7 @@ void check_paths(const RunPlan& plan) {
     std::vector<ReadPath> reads{{request.source, "the source image"}};
     // Every file beside the program (the kit, the catalogues, the options), links followed.
     for (const char* folder : {"Data", "Textures"}) add_folder_reads(reads, folder, "the data file", plan.output);
-    add_folder_reads(reads, MUSIC_FOLDER, "the song", plan.output);
+    add_folder_reads(reads, kMusicFolder, "the song", plan.output);
     if (!request.flagset_file.empty()) {
         reads.push_back({request.flagset_file, "the flagset file " + request.flagset_file.string()});
     }
