@@ -12,7 +12,7 @@ packages=(
   python3 wit binutils-powerpc-linux-gnu xxhash
   dolphin-emu
   chromium
-  clang libclang-rt-14-dev clang-format emscripten
+  clang libclang-rt-14-dev clang-format clang-tidy emscripten
   lintian desktop-file-utils appstream xvfb debootstrap
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql openssl
   dpkg-dev

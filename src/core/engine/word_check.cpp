@@ -11,10 +11,7 @@
 #include "engine/parser.hpp"
 #include "events/hitbox.hpp"
 #include "events/model_tags.hpp"
-#include "fighters/attribute.hpp"
-#include "fighters/common_attributes.hpp"
-#include "fighters/common_subactions.hpp"
-#include "fighters/descriptor_tables.hpp"
+#include "fighters/loader_tags.hpp"
 #include "fighters/roster.hpp"
 #include "util/error.hpp"
 #include "util/nearest_word.hpp"
@@ -25,30 +22,6 @@ namespace {
 
 void add(std::vector<std::string>& words, std::string word) {
     if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.push_back(std::move(word));
-}
-
-// Every tag a loaded fighter's records can carry, in the order the model gives them.
-std::vector<std::string> model_tags_list() {
-    std::vector<std::string> tags;
-    for (std::string_view tag : model_tags::kFixedTags) add(tags, std::string(tag));
-    add(tags, compact_tag("Nameless"));  // the name a subaction keeps until a table names it
-    for (const MoveTags& row : kMoveTags)
-        for (std::string_view tag : row.tags) add(tags, std::string(tag));
-    for (const CommonSubactionName& common : kCommonSubactionNames) add(tags, compact_tag(common.name));
-    for (const CommonAttribute& common : kCommonAttributes) {
-        add(tags, compact_tag(common.name));
-        for (std::string_view tag : common.extra_tags) add(tags, std::string(tag));
-    }
-    for (const RosterEntry& entry : kRoster) {
-        add(tags, compact_tag(entry.name));
-        const DescriptorTables* tables = find_descriptor_tables(entry.descriptor);
-        if (tables == nullptr) continue;
-        for (const SubactionNameRange& range : tables->subaction_names) add(tags, compact_tag(range.name));
-        for (const AttributeEntry& attribute : tables->special_attributes) add(tags, compact_tag(attribute.name));
-        for (const auto& article : tables->article_attributes)
-            for (const AttributeEntry& attribute : article) add(tags, compact_tag(attribute.name));
-    }
-    return tags;
 }
 
 // The tags the built-in expansions select by. A few of their commands name attributes no
@@ -66,7 +39,7 @@ void add_expansion_tags(std::vector<std::string>& tags) {
 
 const std::vector<std::string>& tag_list() {
     static const std::vector<std::string> tags = [] {
-        std::vector<std::string> list = model_tags_list();
+        std::vector<std::string> list = loader_tags();
         add_expansion_tags(list);
         return list;
     }();

@@ -12,9 +12,7 @@
 #include "events/elements.hpp"
 #include "events/hitbox.hpp"
 #include "events/throw_event.hpp"
-#include "fighters/attribute.hpp"
-#include "fighters/common_attributes.hpp"
-#include "fighters/descriptor_tables.hpp"
+#include "fighters/loader_tags.hpp"
 #include "fighters/roster.hpp"
 #include "util/error.hpp"
 #include "util/nearest_word.hpp"
@@ -27,20 +25,6 @@ constexpr std::size_t kLineWidth = 100;
 
 void add(std::vector<std::string>& words, std::string word) {
     if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.push_back(std::move(word));
-}
-
-// The tag each attribute carries for its name, common ones first, then each fighter's own.
-std::vector<std::string> attribute_names() {
-    std::vector<std::string> names;
-    for (const CommonAttribute& common : kCommonAttributes) add(names, compact_tag(common.name));
-    for (const RosterEntry& entry : kRoster) {
-        const DescriptorTables* tables = find_descriptor_tables(entry.descriptor);
-        if (tables == nullptr) continue;
-        for (const AttributeEntry& attribute : tables->special_attributes) add(names, compact_tag(attribute.name));
-        for (const auto& article : tables->article_attributes)
-            for (const AttributeEntry& attribute : article) add(names, compact_tag(attribute.name));
-    }
-    return names;
 }
 
 std::vector<std::string> record_tags(const std::vector<std::string>& attributes) {
@@ -114,7 +98,7 @@ void append_kind(std::string& text, const WordKind& kind) {
 }  // namespace
 
 std::vector<WordKind> word_kinds() {
-    const std::vector<std::string> attributes = attribute_names();
+    const std::vector<std::string> attributes = attribute_name_tags();
     return {
         {"tags", "a command changes the hitboxes, throws and subactions that carry all its tag words",
          record_tags(attributes)},
