@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const pebble::Error&) {
     }
     try {
-        (void)pebble::get_custom_flags(commands);
+        (void)pebble::with_items_expanded(commands);
     } catch (const pebble::Error&) {
     }
     return 0;
