@@ -1,10 +1,22 @@
 #include "engine/command_vetting.hpp"
 
-#include "engine/application.hpp"
+#include "engine/dispatch.hpp"
 #include "engine/parser.hpp"
 #include "engine/word_check.hpp"
 
 namespace pebble {
+namespace {
+
+// What its row refuses before anything changes. Error without the command's name (callers add it).
+void check_command(const Command& flag) {
+    const DispatchRow& row = dispatch_row(flag);
+    if (row.needs_second_key_phrase && flag.key_phrases.size() < 2) {
+        throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) + ") needs a second key phrase");
+    }
+    row.check(flag);
+}
+
+}  // namespace
 
 VettedCommands vet_commands(std::string_view commands, const GameKit& kit, const MessageSink& warnings) {
     check_items(commands);
@@ -34,6 +46,11 @@ std::optional<Error> VettedCommands::kit_refusal() const {
         if (commands[i].kit) return kit_refusal_error(flagset.commands[i], *commands[i].kit);
     }
     return std::nullopt;
+}
+
+AcceptedCommands VettedCommands::accepted() && {
+    if (std::optional<Error> refused = refusal()) throw std::move(*refused);
+    return AcceptedCommands(std::move(flagset));
 }
 
 }  // namespace pebble
