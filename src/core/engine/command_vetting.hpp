@@ -35,8 +35,8 @@ private:
 // A command string read and vetted once, in the order every reader of one uses: items, parse,
 // each command's words and numbers, then the game kit.
 struct VettedCommands {
-    CommandList flagset;
-    std::vector<VettedCommand> commands;  // one for each of flagset.flags
+    CommandList list;
+    std::vector<VettedCommand> commands;  // one for each of list.commands
 
     // What a run refuses first: the first command whose check fails, else the first the kit
     // cannot run; quoting the command and about it.

@@ -111,7 +111,7 @@ CommandsVerdict vet_command_string(std::string_view commands, const GameKit& kit
     CommandsVerdict verdict;
     if (const std::optional<Error> refusal = vetted.refusal()) verdict.refusal = refusal->refusal();
     if (const std::optional<Error> refusal = vetted.kit_refusal()) verdict.kit_refusal = refusal->refusal();
-    verdict.commands = vetted.flagset.commands.size();
+    verdict.commands = vetted.list.commands.size();
     return verdict;
 }
 
