@@ -102,12 +102,9 @@ void RunSteps::open_source() {
     // The plan laid the Gecko codes out for the supported executable's size.
     if (model_.disc->dol_size() != kSupportedExecutableSize)
         check_gecko_commands(plan_.commands.list(), model_.disc->dol_size());
-    if (plan_.request.report) {
-        const Bytes head = model_.disc->seek_and_read(0, DiscImage::kRevisionOffset + 1);
-        const auto game_id = head.begin() + DiscImage::kGameIdOffset;
-        record_.game_id.assign(game_id, game_id + DiscImage::kGameIdSize);
-        record_.revision = head[DiscImage::kRevisionOffset];
-    }
+    // The source check admits this one release and no other.
+    record_.game_id = kGameId;
+    record_.revision = kRevision;
 }
 
 // The description may be missing or wrong: an executable that is the source's own decides.
