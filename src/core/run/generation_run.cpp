@@ -347,9 +347,4 @@ const GameShare& GenerationRun::share() const { return steps_->share(); }
 
 const std::vector<std::string>& GenerationRun::warnings() const { return steps_->warnings(); }
 
-void generate_seed(const GenerationRequest& request, MessageSink messages) {
-    RunPlan plan = plan_run(request, read_game_kit(), messages);
-    GenerationRun(std::move(plan), std::move(messages)).run();
-}
-
 }  // namespace pebble
