@@ -14,7 +14,7 @@
 namespace pebble {
 namespace {
 
-// What a command on fighters needs of its flag, worked out once for all fighters and objects.
+// What a command on fighters needs of its parsed form, worked out once for all fighters and objects.
 // The field is looked up for each record kind at the first record of that kind the command
 // reaches, so a name the kind lacks is an error only where such a record matches.
 struct FighterCommand {
