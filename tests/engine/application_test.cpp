@@ -80,7 +80,7 @@ struct Model {
         return fighters.back();
     }
 
-    void run(std::string_view commands) { apply_commands(parse_flags(commands), targets); }
+    void run(std::string_view commands) { apply_commands(vet_commands(commands, GameKit{}).accepted(), targets); }
 };
 
 std::vector<std::uint64_t> damages(const Subaction& subaction) {
@@ -219,11 +219,15 @@ TEST(Application, RefusesCommandsItCannotRun) {
         Model model;
         EXPECT_EQ(thrown_message([&] { model.run(c.commands); }), c.message);
     }
-    // A key phrase that names no shuffle or randomizer runs nothing, as does a tag nothing carries.
+    // A key phrase that names no shuffle or randomizer, or a tag no record can carry, is refused
+    // before anything runs.
     Model model;
     model.add("Mario", {{0, script({hitbox_bytes(1)})}});
     const Random before = model.random;
-    model.run("|random_other 5| |shuffle_other 5| |hitbox_nosuchtag_damage 1:9|");
+    for (const char* commands : {"|random_other 5|", "|shuffle_other 5|", "|hitbox_nosuchtag_damage 1:9|"}) {
+        SCOPED_TRACE(commands);
+        EXPECT_NE(thrown_message([&] { model.run(commands); }).find("matches nothing"), std::string::npos);
+    }
     EXPECT_EQ(model.random.next_u32(), Random(before).next_u32());
 }
 
@@ -266,8 +270,12 @@ TEST(Application, HitboxShufflesByTheirKeyPhrases) {
         Model twin;
         const Fighter* fighter = build(model);
         const Fighter* expected = build(twin);
-        model.run(c.command);
-        determine_power_ratings(twin.registry.all_hitboxes);
+        if (c.pass == Pass::none) {
+            EXPECT_THROW(model.run(c.command), Error);  // the vetting refuses it
+        } else {
+            model.run(c.command);
+            determine_power_ratings(twin.registry.all_hitboxes);
+        }
         if (c.pass == Pass::balanced) balanced_shuffle_all(twin.registry.all_hitboxes, 60, twin.random);
         if (c.pass == Pass::unbalanced) unbalanced_shuffle_all(twin.registry.all_hitboxes, 60, twin.random);
         for (std::size_t index : {0, 1})
@@ -383,15 +391,16 @@ TEST(Application, VisitsObjectsInOrder) {
     Fighter& fighter = model.add(
         "Mario", {{0, script({hitbox_bytes(1), throw_bytes(2), hitbox_bytes(3)})}, {1, script({hitbox_bytes(4)})}});
     fighter.projectile_hitboxes.push_back(Hitbox::create(hitbox_bytes(9), 0x40, model.registry));
-    for (const auto& hitbox : model.registry.all_hitboxes) hitbox->tags.push_back("probe");
+    // A tag the model knows, given here to exactly the records the command should visit.
+    for (const auto& hitbox : model.registry.all_hitboxes) hitbox->tags.push_back("setknockback");
     for (Subaction& subaction : fighter.subactions)
-        for (const auto& throw_event : subaction.throws) throw_event->tags.push_back("probe");
+        for (const auto& throw_event : subaction.throws) throw_event->tags.push_back("setknockback");
     Attribute& weight = fighter.attributes.at(34);
     ASSERT_EQ(weight.name, "Weight");
-    weight.tags.push_back("probe");
+    weight.tags.push_back("setknockback");
 
     Random expected = model.random;
-    model.run("|probe_damage 1:400|");
+    model.run("|setknockback_damage 1:400|");
     EXPECT_EQ(fighter.projectile_hitboxes[0]->get("damage"),
               static_cast<std::uint64_t>(expected.integer_inclusive(1, 400)));
     EXPECT_EQ(fighter.subactions[0].hitboxes[0]->get("damage"),

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/application.hpp"
-#include "engine/parser.hpp"
+#include "engine/command_vetting.hpp"
 #include "fighters/test_fighter.hpp"
 #include "run/program.hpp"
 #include "support/temp_folder.hpp"
@@ -232,7 +232,7 @@ TEST(EffectRandomizers, MatchPythonDrawForDraw) {
         model.random.seed("effects");
         const Json before = model.state();
         const OracleRun expected = oracle("effects", before, Json::parse(c.oracle_commands));
-        apply_commands(parse_flags(c.commands), model.targets);
+        apply_commands(vet_commands(c.commands, GameKit{}).accepted(), model.targets);
         EXPECT_EQ(model.state(), expected.state);
         EXPECT_NE(model.state(), before);
         EXPECT_EQ(model.random.next_u32(), expected.next);
@@ -251,7 +251,9 @@ TEST(EffectRandomizers, ChanceZeroChangesNothingButDraws) {
     const OracleRun expected =
         oracle("zero", before,
                Json::parse(R"([["shuffle_auras", 0], ["random_auras", 0], ["random_sfx", 0], ["random_gfx", 0]])"));
-    apply_commands(parse_flags("|shuffle_auras 0| |random_auras 0| |random_sfx 0| |random_gfx 0|"), model.targets);
+    apply_commands(
+        vet_commands("|shuffle_auras 0| |random_auras 0| |random_sfx 0| |random_gfx 0|", GameKit{}).accepted(),
+        model.targets);
     EXPECT_EQ(model.state(), before);
     EXPECT_EQ(expected.state, before);
     EXPECT_EQ(model.random.next_u32(), expected.next);
@@ -264,7 +266,8 @@ TEST(EffectRandomizers, ChanceZeroChangesNothingButDraws) {
     const std::size_t sounds = counted.registry.all_sfx.size();
     ASSERT_EQ(auras, 4u);
     ASSERT_EQ(sounds, 69u);
-    apply_commands(parse_flags("|shuffle_auras 0| |random_auras 0| |random_sfx 0|"), counted.targets);
+    apply_commands(vet_commands("|shuffle_auras 0| |random_auras 0| |random_sfx 0|", GameKit{}).accepted(),
+                   counted.targets);
     // Own sounds outside dash moves: 5000 (5), 5001 (100), 5002 (270).
     for (std::size_t draw = 0; draw < 2 * auras + sounds + 3; ++draw) reference.percent_chance(0);
     EXPECT_EQ(counted.random.next_u32(), reference.next_u32());

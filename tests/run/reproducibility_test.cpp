@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "run/file_table_reader.hpp"
+#include "run/game_kit.hpp"
 #include "run/generation_run.hpp"
 #include "run/sample_run.hpp"
 #include "support/in_folder.hpp"
@@ -71,7 +72,8 @@ TEST(Reproducibility, TwoRunsInOneProcessGiveTheImageOfAFreshProcess) {
             request.output = output;
             request.seed = "Pebble 7";
             request.commands = commands;
-            generate_seed(request, [&](const std::string& line) { messages.push_back(line); });
+            const MessageSink sink = [&](const std::string& line) { messages.push_back(line); };
+            GenerationRun(plan_run(request, read_game_kit(), sink), sink).run();
         }
     }
     EXPECT_TRUE(messages.empty());

@@ -72,7 +72,7 @@ TEST(RunPlan, RefusalsCarryTheirKindAndTheCommandTheyAreAbout) {
     const RunPlan plan = plan_run(request_for("|hitbox_damage 5| /random_throws/"), {}, quiet);
     EXPECT_EQ(plan.output, "out.iso");
     EXPECT_TRUE(plan.patch.empty());
-    EXPECT_GT(plan.flags.commands.size(), 1u);
+    EXPECT_GT(plan.commands.list().commands.size(), 1u);
     EXPECT_EQ(plan.share.commands.find("|hitbox_damage 5|"), 0u) << plan.share.commands;
 }
 

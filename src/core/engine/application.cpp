@@ -13,34 +13,25 @@
 
 namespace pebble {
 
-void check_command(const Command& flag) {
-    const DispatchRow& row = dispatch_row(flag);
-    if (row.needs_second_key_phrase && flag.key_phrases.size() < 2) {
-        throw Error("\"" + flag.key_phrases.front() + "\" (" + std::string(row.target) + ") needs a second key phrase");
-    }
-    row.check(flag);
-}
-
-void apply_commands(const CommandList& flagset, CommandTargets& targets,
+void apply_commands(const AcceptedCommands& accepted, CommandTargets& targets,
                     const std::function<void(std::size_t done)>& after_each) {
     // Before any command, so the shuffles' tiers and the log see the hitboxes as loaded.
     determine_power_ratings(targets.events.all_hitboxes);
     SelectionCache selections;
     std::size_t done = 0;
-    for (const Command& flag : flagset.commands) {
-        const std::optional<CommandReach> reach = for_command(flag, [&]() -> std::optional<CommandReach> {
-            check_command(flag);
-            const DispatchRow& row = dispatch_row(flag);
+    for (const Command& command : accepted.list().commands) {
+        const std::optional<CommandReach> reach = for_command(command, [&]() -> std::optional<CommandReach> {
+            const DispatchRow& row = dispatch_row(command);
             // Only a run of commands on every fighter shares its selections (record_selection.hpp).
             if (row.action != Action::every_fighter) selections.forget();
-            return row.apply(flag, targets, selections);
+            return row.apply(command, targets, selections);
         });
         if (after_each) after_each(++done);
-        if (!reach || flag.from_item) continue;
-        if (const std::optional<std::string> why = why_nothing_selected(flag, *reach)) {
-            warn_input(targets.messages, targets.strict, changes_nothing(flag, *why));
+        if (!reach || command.from_item) continue;
+        if (const std::optional<std::string> why = why_nothing_selected(command, *reach)) {
+            warn_input(targets.messages, targets.strict, changes_nothing(command, *why));
         }
-        if (const std::optional<std::string> wrapped = wrapped_values(flag, *reach)) {
+        if (const std::optional<std::string> wrapped = wrapped_values(command, *reach)) {
             warn_input(targets.messages, targets.strict, *wrapped);
         }
     }

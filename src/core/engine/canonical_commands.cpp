@@ -13,29 +13,29 @@ nlohmann::json optional_number(const std::optional<std::int64_t>& value) {
 }
 
 // What the engine reads of a command; `written` and `text` keep its spelling and are left out.
-nlohmann::json command_json(const Command& flag) {
+nlohmann::json command_json(const Command& command) {
     nlohmann::json parameters = nlohmann::json::array();
-    for (const Number& parameter : flag.parameters) parameters.push_back(parameter.text());
-    return {flag.key_phrases,
+    for (const Number& parameter : command.parameters) parameters.push_back(parameter.text());
+    return {command.key_phrases,
             parameters,
-            flag.separator,
-            flag.percents,
-            flag.property_index,
-            optional_number(flag.greater_than),
-            optional_number(flag.less_than),
-            flag.not_equals,
-            flag.equals,
-            optional_number(flag.chance),
-            flag.excepts};
+            command.separator,
+            command.percents,
+            command.property_index,
+            optional_number(command.greater_than),
+            optional_number(command.less_than),
+            command.not_equals,
+            command.equals,
+            optional_number(command.chance),
+            command.excepts};
 }
 
 }  // namespace
 
-std::string canonical_command(const Command& flag) { return command_json(flag).dump(); }
+std::string canonical_command(const Command& command) { return command_json(command).dump(); }
 
-std::string canonical_commands(const CommandList& flagset) {
+std::string canonical_commands(const CommandList& list) {
     nlohmann::json commands = nlohmann::json::array();
-    for (const Command& flag : flagset.commands) commands.push_back(command_json(flag));
+    for (const Command& command : list.commands) commands.push_back(command_json(command));
     return commands.dump();
 }
 

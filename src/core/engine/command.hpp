@@ -44,8 +44,8 @@ struct Command {
 
 // Runs `body` for the command: an Error escaping it quotes the command and is about it.
 template <typename Body>
-decltype(auto) for_command(const Command& flag, Body&& body) {
-    return with_subject(RefusalKind::command, flag.subject(), flag.quoted(), std::forward<Body>(body));
+decltype(auto) for_command(const Command& command, Body&& body) {
+    return with_subject(RefusalKind::command, command.subject(), command.quoted(), std::forward<Body>(body));
 }
 
 // The commands in the order they stand in the expanded command string.

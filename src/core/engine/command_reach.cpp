@@ -34,9 +34,9 @@ bool animates(const Subaction& subaction, const std::vector<std::string>& tags) 
     return compare_tags(subaction.tags, tags) && subaction.subroutine_events.empty() && subaction.goto_events.empty();
 }
 
-std::optional<CommandReach> command_reach(const Command& flag, std::vector<Fighter>& fighters,
+std::optional<CommandReach> command_reach(const Command& command, std::vector<Fighter>& fighters,
                                           const EventRegistry& events) {
-    return dispatch_row(flag).reach(flag, fighters, events);
+    return dispatch_row(command).reach(command, fighters, events);
 }
 
 std::string reach_text(const CommandReach& reach) {
@@ -52,19 +52,19 @@ std::string reach_text(const CommandReach& reach) {
     return reach.fighters > 0 ? counted(reach.fighters, "fighter", "fighters") + ": " + parts : parts;
 }
 
-std::optional<std::string> why_nothing_selected(const Command& flag, const CommandReach& reach) {
+std::optional<std::string> why_nothing_selected(const Command& command, const CommandReach& reach) {
     if (!reach.empty()) return std::nullopt;
-    return dispatch_row(flag).why_nothing(flag);
+    return dispatch_row(command).why_nothing(command);
 }
 
-std::string changes_nothing(const Command& flag, const std::string& why) {
-    return flag.quoted() + " changes nothing in this image: " + why;
+std::string changes_nothing(const Command& command, const std::string& why) {
+    return command.quoted() + " changes nothing in this image: " + why;
 }
 
-std::optional<std::string> wrapped_values(const Command& flag, const CommandReach& reach) {
+std::optional<std::string> wrapped_values(const Command& command, const CommandReach& reach) {
     if (reach.wrapped == 0) return std::nullopt;
     const bits::Field& field = *reach.wrapped_field;
-    return flag.quoted() + " computes " + counted(reach.wrapped, "value", "values") + " that the field " +
+    return command.quoted() + " computes " + counted(reach.wrapped, "value", "values") + " that the field " +
            std::string(field.name) + " cannot hold (0 to " + std::to_string((std::uint64_t{1} << field.width()) - 1) +
            "); each keeps its low " + std::to_string(field.width()) + " bits";
 }

@@ -39,7 +39,7 @@ bool animates(const Subaction& subaction, const std::vector<std::string>& tags);
 // What the command selects among the loaded fighters and records, counted as the run selects
 // without changing anything. Empty for commands that select no records (common constants,
 // shuffles, randomizers, normalization, Gecko codes): they always act.
-std::optional<CommandReach> command_reach(const Command& flag, std::vector<Fighter>& fighters,
+std::optional<CommandReach> command_reach(const Command& command, std::vector<Fighter>& fighters,
                                           const EventRegistry& events);
 
 // "2 fighters: 10 hitboxes, 3 throws", what a reach holds.
@@ -47,12 +47,12 @@ std::string reach_text(const CommandReach& reach);
 
 // Why a command that selects records selected none in this image ("no hitbox or throw has a
 // field \"weight\""), or nothing when it selected some.
-std::optional<std::string> why_nothing_selected(const Command& flag, const CommandReach& reach);
+std::optional<std::string> why_nothing_selected(const Command& command, const CommandReach& reach);
 
 // The warning a command that selected nothing gets, without the "warning: " in front.
-std::string changes_nothing(const Command& flag, const std::string& why);
+std::string changes_nothing(const Command& command, const std::string& why);
 
 // The warning of a command whose percentage range wrapped values (CommandReach::wrapped), or nothing.
-std::optional<std::string> wrapped_values(const Command& flag, const CommandReach& reach);
+std::optional<std::string> wrapped_values(const Command& command, const CommandReach& reach);
 
 }  // namespace pebble

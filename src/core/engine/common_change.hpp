@@ -7,6 +7,6 @@
 namespace pebble {
 
 // A command on a common constant: no special instructions apply.
-void common_change(const Command& flag, PlCo& common, Random& random);
+void common_change(const Command& command, PlCo& common, Random& random);
 
 }  // namespace pebble

@@ -42,7 +42,7 @@ std::string tags_text(const std::vector<std::string>& tags) {
 
 // Parts that rows share.
 void nothing_to_check(const Command&) {}
-std::string row_target(const Command& flag) { return std::string(dispatch_row(flag).target); }
+std::string row_target(const Command& command) { return std::string(dispatch_row(command).target); }
 std::optional<CommandReach> always_acts(const Command&, std::vector<Fighter>&, const EventRegistry&) {
     return std::nullopt;
 }
@@ -55,16 +55,17 @@ std::optional<CommandReach> apply_normalize(const Command&, CommandTargets& targ
 }
 
 // Animation speed.
-std::optional<CommandReach> apply_animation(const Command& flag, CommandTargets& targets, SelectionCache&) {
-    return animation_change(flag, targets.fighters, targets.random);
+std::optional<CommandReach> apply_animation(const Command& command, CommandTargets& targets, SelectionCache&) {
+    return animation_change(command, targets.fighters, targets.random);
 }
-std::string animation_acts_on(const Command& flag) {
-    return "the animation speed of every fighter's subactions with " + tags_text(animation_tags(flag)) +
+std::string animation_acts_on(const Command& command) {
+    return "the animation speed of every fighter's subactions with " + tags_text(animation_tags(command)) +
            " and no subroutine or goto events";
 }
-std::optional<CommandReach> animation_reach(const Command& flag, std::vector<Fighter>& fighters, const EventRegistry&) {
+std::optional<CommandReach> animation_reach(const Command& command, std::vector<Fighter>& fighters,
+                                            const EventRegistry&) {
     CommandReach reach;
-    const std::vector<std::string> tags = animation_tags(flag);
+    const std::vector<std::string> tags = animation_tags(command);
     for (const Fighter& fighter : fighters) {
         const auto count = static_cast<std::size_t>(
             std::count_if(fighter.subactions.begin(), fighter.subactions.end(),
@@ -74,77 +75,77 @@ std::optional<CommandReach> animation_reach(const Command& flag, std::vector<Fig
     }
     return reach;
 }
-std::optional<std::string> why_no_animation(const Command& flag) {
-    const std::vector<std::string> tags = animation_tags(flag);
+std::optional<std::string> why_no_animation(const Command& command) {
+    const std::vector<std::string> tags = animation_tags(command);
     return "no subaction without subroutine or goto events has " +
            (tags.empty() ? std::string("any tags") : "the tags " + quoted_list(tags));
 }
 
 // Gecko codes.
-void check_gecko(const Command& flag) { check_gecko_code(flag.key_phrases[1], std::nullopt); }
-std::optional<CommandReach> apply_gecko(const Command& flag, CommandTargets& targets, SelectionCache&) {
+void check_gecko(const Command& command) { check_gecko_code(command.key_phrases[1], std::nullopt); }
+std::optional<CommandReach> apply_gecko(const Command& command, CommandTargets& targets, SelectionCache&) {
     if (!targets.disc || !targets.free_space) throw Error("there is no executable to patch");
-    WrittenGeckoCode written = activate_gecko_code(flag.key_phrases[1], *targets.disc, *targets.free_space);
+    WrittenGeckoCode written = activate_gecko_code(command.key_phrases[1], *targets.disc, *targets.free_space);
     if (targets.gecko_codes) targets.gecko_codes->push_back(std::move(written));
     return std::nullopt;
 }
 
 // Common constants.
-void check_common(const Command& flag) {
-    const std::string name = common_constant_name(flag);
+void check_common(const Command& command) {
+    const std::string name = common_constant_name(command);
     const std::optional<CommonConstant> constant = find_common_constant(name);
     if (!constant) {
         throw Error("there is no common constant named \"" + name + "\"; did you mean \"" +
                     nearest_common_constant(name) + "\"?");
     }
-    check_common_values(flag, *constant);
+    check_common_values(command, *constant);
 }
-std::optional<CommandReach> apply_common(const Command& flag, CommandTargets& targets, SelectionCache&) {
-    common_change(flag, targets.common, targets.random);
+std::optional<CommandReach> apply_common(const Command& command, CommandTargets& targets, SelectionCache&) {
+    common_change(command, targets.common, targets.random);
     return std::nullopt;
 }
-std::string common_acts_on(const Command& flag) { return "the common constant " + common_constant_name(flag); }
+std::string common_acts_on(const Command& command) { return "the common constant " + common_constant_name(command); }
 
 // Hitbox exclusion.
-std::optional<CommandReach> apply_exclude(const Command& flag, CommandTargets& targets, SelectionCache&) {
+std::optional<CommandReach> apply_exclude(const Command& command, CommandTargets& targets, SelectionCache&) {
     CommandReach excluded;
-    excluded.hitboxes = exclude_hitboxes(targets.events.all_hitboxes, flag.key_phrases[1]);
+    excluded.hitboxes = exclude_hitboxes(targets.events.all_hitboxes, command.key_phrases[1]);
     return excluded;
 }
-std::optional<CommandReach> exclude_reach(const Command& flag, std::vector<Fighter>&, const EventRegistry& events) {
+std::optional<CommandReach> exclude_reach(const Command& command, std::vector<Fighter>&, const EventRegistry& events) {
     CommandReach reach;
     reach.hitboxes = static_cast<std::size_t>(
         std::count_if(events.all_hitboxes.begin(), events.all_hitboxes.end(),
-                      [&](const auto& hitbox) { return hitbox->check_tags(flag.key_phrases[1]); }));
+                      [&](const auto& hitbox) { return hitbox->check_tags(command.key_phrases[1]); }));
     return reach;
 }
-std::optional<std::string> why_no_exclusion(const Command& flag) {
-    return "no hitbox has a tag inside " + quoted(flag.key_phrases[1]);
+std::optional<std::string> why_no_exclusion(const Command& command) {
+    return "no hitbox has a tag inside " + quoted(command.key_phrases[1]);
 }
 
 // The shuffles and effect randomizers (effects.hpp).
-void check_effect_chances(const Command& flag) {
-    for (const EffectRow* effect : effects_of(flag)) {
-        if (flag.parameters.empty()) throw Error(std::string(effect->name) + " needs a number (its chance)");
+void check_effect_chances(const Command& command) {
+    for (const EffectRow* effect : effects_of(command)) {
+        if (command.parameters.empty()) throw Error(std::string(effect->name) + " needs a number (its chance)");
     }
 }
-std::optional<CommandReach> apply_effects(const Command& flag, CommandTargets& targets, SelectionCache&) {
-    for (const EffectRow* effect : effects_of(flag)) effect->run(flag.parameters[0].as_double(), targets);
+std::optional<CommandReach> apply_effects(const Command& command, CommandTargets& targets, SelectionCache&) {
+    for (const EffectRow* effect : effects_of(command)) effect->run(command.parameters[0].as_double(), targets);
     return std::nullopt;
 }
-std::string effects_acts_on(const Command& flag) {
-    if (flag.key_phrases.size() < 2) return row_target(flag);
-    const std::vector<const EffectRow*> effects = effects_of(flag);
-    if (effects.empty()) return "nothing (no shuffle or randomizer matches " + quoted(flag.key_phrases[1]) + ")";
+std::string effects_acts_on(const Command& command) {
+    if (command.key_phrases.size() < 2) return row_target(command);
+    const std::vector<const EffectRow*> effects = effects_of(command);
+    if (effects.empty()) return "nothing (no shuffle or randomizer matches " + quoted(command.key_phrases[1]) + ")";
     std::string text;
     for (const EffectRow* effect : effects) text += (text.empty() ? "" : ", ") + std::string(effect->name);
     return text;
 }
 
 // Fighters' hitboxes, throws and attributes.
-std::string fighter_acts_on(const Command& flag, const std::string& who) {
-    const std::string& property = flag.key_phrases[flag.property_index];
-    const std::string tags = tags_text(get_tag_keys(flag));
+std::string fighter_acts_on(const Command& command, const std::string& who) {
+    const std::string& property = command.key_phrases[command.property_index];
+    const std::string tags = tags_text(get_tag_keys(command));
     if (bits::find_field(kHitboxFields, property) || bits::find_field(kThrowFields, property)) {
         return who + ": hitboxes and throws with " + tags + " change their field " + quoted(property) +
                "; attributes with those tags change their value";
@@ -152,62 +153,62 @@ std::string fighter_acts_on(const Command& flag, const std::string& who) {
     return who + ": attributes with " + tags + " change their value; " + quoted(property) +
            " is no field of a hitbox or throw, so a hitbox or throw with those tags is refused";
 }
-std::string one_fighter_name(const Command& flag) {
-    return std::string(roster_fighter(flag.key_phrases.front()).value_or("no fighter"));
+std::string one_fighter_name(const Command& command) {
+    return std::string(roster_fighter(command.key_phrases.front()).value_or("no fighter"));
 }
 
 // A command that names a hitbox or a throw but a property neither has: its property word was
 // taken as one more tag, so the command asks for records no kind can be.
-bool names_a_missing_field(const Command& flag, const std::vector<std::string>& tags) {
-    const std::string& property = flag.key_phrases[flag.property_index];
+bool names_a_missing_field(const Command& command, const std::vector<std::string>& tags) {
+    const std::string& property = command.key_phrases[command.property_index];
     const bool record_kind = std::any_of(tags.begin(), tags.end(), [](const std::string& tag) {
         return tag == model_tags::kHitbox || tag == model_tags::kThrow || tag == model_tags::kProjectile;
     });
     return record_kind && !bits::find_field(kHitboxFields, property) && !bits::find_field(kThrowFields, property);
 }
-std::string why_no_fighter_records(const Command& flag, const std::string& whose) {
-    const std::vector<std::string> tags = get_tag_keys(flag);
-    if (names_a_missing_field(flag, tags)) {
-        return "no hitbox or throw has a field " + quoted(flag.key_phrases[flag.property_index]);
+std::string why_no_fighter_records(const Command& command, const std::string& whose) {
+    const std::vector<std::string> tags = get_tag_keys(command);
+    if (names_a_missing_field(command, tags)) {
+        return "no hitbox or throw has a field " + quoted(command.key_phrases[command.property_index]);
     }
     return "no hitbox, throw or attribute" + whose + " has the tags " + quoted_list(tags);
 }
 
 // Every fighter.
-std::optional<CommandReach> apply_every_fighter(const Command& flag, CommandTargets& targets,
+std::optional<CommandReach> apply_every_fighter(const Command& command, CommandTargets& targets,
                                                 SelectionCache& selections) {
-    return apply_changes_to_every_fighter(flag, targets, selections);
+    return apply_changes_to_every_fighter(command, targets, selections);
 }
-std::string every_fighter_acts_on(const Command& flag) { return fighter_acts_on(flag, "every fighter"); }
-std::optional<CommandReach> every_fighter_reach(const Command& flag, std::vector<Fighter>& fighters,
+std::string every_fighter_acts_on(const Command& command) { return fighter_acts_on(command, "every fighter"); }
+std::optional<CommandReach> every_fighter_reach(const Command& command, std::vector<Fighter>& fighters,
                                                 const EventRegistry&) {
     CommandReach reach;
-    const std::vector<std::string> tags = get_tag_keys(flag);
+    const std::vector<std::string> tags = get_tag_keys(command);
     for (Fighter& fighter : fighters) reach.add(select_records(fighter, tags, TagVocabulary(fighter)));
     return reach;
 }
-std::optional<std::string> why_no_record(const Command& flag) { return why_no_fighter_records(flag, ""); }
+std::optional<std::string> why_no_record(const Command& command) { return why_no_fighter_records(command, ""); }
 
 // One fighter, named by the first key phrase.
-std::optional<CommandReach> apply_one_fighter(const Command& flag, CommandTargets& targets, SelectionCache&) {
-    Fighter* fighter = get_fighter(flag.key_phrases.front(), targets.fighters);
-    if (!fighter) throw Error("no loaded fighter matches " + quoted(flag.key_phrases.front()));
-    return apply_changes(*fighter, flag, targets);
+std::optional<CommandReach> apply_one_fighter(const Command& command, CommandTargets& targets, SelectionCache&) {
+    Fighter* fighter = get_fighter(command.key_phrases.front(), targets.fighters);
+    if (!fighter) throw Error("no loaded fighter matches " + quoted(command.key_phrases.front()));
+    return apply_changes(*fighter, command, targets);
 }
-std::string one_fighter_acts_on(const Command& flag) {
-    return fighter_acts_on(flag,
-                           one_fighter_name(flag) + " (first key phrase " + quoted(flag.key_phrases.front()) + ")");
+std::string one_fighter_acts_on(const Command& command) {
+    return fighter_acts_on(
+        command, one_fighter_name(command) + " (first key phrase " + quoted(command.key_phrases.front()) + ")");
 }
-std::optional<CommandReach> one_fighter_reach(const Command& flag, std::vector<Fighter>& fighters,
+std::optional<CommandReach> one_fighter_reach(const Command& command, std::vector<Fighter>& fighters,
                                               const EventRegistry&) {
     CommandReach reach;
-    if (Fighter* fighter = get_fighter(flag.key_phrases.front(), fighters)) {
-        reach.add(select_records(*fighter, get_tag_keys(flag), TagVocabulary(*fighter)));
+    if (Fighter* fighter = get_fighter(command.key_phrases.front(), fighters)) {
+        reach.add(select_records(*fighter, get_tag_keys(command), TagVocabulary(*fighter)));
     }
     return reach;
 }
-std::optional<std::string> why_no_record_of_fighter(const Command& flag) {
-    return why_no_fighter_records(flag, " of " + one_fighter_name(flag));
+std::optional<std::string> why_no_record_of_fighter(const Command& command) {
+    return why_no_fighter_records(command, " of " + one_fighter_name(command));
 }
 
 // A normalize command's other words are not read; a Gecko code is checked as a code; check_common
@@ -247,8 +248,8 @@ bool row_fits(const DispatchRow& row, std::string_view first) {
 
 constinit const std::span<const DispatchRow> kDispatch = kDispatchRows;
 
-const DispatchRow& dispatch_row(const Command& flag) {
-    const std::string_view first = flag.key_phrases.front();
+const DispatchRow& dispatch_row(const Command& command) {
+    const std::string_view first = command.key_phrases.front();
     for (const DispatchRow& row : kDispatch)
         if (row_fits(row, first)) return row;
     return kDispatch.back();  // unreachable: the last two rows cover every phrase

@@ -33,23 +33,23 @@ struct DispatchRow {
     // are warned of.
     std::size_t numbers_read;
     // Its words against what the model knows (word_check.hpp); an Error without the command's name.
-    void (&check_words)(const Command& flag);
+    void (&check_words)(const Command& command);
     // Its numbers and names, once its words are known; an Error without the command's name.
-    void (&check)(const Command& flag);
+    void (&check)(const Command& command);
     // Makes the change; returns what it selected when it selects records.
-    std::optional<CommandReach> (&apply)(const Command& flag, CommandTargets& targets, SelectionCache& selections);
+    std::optional<CommandReach> (&apply)(const Command& command, CommandTargets& targets, SelectionCache& selections);
     // What it acts on, in words, for --explain.
-    std::string (&acts_on)(const Command& flag);
+    std::string (&acts_on)(const Command& command);
     // What it selects in an image without changing anything; nothing for commands that always act.
-    std::optional<CommandReach> (&reach)(const Command& flag, std::vector<Fighter>& fighters,
+    std::optional<CommandReach> (&reach)(const Command& command, std::vector<Fighter>& fighters,
                                          const EventRegistry& events);
     // Why it selected nothing, when its reach is empty.
-    std::optional<std::string> (&why_nothing)(const Command& flag);
+    std::optional<std::string> (&why_nothing)(const Command& command);
 };
 
 // Tested top to bottom; the first row that fits takes the command.
 extern const std::span<const DispatchRow> kDispatch;
 
-const DispatchRow& dispatch_row(const Command& flag);
+const DispatchRow& dispatch_row(const Command& command);
 
 }  // namespace pebble

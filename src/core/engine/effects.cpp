@@ -35,13 +35,13 @@ constexpr EffectRow kEffectRows[] = {
     {Action::random, "gfx", ThirdKeyPhrase::any, "the graphic randomizer", run_graphic_randomizer},
 };
 
-bool effect_fits(const EffectRow& effect, const Command& flag) {
-    if (!contains(flag.key_phrases.at(1), effect.second_contains)) return false;
-    const bool has_third = flag.key_phrases.size() >= 3;
+bool effect_fits(const EffectRow& effect, const Command& command) {
+    if (!contains(command.key_phrases.at(1), effect.second_contains)) return false;
+    const bool has_third = command.key_phrases.size() >= 3;
     switch (effect.third) {
         case ThirdKeyPhrase::any: return true;
         case ThirdKeyPhrase::absent: return !has_third;
-        case ThirdKeyPhrase::balanced: return has_third && contains(flag.key_phrases[2], "balanced");
+        case ThirdKeyPhrase::balanced: return has_third && contains(command.key_phrases[2], "balanced");
     }
     return false;
 }
@@ -50,11 +50,11 @@ bool effect_fits(const EffectRow& effect, const Command& flag) {
 
 constinit const std::span<const EffectRow> kEffects = kEffectRows;
 
-std::vector<const EffectRow*> effects_of(const Command& flag) {
+std::vector<const EffectRow*> effects_of(const Command& command) {
     std::vector<const EffectRow*> effects;
-    const Action action = dispatch_row(flag).action;
+    const Action action = dispatch_row(command).action;
     for (const EffectRow& effect : kEffects)
-        if (effect.row == action && effect_fits(effect, flag)) effects.push_back(&effect);
+        if (effect.row == action && effect_fits(effect, command)) effects.push_back(&effect);
     return effects;
 }
 

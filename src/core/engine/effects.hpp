@@ -26,6 +26,6 @@ struct EffectRow {
 extern const std::span<const EffectRow> kEffects;
 
 // The rows of kEffects that a shuffle or random command runs, in order (needs a second key phrase).
-std::vector<const EffectRow*> effects_of(const Command& flag);
+std::vector<const EffectRow*> effects_of(const Command& command);
 
 }  // namespace pebble

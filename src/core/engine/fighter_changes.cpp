@@ -14,20 +14,20 @@
 namespace pebble {
 namespace {
 
-// What a command on fighters needs of its flag, worked out once for all fighters and objects.
+// What a command on fighters needs of its parsed form, worked out once for all fighters and objects.
 // The field is looked up for each record kind at the first record of that kind the command
 // reaches, so a name the kind lacks is an error only where such a record matches.
 struct FighterCommand {
-    explicit FighterCommand(const Command& flag) : flag(flag), tags(get_tag_keys(flag)) {}
+    explicit FighterCommand(const Command& parsed) : parsed(parsed), tags(get_tag_keys(parsed)) {}
 
     template <typename Record>
     const bits::Field& field() {
         std::optional<bits::Field>& field = std::is_same_v<Record, Hitbox> ? hitbox_field : throw_field;
-        if (!field) field = Record::field(flag.key_phrases[flag.property_index]);
+        if (!field) field = Record::field(parsed.key_phrases[parsed.property_index]);
         return *field;
     }
 
-    const Command& flag;
+    const Command& parsed;
     const std::vector<std::string> tags;
     std::optional<bits::Field> hitbox_field;
     std::optional<bits::Field> throw_field;
@@ -38,21 +38,21 @@ template <typename Record>
 void change_record(Record& record, FighterCommand& command, CommandTargets& targets) {
     const bits::Field& field = command.field<Record>();
     const auto current = Number::whole(static_cast<std::int64_t>(record.get(field)));
-    const std::optional<Number> value = changed_value(current, command.flag, false, targets.random, targets.messages);
+    const std::optional<Number> value = changed_value(current, command.parsed, false, targets.random, targets.messages);
     if (!value) return;
     if (value->is_real()) {
         throw Error(std::string(record.class_name()) + " field " + std::string(field.name) +
                     " takes whole numbers, not " + value->text());
     }
     record.set(field, value->as_whole());
-    if (command.flag.percents && static_cast<std::int64_t>(record.get(field)) != value->as_whole()) {
+    if (command.parsed.percents && static_cast<std::int64_t>(record.get(field)) != value->as_whole()) {
         command.reach.note_wrapped(field);
     }
 }
 
-void attribute_changes(Attribute& attribute, const Command& flag, CommandTargets& targets) {
-    const std::optional<Number> value = changed_value(current_value(attribute.value(), attribute.integer), flag, true,
-                                                      targets.random, targets.messages);
+void attribute_changes(Attribute& attribute, const Command& command, CommandTargets& targets) {
+    const std::optional<Number> value = changed_value(current_value(attribute.value(), attribute.integer), command,
+                                                      true, targets.random, targets.messages);
     if (value) attribute.set_value(value->as_double());
 }
 
@@ -65,7 +65,7 @@ void apply_changes(Fighter& fighter, FighterCommand& command, const std::vector<
             } else if (Throw* const* throw_event = std::get_if<Throw*>(&record)) {
                 change_record(**throw_event, command, targets);
             } else {
-                attribute_changes(*std::get<Attribute*>(record), command.flag, targets);
+                attribute_changes(*std::get<Attribute*>(record), command.parsed, targets);
             }
         }
     });
@@ -73,16 +73,17 @@ void apply_changes(Fighter& fighter, FighterCommand& command, const std::vector<
 
 }  // namespace
 
-CommandReach apply_changes(Fighter& fighter, const Command& flag, CommandTargets& targets) {
-    FighterCommand command(flag);
+CommandReach apply_changes(Fighter& fighter, const Command& parsed, CommandTargets& targets) {
+    FighterCommand command(parsed);
     const std::vector<SelectedRecord> selected = select_records(fighter, command.tags, TagVocabulary(fighter));
     apply_changes(fighter, command, selected, targets);
     command.reach.add(selected);
     return command.reach;
 }
 
-CommandReach apply_changes_to_every_fighter(const Command& flag, CommandTargets& targets, SelectionCache& selections) {
-    FighterCommand command(flag);
+CommandReach apply_changes_to_every_fighter(const Command& parsed, CommandTargets& targets,
+                                            SelectionCache& selections) {
+    FighterCommand command(parsed);
     for (std::size_t i = 0; i < targets.fighters.size(); ++i) {
         Fighter& fighter = targets.fighters[i];
         const std::vector<SelectedRecord>& selected = selections.selected(i, fighter, command.tags);

@@ -10,8 +10,8 @@ struct CommandTargets;
 
 // The command on one fighter: projectile hitboxes, then each subaction's hitboxes and throws,
 // then attributes, each when its tags hold all of the command's tags. Returns what it selected.
-CommandReach apply_changes(Fighter& fighter, const Command& flag, CommandTargets& targets);
+CommandReach apply_changes(Fighter& fighter, const Command& parsed, CommandTargets& targets);
 // The same on every fighter, in list order, taking the selected records from `selections`.
-CommandReach apply_changes_to_every_fighter(const Command& flag, CommandTargets& targets, SelectionCache& selections);
+CommandReach apply_changes_to_every_fighter(const Command& parsed, CommandTargets& targets, SelectionCache& selections);
 
 }  // namespace pebble

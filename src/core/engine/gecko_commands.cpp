@@ -6,11 +6,11 @@
 
 namespace pebble {
 
-void check_gecko_commands(const CommandList& flagset, std::uint64_t executable_size) {
+void check_gecko_commands(const CommandList& list, std::uint64_t executable_size) {
     GeckoLayout layout(executable_size);
-    for (const Command& flag : flagset.commands) {
-        if (dispatch_row(flag).action != Action::gecko || flag.key_phrases.size() < 2) continue;
-        for_command(flag, [&] { layout.add(flag.key_phrases[1], flag.quoted()); });
+    for (const Command& command : list.commands) {
+        if (dispatch_row(command).action != Action::gecko || command.key_phrases.size() < 2) continue;
+        for_command(command, [&] { layout.add(command.key_phrases[1], command.quoted()); });
     }
 }
 

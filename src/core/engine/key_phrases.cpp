@@ -58,9 +58,9 @@ bool property_key(std::string_view phrase) {
                        [&](const bits::Field& field) { return contains_ignoring_case(field.name, phrase); });
 }
 
-std::vector<std::string> get_tag_keys(const Command& flag) {
+std::vector<std::string> get_tag_keys(const Command& command) {
     std::vector<std::string> tags;
-    for (const std::string& phrase : flag.key_phrases)
+    for (const std::string& phrase : command.key_phrases)
         if (!fighter_key(phrase) && !property_key(phrase)) tags.push_back(phrase);
     return tags;
 }
@@ -72,10 +72,10 @@ bool compare_tags(const std::vector<std::string>& object_tags, const std::vector
     });
 }
 
-std::string common_constant_name(const Command& flag) {
+std::string common_constant_name(const Command& command) {
     std::string name;
     bool first = true;
-    for (const std::string& phrase : flag.key_phrases) {
+    for (const std::string& phrase : command.key_phrases) {
         if (contains(phrase, "common")) continue;
         if (!first) name += '_';
         name += phrase;
@@ -84,9 +84,9 @@ std::string common_constant_name(const Command& flag) {
     return name;
 }
 
-std::vector<std::string> animation_tags(const Command& flag) {
+std::vector<std::string> animation_tags(const Command& command) {
     std::vector<std::string> tags;
-    for (const std::string& phrase : flag.key_phrases)
+    for (const std::string& phrase : command.key_phrases)
         if (!contains(phrase, "animation")) tags.push_back(phrase);
     return tags;
 }

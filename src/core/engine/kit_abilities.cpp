@@ -21,27 +21,27 @@ std::string GameKit::lacking_text(KitAbility ability) const {
     return kit + "; " + std::string(kit_ability_row(ability).lacking);
 }
 
-std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag) {
-    const Action action = dispatch_row(flag).action;
+std::optional<std::string> kit_refusal(const GameKit& kit, const Command& command) {
+    const Action action = dispatch_row(command).action;
     for (const KitAbility ability : kit.lacking) {
         if (kit_ability_row(ability).needed_by == action) return kit.lacking_text(ability);
     }
     return std::nullopt;
 }
 
-Error kit_refusal_error(const Command& flag, const std::string& why) {
-    return {RefusalKind::kit_ability, flag.subject(), flag.quoted() + ": " + why};
+Error kit_refusal_error(const Command& command, const std::string& why) {
+    return {RefusalKind::kit_ability, command.subject(), command.quoted() + ": " + why};
 }
 
-void check_kit_abilities(const GameKit& kit, const CommandList& flagset) {
-    for (const Command& flag : flagset.commands) {
-        if (const auto why = kit_refusal(kit, flag)) throw kit_refusal_error(flag, *why);
+void check_kit_abilities(const GameKit& kit, const CommandList& list) {
+    for (const Command& command : list.commands) {
+        if (const auto why = kit_refusal(kit, command)) throw kit_refusal_error(command, *why);
     }
 }
 
 std::optional<std::string> kit_refusal(const GameKit& kit, std::string_view commands) {
-    for (const Command& flag : parse_flags(commands).commands) {
-        if (const auto why = kit_refusal(kit, flag)) return flag.quoted() + ": " + *why;
+    for (const Command& command : parse_flags(commands).commands) {
+        if (const auto why = kit_refusal(kit, command)) return command.quoted() + ": " + *why;
     }
     return std::nullopt;
 }

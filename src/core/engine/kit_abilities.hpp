@@ -41,11 +41,11 @@ struct GameKit {
 };
 
 // Why this kit cannot run the command, or nothing when it can.
-std::optional<std::string> kit_refusal(const GameKit& kit, const Command& flag);
+std::optional<std::string> kit_refusal(const GameKit& kit, const Command& command);
 // The refusal of a command the kit cannot run, for `why`: quoting the command and about it.
-Error kit_refusal_error(const Command& flag, const std::string& why);
+Error kit_refusal_error(const Command& command, const std::string& why);
 // The first command of the flagset that the kit cannot run: an Error quoting it and saying why.
-void check_kit_abilities(const GameKit& kit, const CommandList& flagset);
+void check_kit_abilities(const GameKit& kit, const CommandList& list);
 // For a command string (a flag of the window, a flagset): the first of its commands, expansions
 // included, that the kit cannot run, as "command |...|: why". A string that cannot be read is an
 // Error, as in a run.

@@ -39,11 +39,11 @@ std::vector<std::string> split(std::string_view text, char at) {
     return parts;
 }
 
-std::int64_t whole_from_digits(std::string_view digits, const Command& flag) {
+std::int64_t whole_from_digits(std::string_view digits, const Command& command) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) {
-        throw flag.refusal("the number " + std::string(digits) + " is too large");
+        throw command.refusal("the number " + std::string(digits) + " is too large");
     }
     return value;
 }
@@ -71,9 +71,9 @@ bool too_small(std::string_view body) {
 
 // A parameter piece after '%' removal: a real when it holds a '.', else a whole number; either
 // with an optional leading sign.
-Number parse_number(std::string_view piece, const Command& flag) {
+Number parse_number(std::string_view piece, const Command& command) {
     const auto refuse = [&](std::string_view why) -> Error {
-        return flag.refusal("the parameter \"" + std::string(piece) + "\" " + std::string(why));
+        return command.refusal("the parameter \"" + std::string(piece) + "\" " + std::string(why));
     };
     std::string_view body = piece;
     bool negative = false;
@@ -116,22 +116,22 @@ constexpr ConditionSymbol kConditionSymbols[] = {
     {'=', Condition::equals},       {'%', Condition::chance},    {'$', Condition::excepts},
 };
 
-void read_conditions(std::string_view instructions, Command& flag) {
+void read_conditions(std::string_view instructions, Command& command) {
     for (const auto& [symbol, condition] : kConditionSymbols) {
         std::vector<std::int64_t> numbers;
         for (const std::string& digits : numbers_after(instructions, symbol)) {
-            numbers.push_back(whole_from_digits(digits, flag));
+            numbers.push_back(whole_from_digits(digits, command));
         }
         if (numbers.empty()) continue;
         switch (condition) {
-            case Condition::greater_than: flag.greater_than = numbers.front(); break;
-            case Condition::less_than: flag.less_than = numbers.front(); break;
-            case Condition::not_equals: flag.not_equals = numbers; break;
-            case Condition::equals: flag.equals = numbers; break;
+            case Condition::greater_than: command.greater_than = numbers.front(); break;
+            case Condition::less_than: command.less_than = numbers.front(); break;
+            case Condition::not_equals: command.not_equals = numbers; break;
+            case Condition::equals: command.equals = numbers; break;
             case Condition::chance:
-                if (numbers.front() != 0) flag.chance = numbers.front();
+                if (numbers.front() != 0) command.chance = numbers.front();
                 break;
-            case Condition::excepts: flag.excepts = numbers; break;
+            case Condition::excepts: command.excepts = numbers; break;
         }
     }
 }
@@ -215,25 +215,25 @@ std::string with_items_expanded(std::string_view commands) {
 }
 
 Command parse_flag(std::string_view command) {
-    Command flag;
-    flag.written = std::string(command);
-    flag.text = flag.written;
+    Command parsed;
+    parsed.written = std::string(command);
+    parsed.text = parsed.written;
 
-    const std::vector<std::string> brackets = get_all_substrings(flag.text, '[', ']');
+    const std::vector<std::string> brackets = get_all_substrings(parsed.text, '[', ']');
     if (!brackets.empty()) {
         const std::string& instructions = brackets.front();
-        if (const std::size_t at = TextSearch(instructions).find(flag.text);
+        if (const std::size_t at = TextSearch(instructions).find(parsed.text);
             !instructions.empty() && at != std::string::npos) {
-            flag.text.erase(at, instructions.size());
+            parsed.text.erase(at, instructions.size());
         }
-        flag.text = replace_all(std::move(flag.text), " [", "");
-        flag.text = replace_all(std::move(flag.text), "] ", " ");
-        read_conditions(instructions, flag);
+        parsed.text = replace_all(std::move(parsed.text), " [", "");
+        parsed.text = replace_all(std::move(parsed.text), "] ", " ");
+        read_conditions(instructions, parsed);
     }
 
-    flag.key_phrases = split(flag.text, '_');
-    flag.property_index = flag.key_phrases.size() - 1;
-    std::string& last = flag.key_phrases.back();
+    parsed.key_phrases = split(parsed.text, '_');
+    parsed.property_index = parsed.key_phrases.size() - 1;
+    std::string& last = parsed.key_phrases.back();
     const std::vector<std::string> words = split(last, ' ');
     if (words.size() > 1) {
         const std::string parameters = words[1];
@@ -241,13 +241,13 @@ Command parse_flag(std::string_view command) {
         for (std::string piece : split(parameters, ':')) {
             if (piece.find('%') != std::string::npos) {
                 piece = replace_all(std::move(piece), "%", "");
-                flag.percents = true;
+                parsed.percents = true;
             }
-            flag.parameters.push_back(parse_number(piece, flag));
+            parsed.parameters.push_back(parse_number(piece, parsed));
         }
-        flag.separator = flag.parameters.size() >= 2;
+        parsed.separator = parsed.parameters.size() >= 2;
     }
-    return flag;
+    return parsed;
 }
 
 CommandList parse_flags(std::string_view commands, const MessageSink& warnings) {
@@ -258,13 +258,12 @@ CommandList parse_flags(std::string_view commands, const MessageSink& warnings) 
         if (kElements[number].written_in_commands)
             text = replace_all(std::move(text), kElements[number].name, std::to_string(number));
     }
-    CommandList flagset;
-    for (const std::string& command : get_all_substrings(text, '|', '|'))
-        flagset.commands.push_back(parse_flag(command));
+    CommandList list;
+    for (const std::string& command : get_all_substrings(text, '|', '|')) list.commands.push_back(parse_flag(command));
     // The player's commands come first; the rest are the items'.
     const std::size_t written = get_all_substrings(parts.written, '|', '|').size();
-    for (std::size_t i = written; i < flagset.commands.size(); ++i) flagset.commands[i].from_item = true;
-    return flagset;
+    for (std::size_t i = written; i < list.commands.size(); ++i) list.commands[i].from_item = true;
+    return list;
 }
 
 }  // namespace pebble

@@ -24,9 +24,10 @@ Number whole_number(double value, std::string_view what) {
     return Number::whole(static_cast<std::int64_t>(value));
 }
 
-std::int64_t draw_integer(const Command& flag, Number low, Number high, Random& random, const MessageSink& messages) {
+std::int64_t draw_integer(const Command& command, Number low, Number high, Random& random,
+                          const MessageSink& messages) {
     const auto excluded = [&](std::int64_t value) {
-        return std::find(flag.excepts.begin(), flag.excepts.end(), value) != flag.excepts.end();
+        return std::find(command.excepts.begin(), command.excepts.end(), value) != command.excepts.end();
     };
     std::int64_t value = random.integer_inclusive(low.as_whole(), high.as_whole());
     int rerolls = 0;
@@ -42,32 +43,32 @@ std::int64_t draw_integer(const Command& flag, Number low, Number high, Random& 
 
 }  // namespace
 
-std::optional<Number> changed_value(Number value, const Command& flag, bool attribute, Random& random,
+std::optional<Number> changed_value(Number value, const Command& command, bool attribute, Random& random,
                                     const MessageSink& messages) {
-    if (flag.greater_than && value <= Number::whole(*flag.greater_than)) return std::nullopt;
-    if (flag.less_than && value >= Number::whole(*flag.less_than)) return std::nullopt;
-    for (const std::int64_t number : flag.not_equals)
+    if (command.greater_than && value <= Number::whole(*command.greater_than)) return std::nullopt;
+    if (command.less_than && value >= Number::whole(*command.less_than)) return std::nullopt;
+    for (const std::int64_t number : command.not_equals)
         if (value == Number::whole(number)) return std::nullopt;
-    if (!flag.equals.empty() && std::none_of(flag.equals.begin(), flag.equals.end(),
-                                             [&](std::int64_t number) { return value == Number::whole(number); })) {
+    if (!command.equals.empty() && std::none_of(command.equals.begin(), command.equals.end(),
+                                                [&](std::int64_t number) { return value == Number::whole(number); })) {
         return std::nullopt;
     }
     // The draw says when the change does NOT happen, so a chance of c applies with (c + 1) / 101.
-    if (flag.chance && random.percent_chance(100 - static_cast<double>(*flag.chance))) return std::nullopt;
+    if (command.chance && random.percent_chance(100 - static_cast<double>(*command.chance))) return std::nullopt;
 
-    const std::vector<Number>& parameters = flag.parameters;
+    const std::vector<Number>& parameters = command.parameters;
     if (parameters.size() == 1) return parameters[0];
     if (parameters.empty()) return std::nullopt;
     const Number low = parameters[0];
     const Number high = parameters[1];
-    if (flag.percents) return percent_range(value, low, high, random);
+    if (command.percents) return percent_range(value, low, high, random);
     if (low.is_real() || high.is_real()) {
         if (!attribute) {
             throw Error("the range " + low.text() + ":" + high.text() + " is not of whole numbers");
         }
         return Number::real(random.real_between(low.as_double(), high.as_double()));
     }
-    return Number::whole(draw_integer(flag, low, high, random, messages));
+    return Number::whole(draw_integer(command, low, high, random, messages));
 }
 
 Number percent_range(Number value, Number low, Number high, Random& random) {

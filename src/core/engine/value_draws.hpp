@@ -13,7 +13,7 @@ namespace pebble {
 // it: the conditions, the chance draw, then the value as written or drawn from the range. Only
 // an attribute takes a range of fractions; excluded integers are redrawn, up to a limit past
 // which the last draw stands and `messages` gets a warning.
-std::optional<Number> changed_value(Number value, const Command& flag, bool attribute, Random& random,
+std::optional<Number> changed_value(Number value, const Command& command, bool attribute, Random& random,
                                     const MessageSink& messages);
 
 // `value` scaled by a factor drawn between low% and high%. 0 stays 0 without a draw; a positive

@@ -30,10 +30,10 @@ void add(std::vector<std::string>& words, std::string word) {
 void add_expansion_tags(std::vector<std::string>& tags) {
     std::vector<std::string> names;
     for (const Expansion& expansion : kBuiltinExpansions) names.emplace_back(expansion.name);
-    for (const Command& flag : parse_flags(standard(names)).commands) {
-        const Action action = dispatch_row(flag).action;
+    for (const Command& command : parse_flags(standard(names)).commands) {
+        const Action action = dispatch_row(command).action;
         if (action != Action::every_fighter && action != Action::one_fighter) continue;
-        for (std::string& tag : get_tag_keys(flag)) add(tags, std::move(tag));
+        for (std::string& tag : get_tag_keys(command)) add(tags, std::move(tag));
     }
 }
 
@@ -130,19 +130,19 @@ void require_exclusion_tag(std::string_view phrase) {
     if (!some && numbered_words(lower).empty()) throw matches_nothing(phrase, tag_list());
 }
 
-void require_effect(const Command& flag, Action action) {
+void require_effect(const Command& command, Action action) {
     std::vector<std::string> words;
     for (const EffectRow& effect : kEffects)
         if (effect.row == action) add(words, std::string(effect.second_contains));
-    const std::string& second = flag.key_phrases[1];
+    const std::string& second = command.key_phrases[1];
     if (std::none_of(words.begin(), words.end(), [&](const std::string& word) { return contains(second, word); })) {
         throw matches_nothing(second, words);
     }
     // A hitbox shuffle's third key phrase chooses between the two; any other word runs neither.
-    if (action == Action::shuffle && contains(second, "hitboxes") && flag.key_phrases.size() >= 3 &&
-        !contains(flag.key_phrases[2], "balanced")) {
+    if (action == Action::shuffle && contains(second, "hitboxes") && command.key_phrases.size() >= 3 &&
+        !contains(command.key_phrases[2], "balanced")) {
         const std::vector<std::string> third = {"balanced"};
-        throw matches_nothing(flag.key_phrases[2], third);
+        throw matches_nothing(command.key_phrases[2], third);
     }
 }
 
@@ -168,22 +168,22 @@ bool known_phrase(std::string_view phrase) {
            std::find(tag_list().begin(), tag_list().end(), phrase) != tag_list().end();
 }
 
-void check_words(const Command& flag) { dispatch_row(flag).check_words(flag); }
+void check_words(const Command& command) { dispatch_row(command).check_words(command); }
 
-void check_fighter_words(const Command& flag) {
-    for (const std::string& tag : get_tag_keys(flag)) require_known(tag);
+void check_fighter_words(const Command& command) {
+    for (const std::string& tag : get_tag_keys(command)) require_known(tag);
 }
 
-void check_animation_words(const Command& flag) {
-    for (const std::string& tag : animation_tags(flag)) require_known(tag);
+void check_animation_words(const Command& command) {
+    for (const std::string& tag : animation_tags(command)) require_known(tag);
 }
 
-void check_exclusion_words(const Command& flag) {
-    if (flag.key_phrases.size() >= 2) require_exclusion_tag(flag.key_phrases[1]);
+void check_exclusion_words(const Command& command) {
+    if (command.key_phrases.size() >= 2) require_exclusion_tag(command.key_phrases[1]);
 }
 
-void check_effect_words(const Command& flag) {
-    if (flag.key_phrases.size() >= 2) require_effect(flag, dispatch_row(flag).action);
+void check_effect_words(const Command& command) {
+    if (command.key_phrases.size() >= 2) require_effect(command, dispatch_row(command).action);
 }
 
 std::string nearest_common_constant(std::string_view name) {

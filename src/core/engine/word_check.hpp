@@ -22,13 +22,13 @@ bool known_phrase(std::string_view phrase);
 // tags for fighter, animation and exclusion commands, the constants for common ones, the
 // shuffles and randomizers for shuffle and random ones. A known phrase that selects nothing in
 // a given image passes. Without the command's name (callers add it).
-void check_words(const Command& flag);
+void check_words(const Command& command);
 
 // The word checks of the dispatch rows (dispatch.hpp), each for the commands its name says.
-void check_fighter_words(const Command& flag);    // the tags of a command on fighters
-void check_animation_words(const Command& flag);  // the tags of an animation command
-void check_exclusion_words(const Command& flag);  // the phrase that hitbox tags must lie inside
-void check_effect_words(const Command& flag);     // the shuffle or randomizer a second key phrase names
+void check_fighter_words(const Command& command);    // the tags of a command on fighters
+void check_animation_words(const Command& command);  // the tags of an animation command
+void check_exclusion_words(const Command& command);  // the phrase that hitbox tags must lie inside
+void check_effect_words(const Command& command);     // the shuffle or randomizer a second key phrase names
 
 // The common constant's name nearest to `name`.
 std::string nearest_common_constant(std::string_view name);

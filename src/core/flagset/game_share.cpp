@@ -28,7 +28,7 @@ CommandTracks tracks_of(std::string_view commands) {
     for (const std::string& piece : scan.skipped) outside += piece;
     CommandTracks tracks;
     tracks.outside = parse_flags(outside).commands;
-    for (const Command& flag : tracks.outside) tracks.outside_canonical.push_back(canonical_command(flag));
+    for (const Command& command : tracks.outside) tracks.outside_canonical.push_back(canonical_command(command));
     for (const std::string& item : scan.items) {
         if (!trimmed(item).empty()) tracks.items.push_back(canonical_commands(parse_flags("/" + item + "/")));
     }
@@ -44,15 +44,15 @@ bool take(const std::vector<std::string>& whole, std::size_t& at, const std::vec
     return true;
 }
 
-// The shuffle whose command the window writes as `flag`, if it is one.
-std::optional<ShuffleSetting> shuffle_of(const Command& flag) {
-    if (flag.parameters.size() != 1 || flag.parameters[0].is_real()) return std::nullopt;
-    const std::int64_t percent = flag.parameters[0].as_whole();
+// The shuffle whose command the window writes as `command`, if it is one.
+std::optional<ShuffleSetting> shuffle_of(const Command& command) {
+    if (command.parameters.size() != 1 || command.parameters[0].is_real()) return std::nullopt;
+    const std::int64_t percent = command.parameters[0].as_whole();
     if (percent < 1 || percent > kShufflePercentMax) return std::nullopt;
     for (const bool balanced : {true, false}) {
         const ShuffleSetting shuffle{balanced, static_cast<int>(percent)};
         const CommandList written = parse_flags(build_command_string({}, shuffle));
-        if (written.commands.size() == 1 && canonical_command(written.commands[0]) == canonical_command(flag))
+        if (written.commands.size() == 1 && canonical_command(written.commands[0]) == canonical_command(command))
             return shuffle;
     }
     return std::nullopt;

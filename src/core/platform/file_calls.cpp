@@ -83,4 +83,6 @@ int rename_without_replacing(const char* from, const char* to) {
 
 #endif
 
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace pebble::platform

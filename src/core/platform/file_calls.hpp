@@ -8,6 +8,8 @@
 // The file calls the core makes beyond open, read, write and close, each as the system gives it:
 // a result or -1 with errno set, as the POSIX call it stands for. Where a system lacks a call, it
 // fails with ENOSYS and the caller takes its next way, as it does where a file system refuses.
+struct stat;
+
 namespace pebble::platform {
 
 // Reads up to into.size() bytes at `offset` of `descriptor` without moving its position (pread).
@@ -35,5 +37,7 @@ long copy_in_kernel(int source, std::uint64_t& offset, int out, std::size_t leng
 
 // Renames `from` to `to` only if nothing has the name `to` (EEXIST otherwise); returns 0 or -1.
 int rename_without_replacing(const char* from, const char* to);
+// True when the two statuses (stat, lstat or fstat) are of one file: the same device and inode.
+bool same_file(const struct stat& a, const struct stat& b);
 
 }  // namespace pebble::platform

@@ -100,13 +100,11 @@ StopCheck RunSteps::stop() const {
 void RunSteps::open_source() {
     model_.disc = open_clean_source(plan_.request.source, messages_, plan_.request.typed_from);
     // The plan laid the Gecko codes out for the supported executable's size.
-    if (model_.disc->dol_size() != kSupportedExecutableSize) check_gecko_commands(plan_.flags, model_.disc->dol_size());
-    if (plan_.request.report) {
-        const Bytes head = model_.disc->seek_and_read(0, DiscImage::kRevisionOffset + 1);
-        const auto game_id = head.begin() + DiscImage::kGameIdOffset;
-        record_.game_id.assign(game_id, game_id + DiscImage::kGameIdSize);
-        record_.revision = head[DiscImage::kRevisionOffset];
-    }
+    if (model_.disc->dol_size() != kSupportedExecutableSize)
+        check_gecko_commands(plan_.commands.list(), model_.disc->dol_size());
+    // The source check admits this one release and no other.
+    record_.game_id = kGameId;
+    record_.revision = kRevision;
 }
 
 // The description may be missing or wrong: an executable that is the source's own decides.
@@ -114,7 +112,7 @@ void RunSteps::open_source() {
 void RunSteps::check_installed_kit() {
     patched_dol_ = model_.disc->read_patched_dol(require(kPatchedDol));
     const GameKit kit = installed_kit(plan_.kit, patched_dol_, model_.disc->get_dol());
-    check_kit_abilities(kit, plan_.flags);
+    check_kit_abilities(kit, plan_.commands.list());
     if (plan_.request.report) {
         for (const KitAbility ability : kit.lacking) record_.kit_lacking.push_back(kit.lacking_text(ability));
     }
@@ -246,8 +244,8 @@ void RunSteps::replace_music() {
 void RunSteps::apply_commands() {
     CommandTargets targets{model_.fighters,   *model_.common, model_.random,        messages_,           model_.events,
                            model_.disc.get(), &free_space_,   &record_.gecko_codes, plan_.request.strict};
-    pebble::apply_commands(plan_.flags, targets, [&](std::size_t done) {
-        progress_.step(RunStage::commands, done, plan_.flags.commands.size());
+    pebble::apply_commands(plan_.commands, targets, [&](std::size_t done) {
+        progress_.step(RunStage::commands, done, plan_.commands.list().commands.size());
     });
 }
 
@@ -348,10 +346,5 @@ const std::string& GenerationRun::seed_hash() const { return steps_->seed_hash()
 const GameShare& GenerationRun::share() const { return steps_->share(); }
 
 const std::vector<std::string>& GenerationRun::warnings() const { return steps_->warnings(); }
-
-void generate_seed(const GenerationRequest& request, MessageSink messages) {
-    RunPlan plan = plan_run(request, read_game_kit(), messages);
-    GenerationRun(std::move(plan), std::move(messages)).run();
-}
 
 }  // namespace pebble

@@ -49,7 +49,4 @@ private:
     std::unique_ptr<RunSteps> steps_;
 };
 
-// The whole run for a request, planned with the game kit beside the program.
-void generate_seed(const GenerationRequest& request, MessageSink messages);
-
 }  // namespace pebble

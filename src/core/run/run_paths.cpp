@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/file_calls.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 #include "util/stale_partials.hpp"
@@ -25,8 +26,6 @@ std::optional<struct stat> status_of(const std::filesystem::path& path, bool fol
     throw Error("cannot read the identity of " + path.string() +
                 ", so the run cannot tell whether it is one of the files it reads: " + std::strerror(errno));
 }
-
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 std::filesystem::path folder_of(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -56,7 +55,7 @@ bool same_target(const WritePath& a, const WritePath& b) {
     if (a.path.lexically_normal() == b.path.lexically_normal()) return true;
     const std::optional<struct stat> first = status_of(a.path, true);
     const std::optional<struct stat> second = status_of(b.path, true);
-    return first && second && same_file(*first, *second);
+    return first && second && platform::same_file(*first, *second);
 }
 
 void check_target(const WritePath& target, const std::vector<std::pair<const ReadPath*, struct stat>>& inputs) {
@@ -65,7 +64,7 @@ void check_target(const WritePath& target, const std::vector<std::pair<const Rea
     if (filename.empty() || filename == "." || filename == "..") throw Error(named + " does not name a file");
     if (const std::optional<struct stat> resolved = status_of(target.path, true)) {
         for (const auto& [input, status] : inputs) {
-            if (same_file(*resolved, status)) {
+            if (platform::same_file(*resolved, status)) {
                 throw Error(named + " is " + input->description + " itself" +
                             (target.chosen ? "; choose another path" : ""));
             }

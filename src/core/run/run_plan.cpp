@@ -48,14 +48,14 @@ void check_paths(const RunPlan& plan) {
 // Reading the commands draws nothing, so it comes before the output file exists: commands that
 // cannot be read or run are refused first. What the description says is refused here; the
 // executable may refuse more once the image is open.
-CommandList vetted_flags(const GenerationRequest& request, const GameKit& kit, const MessageSink& messages) {
-    VettedCommands vetted = vet_commands(request.commands, kit, input_warning_lines(messages, request.strict));
-    if (std::optional<Error> refusal = vetted.refusal()) throw std::move(*refusal);
-    for (const Command& flag : vetted.flagset.commands) {
-        if (flag.from_item) continue;
-        for (const std::string& warning : number_warnings(flag)) warn_input(messages, request.strict, warning);
+AcceptedCommands vetted_commands(const GenerationRequest& request, const GameKit& kit, const MessageSink& messages) {
+    AcceptedCommands accepted =
+        vet_commands(request.commands, kit, input_warning_lines(messages, request.strict)).accepted();
+    for (const Command& command : accepted.list().commands) {
+        if (command.from_item) continue;
+        for (const std::string& warning : number_warnings(command)) warn_input(messages, request.strict, warning);
     }
-    return std::move(vetted.flagset);
+    return accepted;
 }
 
 // The catalogues only name what to share: a run without them still makes its image, and says why
@@ -97,10 +97,10 @@ RunPlan plan_run(const GenerationRequest& request, const GameKit& kit, const Mes
     check_paths(plan);
     clear_kit_leftovers();
     require_kit_files();
-    plan.flags = vetted_flags(request, kit, messages);
+    plan.commands = vetted_commands(request, kit, messages);
     // The Gecko codes as they will lie in the supported image's executable; an image whose
     // executable region differs is laid out again once it is open.
-    check_gecko_commands(plan.flags, kSupportedExecutableSize);
+    check_gecko_commands(plan.commands.list(), kSupportedExecutableSize);
     plan.share = find_share(request);
     check_music_folder();
     return plan;
@@ -111,7 +111,7 @@ CommandsVerdict vet_command_string(std::string_view commands, const GameKit& kit
     CommandsVerdict verdict;
     if (const std::optional<Error> refusal = vetted.refusal()) verdict.refusal = refusal->refusal();
     if (const std::optional<Error> refusal = vetted.kit_refusal()) verdict.kit_refusal = refusal->refusal();
-    verdict.commands = vetted.flagset.commands.size();
+    verdict.commands = vetted.list.commands.size();
     return verdict;
 }
 

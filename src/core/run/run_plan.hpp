@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/command.hpp"
+#include "engine/command_vetting.hpp"
 #include "engine/kit_abilities.hpp"
 #include "flagset/game_share.hpp"
 #include "run/generation_request.hpp"
@@ -21,7 +21,7 @@ struct RunPlan {
     std::filesystem::path output;  // where the image goes: the request's, or output.iso in build-code mode
     std::filesystem::path patch;   // the patch a build-code run writes; empty in any other run
     GameKit kit;                   // as its description says; the installed executable may lack more
-    CommandList flags;             // the commands, parsed and vetted
+    AcceptedCommands commands;     // the commands, parsed and vetted
     GameShare share;               // what a player passes on to repeat the game
 };
 

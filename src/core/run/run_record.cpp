@@ -17,7 +17,7 @@ void RunRecord::add_read(std::string_view role, const OpenedFile& file) {
 }
 
 SeedHashInputs RunRecord::seed_hash_inputs(const std::string& source_fingerprint, const RunPlan& plan) const {
-    SeedHashInputs inputs{source_fingerprint, plan.request.seed, canonical_commands(plan.flags), files_read};
+    SeedHashInputs inputs{source_fingerprint, plan.request.seed, canonical_commands(plan.commands.list()), files_read};
     FileDigests digests;  // a song placed in several tracks is read once
     for (const SongPlacement& song : songs) {
         if (song.file)

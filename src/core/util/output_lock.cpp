@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/file_calls.hpp"
 #include "util/error.hpp"
 #include "util/file_io.hpp"
 #include "util/output_set.hpp"
@@ -25,8 +26,6 @@ constexpr std::string_view kLockMark = "pebblestorm output lock\n";
 // A lock file is empty only between its creation and its mark: looked at this many times, a
 // poll apart, an empty file nobody holds is no lock of ours.
 constexpr int kEmptyLooks = 4;
-
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Closes the descriptor on every way out unless it was kept.
 struct Descriptor {
@@ -56,7 +55,7 @@ LockContent content_of(int fd) {
 bool still_named(int fd, const std::filesystem::path& path) {
     struct stat held {
     }, named{};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && same_file(held, named);
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && platform::same_file(held, named);
 }
 
 [[noreturn]] void refuse(const std::filesystem::path& output, const std::string& reason) {
