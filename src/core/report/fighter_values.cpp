@@ -8,7 +8,7 @@ namespace {
 template <typename Record>
 RecordValues record_values(const Record& record, std::size_t field_count) {
     RecordValues values;
-    for (std::size_t i = 0; i < field_count; ++i) values.fields.push_back(record.get(kHitboxLogFields[i]));
+    for (std::size_t i = 0; i < field_count; ++i) values.fields[i] = record.get(kHitboxLogFields[i]);
     values.tags = record.tags;
     return values;
 }
@@ -16,6 +16,12 @@ RecordValues record_values(const Record& record, std::size_t field_count) {
 MoveValues move_values(const Subaction& subaction, Ratings ratings) {
     MoveValues move{
         subaction.name, subaction.friendly_name, subaction.fsm_multiplier, subaction.tags, {}, {}, {}, {}, {}};
+    // Each list at its length: growing them one by one would leave spare room in both copies.
+    move.hitboxes.reserve(subaction.hitboxes.size());
+    move.throws.reserve(subaction.throws.size());
+    move.gfx.reserve(subaction.gfx.size());
+    move.sfx.reserve(subaction.sfx.size());
+    move.auras.reserve(subaction.auras.size());
     for (const auto& hitbox : subaction.hitboxes) {
         RecordValues values = record_values(*hitbox, std::size(kHitboxLogFields));
         values.power_rating = ratings == Ratings::stored ? hitbox->power_rating : power_rating_of(*hitbox);
@@ -39,6 +45,8 @@ std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, 
     for (const Fighter& fighter : fighters) {
         if (stop) stop();
         FighterValues values{fighter.name, {}, {}};
+        values.attributes.reserve(fighter.attributes.size());
+        values.moves.reserve(fighter.subactions.size());
         for (const Attribute& attribute : fighter.attributes) {
             values.attributes.push_back({attribute.name, attribute.value(), attribute.integer, attribute.tags});
         }
