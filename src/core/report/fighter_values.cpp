@@ -34,6 +34,17 @@ MoveValues move_values(const Subaction& subaction, Ratings ratings) {
     return move;
 }
 
+FighterValues values_of(const Fighter& fighter, Ratings ratings) {
+    FighterValues values{fighter.name, {}, {}};
+    values.attributes.reserve(fighter.attributes.size());
+    values.moves.reserve(fighter.subactions.size());
+    for (const Attribute& attribute : fighter.attributes) {
+        values.attributes.push_back({attribute.name, attribute.value(), attribute.integer, attribute.tags});
+    }
+    for (const Subaction& subaction : fighter.subactions) values.moves.push_back(move_values(subaction, ratings));
+    return values;
+}
+
 }  // namespace
 
 std::string_view log_label(std::string_view field) { return Hitbox::field(field).label; }
@@ -44,15 +55,20 @@ std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, 
     all.reserve(fighters.size());
     for (const Fighter& fighter : fighters) {
         if (stop) stop();
-        FighterValues values{fighter.name, {}, {}};
-        values.attributes.reserve(fighter.attributes.size());
-        values.moves.reserve(fighter.subactions.size());
-        for (const Attribute& attribute : fighter.attributes) {
-            values.attributes.push_back({attribute.name, attribute.value(), attribute.integer, attribute.tags});
-        }
-        for (const Subaction& subaction : fighter.subactions) values.moves.push_back(move_values(subaction, ratings));
-        all.push_back(std::move(values));
+        all.push_back(values_of(fighter, ratings));
     }
+    return all;
+}
+
+std::vector<FighterValues> take_fighter_values(std::vector<Fighter>& fighters, Ratings ratings, const StopCheck& stop) {
+    std::vector<FighterValues> all;
+    all.reserve(fighters.size());
+    for (Fighter& fighter : fighters) {
+        if (stop) stop();
+        all.push_back(values_of(fighter, ratings));
+        const Fighter let_go = std::move(fighter);
+    }
+    fighters.clear();
     return all;
 }
 

@@ -62,5 +62,9 @@ enum class Ratings { stored, computed };
 
 std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings,
                                           const StopCheck& stop = {});
+// The same, letting go of each fighter as soon as its values are taken, so that the fighters and
+// their values never stand whole side by side; `fighters` is left empty.
+std::vector<FighterValues> take_fighter_values(std::vector<Fighter>& fighters, Ratings ratings,
+                                               const StopCheck& stop = {});
 
 }  // namespace pebble

@@ -88,9 +88,10 @@ void RunSteps::run() {
     }
 }
 
+// The last use of the fighters: the image holds every archive by now.
 void RunSteps::take_result_values() {
     if (plan_.request.log || plan_.request.report)
-        record_.result_values = fighter_values(model_.fighters, Ratings::stored, stop());
+        record_.result_values = take_fighter_values(model_.fighters, Ratings::stored, stop());
 }
 
 void RunSteps::seed_generator() { model_.random.seed(plan_.request.seed); }
