@@ -70,9 +70,8 @@ void RunSteps::run() {
         {RunStage::commands, &RunSteps::install_fighter_archives},
         {RunStage::commands, &RunSteps::take_result_values},
         {RunStage::commands, &RunSteps::release_fighters},
-        {RunStage::commands, &RunSteps::begin_reports},
-        // The seed hash, and so the end of the log and the page's run header, wait for the image:
-        // the source's fingerprint is taken as its bytes pass into it.
+        // The seed hash, and so the end of the log and the page's run header, wait for the image's
+        // copy: the source's fingerprint is taken as its bytes pass into it.
         {RunStage::commands, &RunSteps::build_image},
     };
     // A stop is seen between any two steps, not only where a stage begins.
@@ -261,8 +260,8 @@ void RunSteps::write_fighter_data() { pebble::write_fighter_data(model_.fighters
 // After the write-back: the image takes each archive with its records written into it.
 void RunSteps::install_fighter_archives() { pebble::install_fighter_archives(model_.fighters, *model_.disc); }
 
-// Written before the image, so that the fighters' values are let go of before its copy, the
-// run's largest use of memory.
+// Written before the image's copy, so that the fighters' values are let go of before it, the run's
+// largest use of memory.
 void RunSteps::begin_reports() {
     if (plan_.request.log) {
         log_ = std::make_unique<LogFile>(output_path(), output_->partials());
@@ -301,6 +300,9 @@ void RunSteps::build_image() {
         warnings_.push_back(*warning);
         messages_(*warning);
     }
+    // A disc without room for the image refuses before the log and the page take any of it.
+    if (!plan_.request.image_sink) output_->image().reserve(model_.disc->layout().length());
+    begin_reports();
     progress_.step(RunStage::writing, 0.0);
     SourceFingerprint fingerprint(model_.disc->source());
     if (plan_.request.image_sink) {
