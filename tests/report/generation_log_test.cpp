@@ -10,6 +10,8 @@
 
 #include "fighters/test_fighter.hpp"
 #include "run/sample_run.hpp"
+#include "support/temp_folder.hpp"
+#include "util/file_io.hpp"
 #include "util/version.hpp"
 
 namespace pebble {
@@ -139,6 +141,21 @@ TEST(GenerationLog, AStopEndsTheLogBetweenFighters) {
     EXPECT_THROW(write_log(text, "ABCDE-FGHJK", {}, fighters, stop_at_third), std::runtime_error);
     EXPECT_NE(text.text().find("Falco"), std::string::npos);
     EXPECT_EQ(text.text().find("Marth"), std::string::npos);
+}
+
+// The run writes the fighters before the image and the rest once the image gives the seed hash.
+TEST(GenerationLog, AFileWrittenInTwoGoesIsTheLogMadeWhole) {
+    const test::TempFolder temp;
+    const std::filesystem::path image = temp / "out.iso";
+    const std::vector<FighterValues> fighters = {{"Fox", {{"Weight", 75, true, {"attribute"}}}, {}}, {"Falco", {}, {}}};
+    const LogRun run{"1.0", "seed", "/random_global/", std::nullopt, "no flagset", "patch.xdelta", "clean.iso"};
+    LogFile file(image, std::make_shared<PartialFolder>(image, "the output image"));
+    file.write_fighters(fighters);
+    file.finish("ABCDE-FGHJK", run).commit();
+    TextOutput whole;
+    write_log(whole, "ABCDE-FGHJK", run, fighters);
+    const Bytes written = read_whole_file(log_path(image));
+    EXPECT_EQ(std::string(written.begin(), written.end()), whole.text());
 }
 
 TEST(GenerationLog, TheCommandWritesALogThatPythonReadsAndWritesBackByteForByte) {

@@ -4,10 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <set>
 
 #include "report/fighter_changes.hpp"
 #include "report/html_writer.hpp"
 #include "run/sample_run.hpp"
+#include "support/temp_folder.hpp"
+#include "util/file_io.hpp"
 #include "util/version.hpp"
 
 namespace pebble {
@@ -136,6 +139,31 @@ TEST(SpoilerPage, HostileTextNeverBecomesMarkup) {
     // Title, top line, five header rows, fighter menu and jump link, the song.
     EXPECT_GE(count_of(page, escaped), 10u);
     EXPECT_EQ(page_data(page)["fighters"][0]["name"], hostile) << "the data reads back whole";
+}
+
+std::set<std::filesystem::path> entries(const std::filesystem::path& folder) {
+    std::set<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+// The run writes the page before its seed hash is known and the run header last: the file must
+// read as the page made whole, and its part behind the header must not stay in the partial folder.
+TEST(SpoilerPage, AFileWrittenAroundItsRunHeaderIsThePageMadeWhole) {
+    const test::TempFolder temp;
+    const std::filesystem::path image = temp / "out.iso";
+    const auto folder = std::make_shared<PartialFolder>(image, "the output image");
+    std::set<std::filesystem::path> expected = entries(folder->folder());
+    const RunSnapshot run = snapshot("seed");
+    RunSnapshot before_hash = run;
+    before_hash.seed_hash.clear();
+    SpoilerPageFile file(image, before_hash, folder);
+    PartialFile page = file.finish(run.seed_hash);
+    expected.insert(spoiler_page_path(image).filename());
+    EXPECT_EQ(entries(folder->folder()), expected);
+    page.commit();
+    const Bytes written = read_whole_file(spoiler_page_path(image));
+    EXPECT_EQ(std::string(written.begin(), written.end()), spoiler_page(run));
 }
 
 TEST(SpoilerPage, HeaderGlobalRulesGeckoCodesMusicAndFoldedTextures) {

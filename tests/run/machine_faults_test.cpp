@@ -61,7 +61,8 @@ void write_tool(const SampleRun& sample, const fs::path& name, const std::string
 }
 
 // The image's whole length is reserved before its first byte, so a disc without room refuses there,
-// naming what the image needs and what the disc has, and nothing is written or left behind.
+// naming what the image needs and what the disc has, and nothing is written or left behind; the
+// log and the page, larger than that disc and mostly written before the image, come after it.
 TEST(MachineFaults, FullFileSystemIsRefusedBeforeTheCopyWithTheRoomNeededAndFree) {
     const SampleRun sample;
     fs::create_directory(sample / "full");
@@ -69,7 +70,9 @@ TEST(MachineFaults, FullFileSystemIsRefusedBeforeTheCopyWithTheRoomNeededAndFree
     if (!mount.refused().empty()) GTEST_SKIP() << mount.refused();
     write_text(sample / "full/out.iso", kEarlierOutput);
     const auto before = snapshot(sample.folder());
-    const ProgramResult run = sample.cli(run_on("melee.iso", "full/out.iso"));
+    std::vector<std::string> with_reports = run_on("melee.iso", "full/out.iso");
+    with_reports.insert(with_reports.begin(), {"--log", "--report"});
+    const ProgramResult run = sample.cli(with_reports);
     EXPECT_EQ(run.exit_code, 1) << run;
     std::smatch figures;
     ASSERT_TRUE(std::regex_match(run.err, figures,

@@ -41,10 +41,15 @@ void reserve_length(int descriptor, std::uint64_t length, const std::filesystem:
 OutputFile::OutputFile(const std::filesystem::path& output, CopyMethod method, std::shared_ptr<PartialFolder> folder)
     : file_(output, "the output image", std::move(folder)), method_(method) {}
 
+void OutputFile::reserve(std::uint64_t length) {
+    reserve_length(file_.descriptor(), length, file_.path());
+    reserved_ = length;
+}
+
 void OutputFile::write(const ImageLayout& layout, const SourceImage& source, const Progress& progress,
                        SourceFingerprint* fingerprint) {
     const std::uint64_t total = layout.length();
-    reserve_length(file_.descriptor(), total, file_.path());
+    if (reserved_ != total) reserve(total);
     OutputStream stream(
         file_, method_,
         [&](std::uint64_t position) {

@@ -32,6 +32,9 @@ public:
     // write (the partial file goes with the object), so a stop is seen within one such part.
     using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
+    // Reserves the image's whole length, so that a disc without room refuses before anything else
+    // of the run is written beside it; `write` does it where it was not done.
+    void reserve(std::uint64_t length);
     // Streams the finished image into the partial file and closes it; `fingerprint`, if given,
     // takes the source's bytes as they pass.
     void write(const ImageLayout& layout, const SourceImage& source, const Progress& progress = {},
@@ -42,6 +45,7 @@ public:
 private:
     PartialFile file_;
     CopyMethod method_;
+    std::uint64_t reserved_ = 0;  // the length reserved, if any
 };
 
 }  // namespace pebble

@@ -8,7 +8,7 @@ namespace {
 template <typename Record>
 RecordValues record_values(const Record& record, std::size_t field_count) {
     RecordValues values;
-    for (std::size_t i = 0; i < field_count; ++i) values.fields.push_back(record.get(kHitboxLogFields[i]));
+    for (std::size_t i = 0; i < field_count; ++i) values.fields[i] = record.get(kHitboxLogFields[i]);
     values.tags = record.tags;
     return values;
 }
@@ -16,6 +16,12 @@ RecordValues record_values(const Record& record, std::size_t field_count) {
 MoveValues move_values(const Subaction& subaction, Ratings ratings) {
     MoveValues move{
         subaction.name, subaction.friendly_name, subaction.fsm_multiplier, subaction.tags, {}, {}, {}, {}, {}};
+    // Each list at its length: growing them one by one would leave spare room in both copies.
+    move.hitboxes.reserve(subaction.hitboxes.size());
+    move.throws.reserve(subaction.throws.size());
+    move.gfx.reserve(subaction.gfx.size());
+    move.sfx.reserve(subaction.sfx.size());
+    move.auras.reserve(subaction.auras.size());
     for (const auto& hitbox : subaction.hitboxes) {
         RecordValues values = record_values(*hitbox, std::size(kHitboxLogFields));
         values.power_rating = ratings == Ratings::stored ? hitbox->power_rating : power_rating_of(*hitbox);
@@ -28,6 +34,17 @@ MoveValues move_values(const Subaction& subaction, Ratings ratings) {
     return move;
 }
 
+FighterValues values_of(const Fighter& fighter, Ratings ratings) {
+    FighterValues values{fighter.name, {}, {}};
+    values.attributes.reserve(fighter.attributes.size());
+    values.moves.reserve(fighter.subactions.size());
+    for (const Attribute& attribute : fighter.attributes) {
+        values.attributes.push_back({attribute.name, attribute.value(), attribute.integer, attribute.tags});
+    }
+    for (const Subaction& subaction : fighter.subactions) values.moves.push_back(move_values(subaction, ratings));
+    return values;
+}
+
 }  // namespace
 
 std::string_view log_label(std::string_view field) { return Hitbox::field(field).label; }
@@ -38,13 +55,20 @@ std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, 
     all.reserve(fighters.size());
     for (const Fighter& fighter : fighters) {
         if (stop) stop();
-        FighterValues values{fighter.name, {}, {}};
-        for (const Attribute& attribute : fighter.attributes) {
-            values.attributes.push_back({attribute.name, attribute.value(), attribute.integer, attribute.tags});
-        }
-        for (const Subaction& subaction : fighter.subactions) values.moves.push_back(move_values(subaction, ratings));
-        all.push_back(std::move(values));
+        all.push_back(values_of(fighter, ratings));
     }
+    return all;
+}
+
+std::vector<FighterValues> take_fighter_values(std::vector<Fighter>& fighters, Ratings ratings, const StopCheck& stop) {
+    std::vector<FighterValues> all;
+    all.reserve(fighters.size());
+    for (Fighter& fighter : fighters) {
+        if (stop) stop();
+        all.push_back(values_of(fighter, ratings));
+        const Fighter let_go = std::move(fighter);
+    }
+    fighters.clear();
     return all;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,9 +22,10 @@ inline constexpr std::size_t kThrowLogFields = 6;
 // The label of a hitbox field of the log, from the field table.
 std::string_view log_label(std::string_view field);
 
-// One hitbox or throw: its fields in kHitboxLogFields order.
+// One hitbox or throw: its fields in kHitboxLogFields order, held in place (a throw's last three
+// are 0): the run keeps two copies of every record while it writes the log and the page.
 struct RecordValues {
-    std::vector<std::uint64_t> fields;
+    std::array<std::uint64_t, std::size(kHitboxLogFields)> fields{};
     std::vector<std::string> tags;
     int power_rating = 0;  // hitboxes only
 };
@@ -60,5 +62,9 @@ enum class Ratings { stored, computed };
 
 std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings,
                                           const StopCheck& stop = {});
+// The same, letting go of each fighter as soon as its values are taken, so that the fighters and
+// their values never stand whole side by side; `fighters` is left empty.
+std::vector<FighterValues> take_fighter_values(std::vector<Fighter>& fighters, Ratings ratings,
+                                               const StopCheck& stop = {});
 
 }  // namespace pebble

@@ -180,9 +180,10 @@ std::vector<Json> throw_values(const RecordValues& record) {
 
 std::filesystem::path log_path(const std::filesystem::path& image) { return companion_path(image, ".json"); }
 
-void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
-               const std::vector<FighterValues>& fighters, const StopCheck& stop) {
-    JsonWriter json(out, JsonForm::log);
+namespace {
+
+// The log's opening and its fighters, up to where the seed hash goes.
+void write_fighters(JsonWriter& json, const std::vector<FighterValues>& fighters, const StopCheck& stop) {
     json.open_object();
     for (const auto& [name, fighter] :
          last_of_each_name(fighters, [](const FighterValues& item) { return item.name; })) {
@@ -190,6 +191,9 @@ void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
         json.key(name);
         write_fighter(json, *fighter);
     }
+}
+
+void write_ending(JsonWriter& json, const std::string& seed_hash, const LogRun& run) {
     json.key("Seed Hash");
     json.value(seed_hash);
     json.key("Run");
@@ -197,17 +201,33 @@ void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
     json.close();
 }
 
-PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash, const LogRun& run,
-                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder,
-                     const StopCheck& stop) {
-    PartialFile log(log_path(image), "the log", std::move(folder));
-    TextOutput out([&log](std::string_view text) {
-        log.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    });
-    write_log(out, seed_hash, run, fighters, stop);
-    out.flush();
-    log.close();
-    return log;
+}  // namespace
+
+void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
+               const std::vector<FighterValues>& fighters, const StopCheck& stop) {
+    JsonWriter json(out, JsonForm::log);
+    write_fighters(json, fighters, stop);
+    write_ending(json, seed_hash, run);
+}
+
+LogFile::LogFile(const std::filesystem::path& image, std::shared_ptr<PartialFolder> folder)
+    : file_(log_path(image), "the log", std::move(folder)),
+      out_([this](std::string_view text) {
+          file_.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+      }),
+      json_(std::make_unique<JsonWriter>(out_, JsonForm::log)) {}
+
+LogFile::~LogFile() = default;
+
+void LogFile::write_fighters(const std::vector<FighterValues>& fighters, const StopCheck& stop) {
+    pebble::write_fighters(*json_, fighters, stop);
+}
+
+PartialFile LogFile::finish(const std::string& seed_hash, const LogRun& run) {
+    write_ending(*json_, seed_hash, run);
+    out_.flush();
+    file_.close();
+    return std::move(file_);
 }
 
 }  // namespace pebble

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,12 +48,28 @@ struct LogRun {
 void write_log(TextOutput& out, const std::string& seed_hash, const LogRun& run,
                const std::vector<FighterValues>& fighters, const StopCheck& stop = {});
 
-// Writes the log for the image at `image` beside its place; it takes that place on `commit`, once
-// the image itself is in place. Behind the fighters come "Seed Hash" and then "Run", so the
-// fighters' members read as they always did. It is written in `folder`, the image's own partial
-// folder; `stop` is called as it is made.
-PartialFile make_log(const std::filesystem::path& image, const std::string& seed_hash, const LogRun& run,
-                     const std::vector<FighterValues>& fighters, std::shared_ptr<PartialFolder> folder,
-                     const StopCheck& stop = {});
+class JsonWriter;
+
+// The log for the image at `image`, written in `folder` (the image's own partial folder) in two
+// goes: the fighters as soon as their values are final, so that the run need not keep them while
+// the image is written, and "Seed Hash" and "Run" behind them once the image has given the seed
+// hash. It takes its place beside the image on `commit`, once the image itself is in place.
+class LogFile {
+public:
+    LogFile(const std::filesystem::path& image, std::shared_ptr<PartialFolder> folder);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // `stop` is called before each fighter.
+    void write_fighters(const std::vector<FighterValues>& fighters, const StopCheck& stop = {});
+    // Writes the rest and closes the file.
+    PartialFile finish(const std::string& seed_hash, const LogRun& run);
+
+private:
+    PartialFile file_;
+    TextOutput out_;
+    std::unique_ptr<JsonWriter> json_;
+};
 
 }  // namespace pebble

@@ -26,9 +26,8 @@ struct TrackMusic {
     std::string song;  // with its folder
 };
 
-// What one run did, with the source's values beside the result's: the log and the spoiler page
-// are both rendered from it, so they cannot disagree.
-struct RunSnapshot {
+// What the page's run header shows of a run.
+struct RunHeading {
     std::string seed;
     std::string seed_hash;
     std::string version;
@@ -39,6 +38,11 @@ struct RunSnapshot {
     std::string game_id;
     int revision = 0;
     std::string date;  // when the run was made, UTC
+};
+
+// What one run did, with the source's values beside the result's: the log and the spoiler page
+// are both rendered from it, so they cannot disagree.
+struct RunSnapshot : RunHeading {
     std::vector<FighterValues> source;
     std::vector<FighterValues> result;
     std::vector<ConstantValues> constants;

@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "music/track_name.hpp"
 #include "report/fighter_changes.hpp"
 #include "report/generation_log.hpp"
 #include "report/html_writer.hpp"
 #include "report/spoiler_page_script.hpp"
+#include "util/error.hpp"
 #include "util/json_dump.hpp"
 
 namespace pebble {
@@ -65,7 +67,7 @@ void copy_button(HtmlWriter& page, std::string_view target) {
     page.element("button", "Copy", {{"type", "button"}, {"data-copy", target}});
 }
 
-void run_header(HtmlWriter& page, const RunSnapshot& run) {
+void run_header(HtmlWriter& page, const RunHeading& run) {
     page.element("h1", "Pebblestorm spoilers");
     page.open("p", {{"id", "topline"}});
     page.text("Seed ");
@@ -329,8 +331,10 @@ std::filesystem::path spoiler_page_path(const std::filesystem::path& image) {
     return path.replace_extension(".html");
 }
 
-void write_spoiler_page(TextOutput& out, const RunSnapshot& run, const StopCheck& stop) {
-    HtmlWriter page(out);
+namespace {
+
+// The page before its run header.
+void write_top(HtmlWriter& page, const RunSnapshot& run) {
     page.trusted("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">");
     // A phone lays the page out at its own width instead of a shrunken desktop one.
     page.trusted("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
@@ -344,7 +348,10 @@ void write_spoiler_page(TextOutput& out, const RunSnapshot& run, const StopCheck
     page.trusted("</head><body>");
     bar(page, run.result);
     page.open("header", {{"id", "top"}});
-    run_header(page, run);
+}
+
+// The page behind its run header.
+void write_rest(HtmlWriter& page, const RunSnapshot& run, const StopCheck& stop) {
     kit_notes(page, run);
     page.close("header");
     FighterChanges changes(run.source, run.result, stop);
@@ -361,22 +368,65 @@ void write_spoiler_page(TextOutput& out, const RunSnapshot& run, const StopCheck
     page.trusted("</body></html>\n");
 }
 
+TextOutput::Sink file_sink(PartialFile& file) {
+    return [&file](std::string_view text) {
+        file.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    };
+}
+
+// Writes `part` to the end of `file`, a block at a time.
+void append_file(PartialFile& file, const std::filesystem::path& part) {
+    std::ifstream in(part, std::ios::binary);
+    std::vector<char> block(TextOutput::kBlockSize);
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto read = static_cast<std::size_t>(in.gcount());
+        file.write(std::span(reinterpret_cast<const std::uint8_t*>(block.data()), read));
+    }
+    if (in.bad()) throw Error("cannot read back the spoiler page's part " + part.string());
+}
+
+}  // namespace
+
+void write_spoiler_page(TextOutput& out, const RunSnapshot& run, const StopCheck& stop) {
+    HtmlWriter page(out);
+    write_top(page, run);
+    run_header(page, run);
+    write_rest(page, run, stop);
+}
+
 std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop) {
     TextOutput text;
     write_spoiler_page(text, run, stop);
     return text.text();
 }
 
-PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run,
-                              std::shared_ptr<PartialFolder> folder, const StopCheck& stop) {
-    PartialFile page(spoiler_page_path(image), "the spoiler page", std::move(folder));
-    TextOutput out([&page](std::string_view text) {
-        page.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    });
-    write_spoiler_page(out, run, stop);
+SpoilerPageFile::SpoilerPageFile(const std::filesystem::path& image, const RunSnapshot& run,
+                                 std::shared_ptr<PartialFolder> folder, const StopCheck& stop)
+    : page_(spoiler_page_path(image), "the spoiler page", folder),
+      rest_(std::in_place, spoiler_page_path(image) += ".rest", "the spoiler page", std::move(folder)),
+      heading_(run) {
+    TextOutput top(file_sink(page_));
+    HtmlWriter top_page(top);
+    write_top(top_page, run);
+    top.flush();
+    TextOutput rest(file_sink(*rest_));
+    HtmlWriter rest_page(rest);
+    write_rest(rest_page, run, stop);
+    rest.flush();
+    rest_->close();
+}
+
+PartialFile SpoilerPageFile::finish(const std::string& seed_hash) {
+    heading_.seed_hash = seed_hash;
+    TextOutput out(file_sink(page_));
+    HtmlWriter page(out);
+    run_header(page, heading_);
     out.flush();
-    page.close();
-    return page;
+    append_file(page_, rest_->partial());
+    rest_.reset();
+    page_.close();
+    return std::move(page_);
 }
 
 }  // namespace pebble

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "report/run_snapshot.hpp"
@@ -22,8 +24,22 @@ void write_spoiler_page(TextOutput& out, const RunSnapshot& run, const StopCheck
 // The page as one text.
 std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop = {});
 
-// Writes the page beside `image`; it takes its place on `commit`, like the log.
-PartialFile make_spoiler_page(const std::filesystem::path& image, const RunSnapshot& run,
-                              std::shared_ptr<PartialFolder> folder, const StopCheck& stop = {});
+// The page beside `image`, written in `folder` (the image's own partial folder) around its run
+// header, whose seed hash is known only once the image is written: everything else is written
+// first, so that the run need not keep the fighters' values while the image is written. It takes
+// its place on `commit`, like the log.
+class SpoilerPageFile {
+public:
+    // Writes all but the run header; `stop` is called between its parts.
+    SpoilerPageFile(const std::filesystem::path& image, const RunSnapshot& run, std::shared_ptr<PartialFolder> folder,
+                    const StopCheck& stop = {});
+    // Writes the run header with `seed_hash` and closes the page.
+    PartialFile finish(const std::string& seed_hash);
+
+private:
+    PartialFile page_;
+    std::optional<PartialFile> rest_;  // the part behind the run header, until it is put behind it
+    RunHeading heading_;
+};
 
 }  // namespace pebble

@@ -69,8 +69,9 @@ void RunSteps::run() {
         {RunStage::commands, &RunSteps::write_fighter_data},
         {RunStage::commands, &RunSteps::install_fighter_archives},
         {RunStage::commands, &RunSteps::take_result_values},
-        // The seed hash, and so the log and the page, wait for the image: the source's fingerprint
-        // is taken as its bytes pass into it.
+        {RunStage::commands, &RunSteps::release_fighters},
+        // The seed hash, and so the end of the log and the page's run header, wait for the image's
+        // copy: the source's fingerprint is taken as its bytes pass into it.
         {RunStage::commands, &RunSteps::build_image},
     };
     // A stop is seen between any two steps, not only where a stage begins.
@@ -86,9 +87,10 @@ void RunSteps::run() {
     }
 }
 
+// The last use of the fighters: the image holds every archive by now.
 void RunSteps::take_result_values() {
     if (plan_.request.log || plan_.request.report)
-        record_.result_values = fighter_values(model_.fighters, Ratings::stored, stop());
+        record_.result_values = take_fighter_values(model_.fighters, Ratings::stored, stop());
 }
 
 void RunSteps::seed_generator() { model_.random.seed(plan_.request.seed); }
@@ -256,14 +258,32 @@ void RunSteps::write_fighter_data() { pebble::write_fighter_data(model_.fighters
 // After the write-back: the image takes each archive with its records written into it.
 void RunSteps::install_fighter_archives() { pebble::install_fighter_archives(model_.fighters, *model_.disc); }
 
-void RunSteps::write_log() {
-    output_->add_log(make_log(output_path(), seed_hash_, record_.log_run(plan_), record_.result_values,
-                              output_->partials(), stop()));
+// Written before the image's copy, so that the fighters' values are let go of before it, the run's
+// largest use of memory.
+void RunSteps::begin_reports() {
+    if (plan_.request.log) {
+        log_ = std::make_unique<LogFile>(output_path(), output_->partials());
+        log_->write_fighters(record_.result_values, stop());
+    }
+    if (plan_.request.report) {
+        page_ = std::make_unique<SpoilerPageFile>(output_path(), record_.take_page(plan_, *model_.common),
+                                                  output_->partials(), stop());
+    }
+    record_.result_values = std::vector<FighterValues>();
 }
 
-void RunSteps::write_report() {
-    output_->add_page(make_spoiler_page(output_path(), record_.take_page(plan_, seed_hash_, *model_.common),
-                                        output_->partials(), stop()));
+// The image holds every archive now, and the log and the page have their values: what is left of
+// the fighters and their records would only weigh on the reports and the image's copy.
+void RunSteps::release_fighters() {
+    model_.fighters = std::vector<Fighter>();
+    model_.events = EventRegistry();
+}
+
+void RunSteps::finish_reports() {
+    if (log_) output_->add_log(log_->finish(seed_hash_, record_.log_run(plan_)));
+    if (page_) output_->add_page(page_->finish(seed_hash_));
+    log_.reset();
+    page_.reset();
 }
 
 void RunSteps::build_image() {
@@ -278,6 +298,9 @@ void RunSteps::build_image() {
         warnings_.push_back(*warning);
         messages_(*warning);
     }
+    // A disc without room for the image refuses before the log and the page take any of it.
+    if (!plan_.request.image_sink) output_->image().reserve(model_.disc->layout().length());
+    begin_reports();
     progress_.step(RunStage::writing, 0.0);
     SourceFingerprint fingerprint(model_.disc->source());
     if (plan_.request.image_sink) {
@@ -290,8 +313,7 @@ void RunSteps::build_image() {
             &fingerprint);
     }
     seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, record_.seed_hash_inputs(fingerprint.finish(), plan_));
-    if (plan_.request.log) write_log();
-    if (plan_.request.report) write_report();
+    finish_reports();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
     if (!plan_.request.build_code.empty()) {

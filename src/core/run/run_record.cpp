@@ -36,10 +36,9 @@ LogRun RunRecord::log_run(const RunPlan& plan) const {
     return run;
 }
 
-RunSnapshot RunRecord::take_page(const RunPlan& plan, const std::string& seed_hash, const PlCo& common) {
+RunSnapshot RunRecord::take_page(const RunPlan& plan, const PlCo& common) {
     RunSnapshot page;
     page.seed = plan.request.seed;
-    page.seed_hash = seed_hash;
     page.version = PEBBLE_VERSION;
     page.commands = plan.request.commands;
     page.flagset = plan.share.flagset.value_or("");

@@ -40,8 +40,9 @@ struct RunRecord {
     SeedHashInputs seed_hash_inputs(const std::string& source_fingerprint, const RunPlan& plan) const;
     // What the log says of the run besides the fighters.
     LogRun log_run(const RunPlan& plan) const;
-    // The page's view of the run; the fighters' values move into it, so the log comes first.
-    RunSnapshot take_page(const RunPlan& plan, const std::string& seed_hash, const PlCo& common);
+    // The page's view of the run but its seed hash; the fighters' values move into it, so the log
+    // comes first.
+    RunSnapshot take_page(const RunPlan& plan, const PlCo& common);
 };
 
 }  // namespace pebble

@@ -12,8 +12,10 @@
 #include "flagset/game_share.hpp"
 #include "gecko/free_space.hpp"
 #include "music/custom_music.hpp"
+#include "report/generation_log.hpp"
 #include "report/run_snapshot.hpp"
 #include "report/seed_hash.hpp"
+#include "report/spoiler_page.hpp"
 #include "run/data_files.hpp"
 #include "run/output_transaction.hpp"
 #include "run/run_model.hpp"
@@ -75,8 +77,9 @@ private:
     void install_fighter_archives();
     SharedBytes run_banner();
     void take_result_values();
-    void write_log();
-    void write_report();
+    void begin_reports();
+    void release_fighters();
+    void finish_reports();
     void build_image();
     void begin_output();
 
@@ -98,6 +101,9 @@ private:
     RunProgress progress_;
     std::string seed_hash_;
     RunRecord record_;  // what the steps did, for the seed hash, the log and the page
+    // The log and the page while the image is written: all but what needs the seed hash is in them.
+    std::unique_ptr<LogFile> log_;
+    std::unique_ptr<SpoilerPageFile> page_;
     std::vector<std::string> warnings_;
 };
 
