@@ -115,6 +115,9 @@ void add_folder_reads(std::vector<ReadPath>& reads, const std::filesystem::path&
         pending.pop_back();
         std::error_code error;
         std::filesystem::directory_iterator entries(current, error);
+        // A folder removed after it was listed (another program's scratch folder, or the
+        // window's own partial folder as it saves its options) holds nothing left to guard.
+        if (error == std::errc::no_such_file_or_directory) continue;
         for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
             const std::filesystem::path& path = entries->path();
             const std::optional<struct stat> own = status_of(path, false);

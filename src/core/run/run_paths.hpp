@@ -36,8 +36,8 @@ std::size_t longest_file_name(const std::filesystem::path& folder);
 
 // Every regular file (links followed) under `folder`, as files a run reads, each described as
 // `kind` followed by its path; nothing when there is no such folder. A folder inside it that
-// cannot be listed, or a file whose identity cannot be read, is an Error naming it and `output`,
-// the file the walk guards.
+// cannot be listed (not one removed while the walk goes on), or a file whose identity cannot be
+// read, is an Error naming it and `output`, the file the walk guards.
 void add_folder_reads(std::vector<ReadPath>& reads, const std::filesystem::path& folder, const std::string& kind,
                       const std::filesystem::path& output);
 
