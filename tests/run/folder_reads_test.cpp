@@ -40,9 +40,8 @@ TEST(FolderReads, AFolderRemovedDuringTheWalkIsPassedOver) {
         } catch (const Error& error) {
             failure = error.what();
         }
-        const bool options_read = std::any_of(reads.begin(), reads.end(), [&](const ReadPath& read) {
-            return read.path == data / "options.json";
-        });
+        const bool options_read = std::any_of(reads.begin(), reads.end(),
+                                              [&](const ReadPath& read) { return read.path == data / "options.json"; });
         if (failure.empty() && !options_read) failure = "Data/options.json was not among the files read";
     }
     done = true;
