@@ -174,8 +174,9 @@ void RunSteps::check_color_catalogue() {
 void RunSteps::load_fighters() {
     model_.fighters = pebble::load_fighters(*model_.disc, model_.events, messages_);
     // The source's ratings are computed here for the page only: the run stores none until its
-    // commands start.
-    if (plan_.request.report) record_.source_values = fighter_values(model_.fighters, Ratings::computed, stop());
+    // commands start. The page compares them with the result's and shows only the result's tags.
+    if (plan_.request.report)
+        record_.source_values = fighter_values(model_.fighters, Ratings::computed, Tags::left_out, stop());
 }
 
 void RunSteps::init_color_state() {
