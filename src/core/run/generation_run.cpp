@@ -235,9 +235,9 @@ void RunSteps::install_replacements() {
 }
 
 void RunSteps::recolor() {
-    if (plan_.request.report) record_.textures_before = texture_shots(color_catalogue_, *model_.disc);
+    if (plan_.request.report) record_.textures_before = texture_texels(color_catalogue_, *model_.disc);
     color_mod(color_catalogue_, *model_.disc, {colors_, model_.random});
-    if (plan_.request.report) record_.textures_after = texture_shots(color_catalogue_, *model_.disc);
+    if (plan_.request.report) record_.textures_after = texture_texels(color_catalogue_, *model_.disc);
 }
 
 void RunSteps::replace_music() {
