@@ -43,10 +43,11 @@ std::vector<TextureTexels> texture_texels(const ColorCatalogue& catalogue, DiscI
     return textures;
 }
 
-std::vector<TextureShot> texture_shots(const std::vector<TextureTexels>& textures) {
+std::vector<TextureShot> texture_shots(const std::vector<TextureTexels>& textures, const StopCheck& stop) {
     std::vector<TextureShot> shots;
     shots.reserve(textures.size());
     for (const TextureTexels& texture : textures) {
+        if (stop) stop();
         const TexturePicture picture = decode_texture_picture(texture.bytes, texture.format);
         shots.push_back({texture.label, encode_png(picture.width, picture.height, picture.rgba)});
     }

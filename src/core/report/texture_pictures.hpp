@@ -6,6 +6,7 @@
 #include "colors/color_catalogue.hpp"
 #include "disc/disc_image.hpp"
 #include "util/bytes.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -29,7 +30,7 @@ struct TextureTexels {
 // them now: taken before and after the colour step, they show what it did. Only copied here: the
 // pictures are made from them later, beside the image's copy.
 std::vector<TextureTexels> texture_texels(const ColorCatalogue& catalogue, DiscImage& disc);
-// Their pictures, in the same order.
-std::vector<TextureShot> texture_shots(const std::vector<TextureTexels>& textures);
+// Their pictures, in the same order; `stop` is called before each.
+std::vector<TextureShot> texture_shots(const std::vector<TextureTexels>& textures, const StopCheck& stop = {});
 
 }  // namespace pebble

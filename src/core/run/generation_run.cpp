@@ -273,7 +273,7 @@ void RunSteps::begin_reports(const StopCheck& stop) {
         log_->write_fighters(record_.result_values, stop);
     }
     if (plan_.request.report) {
-        page_ = std::make_unique<SpoilerPageFile>(output_path(), record_.take_page(plan_, *model_.common),
+        page_ = std::make_unique<SpoilerPageFile>(output_path(), record_.take_page(plan_, *model_.common, stop),
                                                   output_->partials(), stop);
     }
     record_.result_values = std::vector<FighterValues>();

@@ -10,6 +10,7 @@
 #include "report/run_snapshot.hpp"
 #include "report/seed_hash.hpp"
 #include "run/run_plan.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -42,7 +43,8 @@ struct RunRecord {
     LogRun log_run(const RunPlan& plan) const;
     // The page's view of the run but its seed hash; the fighters' values move into it, so the log
     // comes first, and the textures' pictures are made here, beside the image's copy.
-    RunSnapshot take_page(const RunPlan& plan, const PlCo& common);
+    // `stop` is called before each picture.
+    RunSnapshot take_page(const RunPlan& plan, const PlCo& common, const StopCheck& stop = {});
 };
 
 }  // namespace pebble
