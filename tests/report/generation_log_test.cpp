@@ -30,7 +30,7 @@ Json log_of(Change change, const std::map<std::size_t, Bytes>& scripts = {}) {
     std::vector<Fighter> fighters;
     fighters.push_back(std::move(*test.fighter));
     TextOutput text;
-    write_log(text, "ABCDE-FGHJK", {}, fighter_values(fighters, Ratings::stored));
+    write_log(text, "ABCDE-FGHJK", {}, fighter_values(fighters, Ratings::stored, Tags::kept));
     return Json::parse(text.text());
 }
 

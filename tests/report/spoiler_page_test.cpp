@@ -35,10 +35,13 @@ Json page_data(const std::string& page) {
 // The page's data for these fighters, as the page writes it.
 Json fighter_changes(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result) {
     FighterChanges changes(source, result);
-    TextOutput text;
-    JsonWriter json(text, JsonForm::page);
-    changes.write(json);
-    return Json::parse(text.text());
+    TextOutput fighters;
+    JsonWriter fighters_json(fighters, JsonForm::page);
+    changes.write_fighters(fighters_json);
+    TextOutput head;
+    JsonWriter head_json(head, JsonForm::page);
+    changes.write_head(head_json);
+    return Json::parse(head.text() + fighters.text() + "}");
 }
 
 std::size_t changed_value_count(const Json& data) {
@@ -96,7 +99,13 @@ TEST(SpoilerPage, OnlyValuesThatDifferFromTheSourcesAreMarked) {
     result.moves[3].throws[0].fields[5] = 3;
     const Json data = fighter_changes({source}, {result});
     EXPECT_EQ(changed_value_count(data), 5u);
-    EXPECT_EQ(FighterChanges({source}, {result}).changed_value_count(), 5u) << "the summary's count";
+    const std::vector<FighterValues> sources{source};
+    const std::vector<FighterValues> results{result};
+    FighterChanges changes(sources, results);
+    TextOutput fighters;
+    JsonWriter json(fighters, JsonForm::page);
+    changes.write_fighters(json);
+    EXPECT_EQ(changes.changed_value_count(), 5u) << "the summary's count, found as the fighters are written";
     const Json& fighter = data["fighters"][0];
     EXPECT_EQ(fighter["attributes"][0][1], Json::array({110, 100}));
     EXPECT_EQ(fighter["attributes"][1][1], 0.5);

@@ -114,14 +114,8 @@ Json FighterChanges::fighter_entry(std::size_t fighter) {
     return Json{{"name", after.name}, {"attributes", std::move(attributes)}, {"moves", std::move(moves)}};
 }
 
-FighterChanges::FighterChanges(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result,
-                               const StopCheck& stop)
-    : source_(source), result_(result) {
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        if (stop) stop();
-        changed_.push_back(fighter_changed_values(fighter_entry(i)));
-    }
-}
+FighterChanges::FighterChanges(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result)
+    : source_(source), result_(result) {}
 
 std::size_t FighterChanges::changed_value_count() const {
     std::size_t count = 0;
@@ -129,8 +123,18 @@ std::size_t FighterChanges::changed_value_count() const {
     return count;
 }
 
-// The second pass finds every tag list where the first put it, so the numbers agree.
-void FighterChanges::write(JsonWriter& json, const StopCheck& stop) {
+void FighterChanges::write_fighters(JsonWriter& json, const StopCheck& stop) {
+    json.open_array();
+    for (std::size_t i = 0; i < result_.size(); ++i) {
+        if (stop) stop();
+        const Json entry = fighter_entry(i);
+        changed_.push_back(fighter_changed_values(entry));
+        json.value(entry);
+    }
+    json.close();
+}
+
+void FighterChanges::write_head(JsonWriter& json) const {
     json.open_object();
     json.key("hitbox");
     json.value(labels(std::size(kHitboxLogFields), true));
@@ -139,13 +143,6 @@ void FighterChanges::write(JsonWriter& json, const StopCheck& stop) {
     json.key("tags");
     tags_.write(json);
     json.key("fighters");
-    json.open_array();
-    for (std::size_t i = 0; i < result_.size(); ++i) {
-        if (stop) stop();
-        json.value(fighter_entry(i));
-    }
-    json.close();
-    json.close();
 }
 
 std::size_t fighter_changed_values(const Json& fighter) {

@@ -24,21 +24,26 @@ namespace pebble {
 //                "moves": [[name, friendly name, tags, speed, hitboxes, throws, gfx, sfx, auras], ...]}]}
 // where hitboxes and throws are [[tags, [value, ...]], ...] and gfx, sfx, auras [value, ...].
 //
-// The data is made in two passes, one fighter at a time, so that it never exists whole: the
-// first finds the tag lists and the counts of changed values (which the page shows before the
-// data), the second writes the fighters.
+// The data is made in one pass, one fighter at a time, so that it never exists whole, and written
+// in two parts that the page puts in order: the fighters first, which finds the tag lists and
+// the counts of changed values as it goes (the page shows the counts before the data), then the
+// members before them.
 class FighterChanges {
 public:
-    // Both lists must outlive the object. `stop` is called before each fighter.
-    FighterChanges(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result,
-                   const StopCheck& stop = {});
+    // Both lists must outlive the object.
+    FighterChanges(const std::vector<FighterValues>& source, const std::vector<FighterValues>& result);
 
-    // How many values of each fighter of the result differ from the source's, in its order.
+    // Writes the value of "fighters" (an array) as the next value of `json`; `stop` is called
+    // before each fighter.
+    void write_fighters(JsonWriter& json, const StopCheck& stop = {});
+    // After write_fighters: opens the data's object in `json` and writes its members up to the
+    // key "fighters", whose value and the object's end follow it.
+    void write_head(JsonWriter& json) const;
+
+    // After write_fighters: how many values of each fighter of the result differ from the
+    // source's, in its order.
     const std::vector<std::size_t>& changed_values() const { return changed_; }
     std::size_t changed_value_count() const;
-
-    // Writes the data as the next value of `json`; `stop` is called before each fighter.
-    void write(JsonWriter& json, const StopCheck& stop = {});
 
 private:
     // Each distinct tag list once, in the order first met; a list is kept as a pointer into the

@@ -60,7 +60,12 @@ struct FighterValues {
 // rating of the hitbox as it is now (for the source, whose ratings the run never stores).
 enum class Ratings { stored, computed };
 
-std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings,
+// Whether values keep the tags of what they were read from: the reports show the result's; values
+// that are only compared with others (the source's, on the page) leave theirs out, a good part
+// of their memory.
+enum class Tags { kept, left_out };
+
+std::vector<FighterValues> fighter_values(const std::vector<Fighter>& fighters, Ratings ratings, Tags tags,
                                           const StopCheck& stop = {});
 // The same, letting go of each fighter as soon as its values are taken, so that the fighters and
 // their values never stand whole side by side; `fighters` is left empty.

@@ -221,6 +221,9 @@ LogFile::~LogFile() = default;
 
 void LogFile::write_fighters(const std::vector<FighterValues>& fighters, const StopCheck& stop) {
     pebble::write_fighters(*json_, fighters, stop);
+    // The rest is a few lines, written after the image's copy: its block is let go of meanwhile.
+    out_.flush();
+    out_.pending().shrink_to_fit();
 }
 
 PartialFile LogFile::finish(const std::string& seed_hash, const LogRun& run) {

@@ -43,7 +43,7 @@ struct RunHeading {
 // What one run did, with the source's values beside the result's: the log and the spoiler page
 // are both rendered from it, so they cannot disagree.
 struct RunSnapshot : RunHeading {
-    std::vector<FighterValues> source;
+    std::vector<FighterValues> source;  // without tags: only compared with the result's
     std::vector<FighterValues> result;
     std::vector<ConstantValues> constants;
     std::vector<WrittenGeckoCode> gecko_codes;

@@ -305,12 +305,10 @@ void bar(HtmlWriter& page, const std::vector<FighterValues>& fighters) {
     page.close("div");
 }
 
-// The data as a script block. '<' occurs only inside JSON strings, where "\u003c" reads the
+// Text for the data's script block. '<' occurs only inside JSON strings, where "\u003c" reads the
 // same; without it no text ("</script>", "<!--") can end or bend the block.
-void data_block(HtmlWriter& page, FighterChanges& changes, const StopCheck& stop) {
-    page.trusted("<script type=\"application/json\" id=\"data\">");
-    TextOutput& out = page.output();
-    TextOutput data([&out](std::string_view text) {
+TextOutput script_data(TextOutput& out) {
+    return TextOutput([&out](std::string_view text) {
         for (auto at = text.find('<'); at != std::string_view::npos; at = text.find('<')) {
             out.write(text.substr(0, at));
             out.write("\\u003c");
@@ -318,10 +316,20 @@ void data_block(HtmlWriter& page, FighterChanges& changes, const StopCheck& stop
         }
         out.write(text);
     });
+}
+
+// The page's end: the fighters' data, which finds the counts that the parts before it show, so
+// it is made first, and what follows it.
+void write_fighters_part(TextOutput& out, FighterChanges& changes, const StopCheck& stop) {
+    TextOutput data = script_data(out);
     JsonWriter json(data, JsonForm::page);
-    changes.write(json, stop);
+    changes.write_fighters(json, stop);
+    data.write('}');  // the data's object, opened by its head
     data.flush();
+    HtmlWriter page(out);
     page.trusted("</script>");
+    page.trusted(kSpoilerScript);
+    page.trusted("</body></html>\n");
 }
 
 }  // namespace
@@ -350,11 +358,10 @@ void write_top(HtmlWriter& page, const RunSnapshot& run) {
     page.open("header", {{"id", "top"}});
 }
 
-// The page behind its run header.
-void write_rest(HtmlWriter& page, const RunSnapshot& run, const StopCheck& stop) {
+// The page behind its run header up to the fighters' data, once that has been made.
+void write_rest(HtmlWriter& page, const RunSnapshot& run, const FighterChanges& changes, const StopCheck& stop) {
     kit_notes(page, run);
     page.close("header");
-    FighterChanges changes(run.source, run.result, stop);
     summary(page, run, changes);
     global_rules(page, run.constants);
     gecko_codes(page, run.gecko_codes);
@@ -363,9 +370,11 @@ void write_rest(HtmlWriter& page, const RunSnapshot& run, const StopCheck& stop)
     textures(page, run.textures_before, run.textures_after);
     page.element("h2", "Fighters");
     page.element("div", "", {{"id", "fighters"}});
-    data_block(page, changes, stop);
-    page.trusted(kSpoilerScript);
-    page.trusted("</body></html>\n");
+    page.trusted("<script type=\"application/json\" id=\"data\">");
+    TextOutput data = script_data(page.output());
+    JsonWriter json(data, JsonForm::page);
+    changes.write_head(json);
+    data.flush();
 }
 
 TextOutput::Sink file_sink(PartialFile& file) {
@@ -389,10 +398,14 @@ void append_file(PartialFile& file, const std::filesystem::path& part) {
 }  // namespace
 
 void write_spoiler_page(TextOutput& out, const RunSnapshot& run, const StopCheck& stop) {
+    FighterChanges changes(run.source, run.result);
+    TextOutput end;
+    write_fighters_part(end, changes, stop);
     HtmlWriter page(out);
     write_top(page, run);
     run_header(page, run);
-    write_rest(page, run, stop);
+    write_rest(page, run, changes, stop);
+    out.write(end.text());
 }
 
 std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop) {
@@ -404,15 +417,21 @@ std::string spoiler_page(const RunSnapshot& run, const StopCheck& stop) {
 SpoilerPageFile::SpoilerPageFile(const std::filesystem::path& image, const RunSnapshot& run,
                                  std::shared_ptr<PartialFolder> folder, const StopCheck& stop)
     : page_(spoiler_page_path(image), "the spoiler page", folder),
-      rest_(std::in_place, spoiler_page_path(image) += ".rest", "the spoiler page", std::move(folder)),
+      rest_(std::in_place, spoiler_page_path(image) += ".rest", "the spoiler page", folder),
+      end_(std::in_place, spoiler_page_path(image) += ".end", "the spoiler page", std::move(folder)),
       heading_(run) {
     TextOutput top(file_sink(page_));
     HtmlWriter top_page(top);
     write_top(top_page, run);
     top.flush();
+    FighterChanges changes(run.source, run.result);
+    TextOutput end(file_sink(*end_));
+    write_fighters_part(end, changes, stop);
+    end.flush();
+    end_->close();
     TextOutput rest(file_sink(*rest_));
     HtmlWriter rest_page(rest);
-    write_rest(rest_page, run, stop);
+    write_rest(rest_page, run, changes, stop);
     rest.flush();
     rest_->close();
 }
@@ -424,7 +443,9 @@ PartialFile SpoilerPageFile::finish(const std::string& seed_hash) {
     run_header(page, heading_);
     out.flush();
     append_file(page_, rest_->partial());
+    append_file(page_, end_->partial());
     rest_.reset();
+    end_.reset();
     page_.close();
     return std::move(page_);
 }

@@ -38,7 +38,10 @@ public:
 
 private:
     PartialFile page_;
-    std::optional<PartialFile> rest_;  // the part behind the run header, until it is put behind it
+    // The parts behind the run header, until they are put behind it: the page up to the fighters'
+    // data, and the data with the page's end, made first.
+    std::optional<PartialFile> rest_;
+    std::optional<PartialFile> end_;
     RunHeading heading_;
 };
 

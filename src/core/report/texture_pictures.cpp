@@ -19,8 +19,8 @@ std::string hex(std::uint32_t value) {
 
 }  // namespace
 
-std::vector<TextureShot> texture_shots(const ColorCatalogue& catalogue, DiscImage& disc) {
-    std::vector<TextureShot> shots;
+std::vector<TextureTexels> texture_texels(const ColorCatalogue& catalogue, DiscImage& disc) {
+    std::vector<TextureTexels> textures;
     for (std::size_t index = 0; index < catalogue.groups.size(); ++index) {
         const ColorGroup& group = catalogue.groups[index];
         const SharedBytes data = disc.required_file_data(group.file);
@@ -34,12 +34,22 @@ std::vector<TextureShot> texture_shots(const ColorCatalogue& catalogue, DiscImag
             }
             // A texture smaller than one tile has nothing to show.
             if (texture.size < texture_tiling(texture.format).tile_bytes) continue;
-            const TexturePicture picture =
-                decode_texture_picture(bytes.subspan(texture.offset, texture.size), texture.format);
-            shots.push_back({group_label(index, group) + " at " + hex(texture.offset),
-                             encode_png(picture.width, picture.height, picture.rgba)});
+            const auto texels = bytes.subspan(texture.offset, texture.size);
+            textures.push_back({group_label(index, group) + " at " + hex(texture.offset), texture.format,
+                                Bytes(texels.begin(), texels.end())});
             ++taken;
         }
+    }
+    return textures;
+}
+
+std::vector<TextureShot> texture_shots(const std::vector<TextureTexels>& textures, const StopCheck& stop) {
+    std::vector<TextureShot> shots;
+    shots.reserve(textures.size());
+    for (const TextureTexels& texture : textures) {
+        if (stop) stop();
+        const TexturePicture picture = decode_texture_picture(texture.bytes, texture.format);
+        shots.push_back({texture.label, encode_png(picture.width, picture.height, picture.rgba)});
     }
     return shots;
 }

@@ -6,6 +6,7 @@
 #include "colors/color_catalogue.hpp"
 #include "disc/disc_image.hpp"
 #include "util/bytes.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -18,8 +19,18 @@ struct TextureShot {
     Bytes png;
 };
 
+// One texture's bytes as its file held them, named as its picture is.
+struct TextureTexels {
+    std::string label;
+    TextureFormat format;
+    Bytes bytes;
+};
+
 // The first few textures of each colour group that hold a whole tile, as the disc's files hold
-// them now: taken before and after the colour step, they show what it did.
-std::vector<TextureShot> texture_shots(const ColorCatalogue& catalogue, DiscImage& disc);
+// them now: taken before and after the colour step, they show what it did. Only copied here: the
+// pictures are made from them later, beside the image's copy.
+std::vector<TextureTexels> texture_texels(const ColorCatalogue& catalogue, DiscImage& disc);
+// Their pictures, in the same order; `stop` is called before each.
+std::vector<TextureShot> texture_shots(const std::vector<TextureTexels>& textures, const StopCheck& stop = {});
 
 }  // namespace pebble

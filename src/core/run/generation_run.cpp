@@ -1,5 +1,9 @@
 #include "run/generation_run.hpp"
 
+#include <atomic>
+#include <exception>
+#include <optional>
+
 #include "run/run_steps.hpp"
 
 #include "colors/color_mod.hpp"
@@ -23,6 +27,7 @@
 #include "music/custom_music.hpp"
 #include "music/music_targets.hpp"
 #include "music/song_folder.hpp"
+#include "platform/background_task.hpp"
 #include "report/generation_log.hpp"
 #include "report/seed_hash.hpp"
 #include "report/spoiler_page.hpp"
@@ -169,8 +174,9 @@ void RunSteps::check_color_catalogue() {
 void RunSteps::load_fighters() {
     model_.fighters = pebble::load_fighters(*model_.disc, model_.events, messages_);
     // The source's ratings are computed here for the page only: the run stores none until its
-    // commands start.
-    if (plan_.request.report) record_.source_values = fighter_values(model_.fighters, Ratings::computed, stop());
+    // commands start. The page compares them with the result's and shows only the result's tags.
+    if (plan_.request.report)
+        record_.source_values = fighter_values(model_.fighters, Ratings::computed, Tags::left_out, stop());
 }
 
 void RunSteps::init_color_state() {
@@ -229,9 +235,9 @@ void RunSteps::install_replacements() {
 }
 
 void RunSteps::recolor() {
-    if (plan_.request.report) record_.textures_before = texture_shots(color_catalogue_, *model_.disc);
+    if (plan_.request.report) record_.textures_before = texture_texels(color_catalogue_, *model_.disc);
     color_mod(color_catalogue_, *model_.disc, {colors_, model_.random});
-    if (plan_.request.report) record_.textures_after = texture_shots(color_catalogue_, *model_.disc);
+    if (plan_.request.report) record_.textures_after = texture_texels(color_catalogue_, *model_.disc);
 }
 
 void RunSteps::replace_music() {
@@ -258,16 +264,17 @@ void RunSteps::write_fighter_data() { pebble::write_fighter_data(model_.fighters
 // After the write-back: the image takes each archive with its records written into it.
 void RunSteps::install_fighter_archives() { pebble::install_fighter_archives(model_.fighters, *model_.disc); }
 
-// Written before the image's copy, so that the fighters' values are let go of before it, the run's
-// largest use of memory.
-void RunSteps::begin_reports() {
+// Rendered beside the image's copy, and done before it ends, so that the fighters' values are let
+// go of early in it, the run's largest use of memory. `stop` ends the work when the run is asked to
+// stop or the copy has failed.
+void RunSteps::begin_reports(const StopCheck& stop) {
     if (plan_.request.log) {
         log_ = std::make_unique<LogFile>(output_path(), output_->partials());
-        log_->write_fighters(record_.result_values, stop());
+        log_->write_fighters(record_.result_values, stop);
     }
     if (plan_.request.report) {
-        page_ = std::make_unique<SpoilerPageFile>(output_path(), record_.take_page(plan_, *model_.common),
-                                                  output_->partials(), stop());
+        page_ = std::make_unique<SpoilerPageFile>(output_path(), record_.take_page(plan_, *model_.common, stop),
+                                                  output_->partials(), stop);
     }
     record_.result_values = std::vector<FighterValues>();
 }
@@ -286,6 +293,61 @@ void RunSteps::finish_reports() {
     page_.reset();
 }
 
+// The reports' first parts are rendered on a task of their own while the image is copied. Neither
+// side touches the other's state meanwhile: the reports read the run's record and the common
+// constants, which no step changes after the commands, and write their own files in the partial
+// folder; the copy reads the layout and the source. A failure on either side ends the other at its
+// next check. The reports' own failure wins over the copy's, as when they came before it, and a
+// stop stays a stop.
+void RunSteps::copy_beside_reports(SourceFingerprint& fingerprint) {
+    std::atomic<bool> copy_failed = false;
+    std::atomic<bool> reports_failed = false;
+    std::optional<platform::BackgroundTask> reports;
+    if (plan_.request.log || plan_.request.report) {
+        reports.emplace([&] {
+            try {
+                begin_reports([&] {
+                    progress_.stop_if_asked();
+                    if (copy_failed) throw Cancelled();
+                });
+            } catch (...) {
+                reports_failed = true;
+                throw;
+            }
+        });
+    }
+    std::exception_ptr copy_failure;
+    try {
+        write_image(fingerprint, [&] {
+            if (reports_failed) throw Cancelled();
+        });
+    } catch (...) {
+        copy_failure = std::current_exception();
+        copy_failed = true;
+    }
+    try {
+        if (reports) reports->join();
+    } catch (const Cancelled&) {
+        if (!copy_failure) throw;  // else the copy's failure ended them
+    }
+    if (copy_failure) std::rethrow_exception(copy_failure);
+}
+
+void RunSteps::write_image(SourceFingerprint& fingerprint, const StopCheck& stop) {
+    if (plan_.request.image_sink) {
+        // Nothing passes through memory here: the fingerprint reads the whole source itself.
+        send_pieces(model_.disc->layout(), model_.disc->source(), *plan_.request.image_sink);
+        return;
+    }
+    output_->image().write(
+        model_.disc->layout(), model_.disc->source(),
+        [&](std::uint64_t done, std::uint64_t total) {
+            progress_.step(RunStage::writing, done, total);
+            stop();
+        },
+        &fingerprint);
+}
+
 void RunSteps::build_image() {
     if (plan_.request.build_code.empty()) {
         // Read once: both movies share the one buffer.
@@ -300,18 +362,9 @@ void RunSteps::build_image() {
     }
     // A disc without room for the image refuses before the log and the page take any of it.
     if (!plan_.request.image_sink) output_->image().reserve(model_.disc->layout().length());
-    begin_reports();
     progress_.step(RunStage::writing, 0.0);
     SourceFingerprint fingerprint(model_.disc->source());
-    if (plan_.request.image_sink) {
-        // Nothing passes through memory here: the fingerprint reads the whole source itself.
-        send_pieces(model_.disc->layout(), model_.disc->source(), *plan_.request.image_sink);
-    } else {
-        output_->image().write(
-            model_.disc->layout(), model_.disc->source(),
-            [&](std::uint64_t done, std::uint64_t total) { progress_.step(RunStage::writing, done, total); },
-            &fingerprint);
-    }
+    copy_beside_reports(fingerprint);
     seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, record_.seed_hash_inputs(fingerprint.finish(), plan_));
     finish_reports();
     // The patch is made from the finished image before it takes its place, so a failed patch

@@ -1,5 +1,7 @@
 #include "run/run_record.hpp"
 
+#include <utility>
+
 #include "disc/delta_patch.hpp"
 #include "engine/canonical_commands.hpp"
 #include "util/version.hpp"
@@ -36,7 +38,7 @@ LogRun RunRecord::log_run(const RunPlan& plan) const {
     return run;
 }
 
-RunSnapshot RunRecord::take_page(const RunPlan& plan, const PlCo& common) {
+RunSnapshot RunRecord::take_page(const RunPlan& plan, const PlCo& common, const StopCheck& stop) {
     RunSnapshot page;
     page.seed = plan.request.seed;
     page.version = PEBBLE_VERSION;
@@ -53,8 +55,8 @@ RunSnapshot RunRecord::take_page(const RunPlan& plan, const PlCo& common) {
     page.gecko_codes = gecko_codes;
     page.music_folder = music_folder;
     page.music = track_music(songs);
-    page.textures_before = std::move(textures_before);
-    page.textures_after = std::move(textures_after);
+    page.textures_before = texture_shots(std::exchange(textures_before, {}), stop);
+    page.textures_after = texture_shots(std::exchange(textures_after, {}), stop);
     page.kit_lacking = kit_lacking;
     return page;
 }

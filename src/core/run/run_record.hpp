@@ -10,6 +10,7 @@
 #include "report/run_snapshot.hpp"
 #include "report/seed_hash.hpp"
 #include "run/run_plan.hpp"
+#include "util/stop_check.hpp"
 
 namespace pebble {
 
@@ -21,12 +22,12 @@ struct RunRecord {
     std::vector<FileDigest> files_read;
     std::string game_id;  // the source's header, as it was checked
     int revision = 0;
-    std::vector<std::string> kit_lacking;      // what the installed kit cannot do, one line each
-    std::vector<FighterValues> source_values;  // the fighters as loaded
-    std::vector<FighterValues> result_values;  // and as written back
-    std::vector<double> constants_before;      // the common constants as loaded, in table order
-    std::vector<TextureShot> textures_before;  // the recoloured textures before and after
-    std::vector<TextureShot> textures_after;
+    std::vector<std::string> kit_lacking;        // what the installed kit cannot do, one line each
+    std::vector<FighterValues> source_values;    // the fighters as loaded
+    std::vector<FighterValues> result_values;    // and as written back
+    std::vector<double> constants_before;        // the common constants as loaded, in table order
+    std::vector<TextureTexels> textures_before;  // the recoloured textures before and after
+    std::vector<TextureTexels> textures_after;
     bool music_folder = false;
     std::vector<SongPlacement> songs;  // every song placed, in the order the music step placed them
     std::vector<WrittenGeckoCode> gecko_codes;
@@ -41,8 +42,9 @@ struct RunRecord {
     // What the log says of the run besides the fighters.
     LogRun log_run(const RunPlan& plan) const;
     // The page's view of the run but its seed hash; the fighters' values move into it, so the log
-    // comes first.
-    RunSnapshot take_page(const RunPlan& plan, const PlCo& common);
+    // comes first, and the textures' pictures are made here, beside the image's copy.
+    // `stop` is called before each picture.
+    RunSnapshot take_page(const RunPlan& plan, const PlCo& common, const StopCheck& stop = {});
 };
 
 }  // namespace pebble

@@ -27,6 +27,8 @@
 
 namespace pebble {
 
+class SourceFingerprint;
+
 // The steps of one generation run over its model, in the order of their random draws, and what
 // they keep between them. GenerationRun is its face; only it includes this header.
 class RunSteps {
@@ -77,10 +79,13 @@ private:
     void install_fighter_archives();
     SharedBytes run_banner();
     void take_result_values();
-    void begin_reports();
+    void begin_reports(const StopCheck& stop);
     void release_fighters();
     void finish_reports();
     void build_image();
+    void copy_beside_reports(SourceFingerprint& fingerprint);
+    // `stop` is called between the copy's parts, beside the run's own stop check.
+    void write_image(SourceFingerprint& fingerprint, const StopCheck& stop);
     void begin_output();
 
     RunPlan plan_;
