@@ -1,13 +1,15 @@
 // The page's run in headless chromium: the time from Randomize to the download being ready and
-// the peak memory of the browser's processes above what they held before the run (the worker's
-// share with the rest of the renderer; the Blob's pieces are slices, not copies).
-// usage: node web_speed.mjs SITE FOLDER FLAGSET  (prints "seconds peak_mib")
+// the peak memory of the browser's processes above what they held before the disc was chosen (the
+// workers' share with the rest of the renderer; the Blob's pieces are slices, not copies).
+// WHEN is "at-once" (Randomize as soon as the disc is chosen, while its fingerprint is being taken)
+// or "read" (Randomize once the page has read the disc ahead, as after choosing the flags).
+// usage: node web_speed.mjs SITE FOLDER FLAGSET WHEN  (prints "seconds peak_mib")
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from '../tests/web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 import { serveFolder } from '../tests/web/static_server.mjs';
 
-const [site, folder, flagset] = process.argv.slice(2);
+const [site, folder, flagset, when] = process.argv.slice(2);
 
 // The resident memory of `pid` and every process below it, in bytes.
 function treeResident(pid) {
@@ -38,7 +40,6 @@ try {
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/#flagset=${encodeURIComponent(flagset)}`);
   await page.waitForSelector('#flag-rows label');
-  await (await page.$('#disc')).uploadFile(join(folder, 'melee.iso'));
   await (await page.$('#folder')).uploadFile(folder);
   const pid = browser.process().pid;
   const before = treeResident(pid);
@@ -46,6 +47,8 @@ try {
   const sampler = setInterval(() => {
     peak = Math.max(peak, treeResident(pid));
   }, 50);
+  await (await page.$('#disc')).uploadFile(join(folder, 'melee.iso'));
+  if (when === 'read') await page.waitForSelector('#disc-state[data-state="ready"]', { timeout: 0 });
   const start = performance.now();
   await page.click('#randomize');
   await page.waitForFunction(() => !document.getElementById('result').hidden || !document.getElementById('refusal').hidden, {

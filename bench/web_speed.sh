@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser edition on the full-size image (the sample padded to the disc's capacity, with its
 # music folders), with the standard flags, beside the command line:
-#  - the page in headless chromium: seconds from Randomize to the download being ready, and the
-#    peak memory its processes took above what they held before the run (goal: 256 MiB);
+#  - the page in headless chromium: seconds from Randomize to the download being ready, pressed
+#    as soon as the disc is chosen and once the page has read it ahead, and the peak memory its
+#    processes took above what they held before the disc was chosen (goal: 256 MiB);
 #  - the node driver (the same module over the host's files, writing the image);
 #  - the command line.
 # Each is run RUNS times (default 3) and the median printed. Needs scripts/build-web.sh's site and
@@ -25,16 +26,20 @@ seconds_of() {
   echo "$end - $start" | bc
 }
 
-page=() memory=() node_times=() cli_times=()
+page=() page_read=() memory=() memory_read=() node_times=() cli_times=()
 for _ in $(seq "$runs"); do
-  read -r seconds mib < <(node "$root/bench/web_speed.mjs" "$site" "$work/full" "$flagset")
+  read -r seconds mib < <(node "$root/bench/web_speed.mjs" "$site" "$work/full" "$flagset" at-once)
   page+=("$seconds") memory+=("$mib")
+  read -r seconds mib < <(node "$root/bench/web_speed.mjs" "$site" "$work/full" "$flagset" read)
+  page_read+=("$seconds") memory_read+=("$mib")
   node_times+=("$(cd "$work/full" && seconds_of node "$site/pebblestorm-node.mjs" --flagset "$flagset" melee.iso node.iso)")
   rm -f "$work/full/node.iso"
   cli_times+=("$(cd "$work/full" && seconds_of "$pebblestorm" --flagset "$flagset" melee.iso cli.iso)")
   rm -f "$work/full/cli.iso"
 done
-printf 'page, Randomize to download ready: %s s (median of %s)\n' "$(printf '%s\n' "${page[@]}" | median)" "$runs"
-printf 'page, peak memory above the idle browser: %s MiB (goal 256)\n' "$(printf '%s\n' "${memory[@]}" | median)"
+printf 'page, Randomize to download ready, pressed at once: %s s (median of %s)\n' "$(printf '%s\n' "${page[@]}" | median)" "$runs"
+printf 'page, Randomize to download ready, disc read ahead: %s s\n' "$(printf '%s\n' "${page_read[@]}" | median)"
+printf 'page, peak memory above the idle browser: %s MiB pressed at once, %s MiB read ahead (goal 256)\n' \
+  "$(printf '%s\n' "${memory[@]}" | median)" "$(printf '%s\n' "${memory_read[@]}" | median)"
 printf 'node driver, image written: %s s\n' "$(printf '%s\n' "${node_times[@]}" | median)"
 printf 'command line, image written: %s s\n' "$(printf '%s\n' "${cli_times[@]}" | median)"

@@ -2,6 +2,7 @@
 import { showSetup, showRefusal } from './screens/setup.js';
 import { showMessage, showProgress, showRunning } from './screens/running.js';
 import { showResult } from './screens/result.js';
+import { fingerprintOf } from './fingerprint.js';
 
 const kScreens = ['setup', 'running', 'result'];
 const show = (screen) => {
@@ -27,8 +28,14 @@ function run(request) {
   };
   showRunning(() => back('Cancelled; nothing was written.'));
   show('running');
+  // Until the run's own stages begin, the stage is the disc's reading for its fingerprint.
+  let runStarted = false;
+  const ahead = fingerprintOf(request.disc, (fraction) => runStarted || showProgress({ stage: 'reading the disc', fraction }));
   worker.onmessage = ({ data }) => {
-    if (data.progress) showProgress(data.progress);
+    if (data.progress) {
+      runStarted = true;
+      showProgress(data.progress);
+    }
     if (data.line !== undefined) {
       if (data.line.startsWith('Seed hash: ')) seedHash = data.line.slice('Seed hash: '.length);
       showMessage(data.line);
@@ -43,6 +50,7 @@ function run(request) {
   worker.onerror = (event) => back(`The run stopped: ${event.message}`);
   const { disc, folderFiles, customFlags, makeKit } = request;
   worker.postMessage({ disc, folderFiles, customFlags, makeKit, args: runArguments(request) });
+  (ahead ?? Promise.resolve(null)).then((fingerprint) => worker.postMessage({ fingerprint }));
 }
 
 await showSetup(run);

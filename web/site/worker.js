@@ -1,7 +1,10 @@
 // One run of the core in a worker of its own: the page ends the worker to cancel, which leaves
 // nothing behind (every file of the run is in the worker's memory or the player's own files,
-// read only). Messages out: {line}, {progress: {stage, fraction}}, then {done} or {failed}.
+// read only). Messages in: the run's request, then {fingerprint}: the disc's fingerprint taken
+// ahead (fingerprint.js), or null for the run to take it itself. Messages out: {line},
+// {progress: {stage, fraction}}, then {done} or {failed}.
 import PebblestormCore from './pebblestorm-core.mjs';
+import { sweepingReads } from './player_reads.js';
 
 const kPlayer = '/player'; // the player's files, read in place (WORKERFS)
 const kWork = '/work'; // the run's folder: shipped Data/, links to the player's files, outputs
@@ -9,27 +12,11 @@ const kOut = 'out';
 
 const say = (message) => postMessage(message);
 
-// The player's files are read through FileReaderSync, which gives each read a new buffer. During
-// the run's one long call the worker's collector frees those only late (on the full-size image
-// the worker held a gigabyte of them); a burst of short-lived objects after every 32 MiB read
-// sets off a young-generation collection, which frees them as it goes.
-const kReadBetweenSweeps = 32 << 20;
-const kSweepObjects = 200000;
-
-function sweepingReads(core) {
-  const read = core.WORKERFS.stream_ops.read;
-  let readSinceSweep = 0;
-  let object = null; // the burst's objects go here, so none is optimized away
-  core.WORKERFS.stream_ops.read = (stream, buffer, offset, length, position) => {
-    const got = read(stream, buffer, offset, length, position);
-    readSinceSweep += got;
-    if (readSinceSweep >= kReadBetweenSweeps) {
-      for (let i = 0; i < kSweepObjects; ++i) object = { i };
-      readSinceSweep = 0;
-    }
-    return got;
-  };
-}
+// The setup below runs while the fingerprint may still be being taken; the run waits for it.
+let giveFingerprint;
+const fingerprintGiven = new Promise((resolve) => {
+  giveFingerprint = resolve;
+});
 
 function printed(line) {
   const progress = /^progress: (.+) ([0-9.e+-]+)$/.exec(line);
@@ -110,7 +97,11 @@ function outputs(core) {
   return [assembledImage(core), ...written];
 }
 
-onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) => {
+onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit, fingerprint } }) => {
+  if (fingerprint !== undefined) {
+    giveFingerprint(fingerprint);
+    return;
+  }
   const errors = [];
   const core = await PebblestormCore({
     print: printed,
@@ -132,7 +123,9 @@ onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) 
     say({ failed: errors.join('\n') });
     return;
   }
-  const code = core.callMain(['--progress', '--pieces', kPieces, ...args.before, disc.name, kOut, ...args.after]);
+  const known = await fingerprintGiven;
+  const ahead = known ? ['--source-fingerprint', known] : [];
+  const code = core.callMain(['--progress', '--pieces', kPieces, ...ahead, ...args.before, disc.name, kOut, ...args.after]);
   if (code !== 0) say({ failed: errors.join('\n') });
   else {
     try {
