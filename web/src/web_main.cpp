@@ -46,6 +46,9 @@ constexpr const char* kUsage =
     "       pebblestorm-node [-C DIR] --make-kit SOURCE\n"
     "       pebblestorm-node [-C DIR] --fingerprint SOURCE";
 constexpr std::size_t kFingerprintDigits = 32;
+// Each read of the player's file in a browser goes through its file reader, at a cost per read:
+// in reads of 16 MiB the full-size disc is read in about four fifths of the time 4 MiB reads take.
+constexpr std::size_t kFingerprintReadSize = std::size_t{16} << 20;
 
 struct Arguments {
     pebble::GenerationRequest request;
@@ -199,7 +202,7 @@ int main(int argc, char** argv) {
         }
         if (arguments.fingerprint_source) {
             const pebble::SourceImage source(*arguments.fingerprint_source);
-            std::cout << "Source fingerprint: " << pebble::fingerprint_of(source) << '\n';
+            std::cout << "Source fingerprint: " << pebble::fingerprint_of(source, kFingerprintReadSize) << '\n';
             return 0;
         }
         generate(arguments.request, arguments, messages);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,7 +21,10 @@ class OpenedFile;
 // for it. A one-byte change anywhere in the source changes it.
 class SourceFingerprint {
 public:
-    explicit SourceFingerprint(const OpenedFile& source);
+    static constexpr std::size_t kReadSize = std::size_t{4} << 20;
+
+    // `read_size`: the most read at once of bytes that did not pass.
+    explicit SourceFingerprint(const OpenedFile& source, std::size_t read_size = kReadSize);
     ~SourceFingerprint();
     SourceFingerprint(const SourceFingerprint&) = delete;
     SourceFingerprint& operator=(const SourceFingerprint&) = delete;
@@ -37,11 +41,13 @@ private:
     const OpenedFile& source_;
     std::unique_ptr<XXH3_state_s, void (*)(XXH3_state_s*)> state_;
     std::uint64_t next_ = 0;  // every byte before it is taken
-    Bytes buffer_;            // for reads of bytes that did not pass
+    std::size_t read_size_;
+    Bytes buffer_;  // for reads of bytes that did not pass
 };
 
-// The fingerprint of the whole of `source`, read from its start: a front end whose run passes no
-// byte of the source takes it ahead of the run (GenerationRequest::source_fingerprint).
-std::string fingerprint_of(const OpenedFile& source);
+// The fingerprint of the whole of `source`, read from its start in reads of `read_size` bytes: a
+// front end whose run passes no byte of the source takes it ahead of the run
+// (GenerationRequest::source_fingerprint).
+std::string fingerprint_of(const OpenedFile& source, std::size_t read_size = SourceFingerprint::kReadSize);
 
 }  // namespace pebble
