@@ -4,6 +4,7 @@
 // ahead (fingerprint.js), or null for the run to take it itself. Messages out: {line},
 // {progress: {stage, fraction}}, then {done} or {failed}.
 import PebblestormCore from './pebblestorm-core.mjs';
+import { assembledImage } from './assembled_image.js';
 import { sweepingReads } from './player_reads.js';
 
 const kPlayer = '/player'; // the player's files, read in place (WORKERFS)
@@ -58,43 +59,12 @@ function linkPlayerFiles(core, disc, folderFiles) {
 }
 
 const kPieces = `${kWork}/pieces.json`;
-const baseName = (path) => path.slice(path.lastIndexOf('/') + 1);
-
-// A file of the run's folder as a Blob: the player's own File where it is one (read in place),
-// else the bytes the run's folder holds.
-function fileBlob(core, path) {
-  const node = core.FS.lookupPath(path, { follow: true }).node;
-  return node.contents instanceof Blob ? node.contents : new Blob([core.FS.readFile(path)]);
-}
-
-// The image assembled from its pieces: slices of the player's files, copies of the run's edited
-// buffers out of the module's memory, and zeros; nothing of the source is copied.
-function assembledImage(core) {
-  const manifest = JSON.parse(core.FS.readFile(kPieces, { encoding: 'utf8' }));
-  const files = new Map();
-  let end = 0;
-  const parts = manifest.pieces.map((piece) => {
-    // Front to back with no gap: a piece anywhere else would shift every byte behind it.
-    if (piece.at !== end) throw new Error(`the image's piece at ${piece.at} does not follow the last, which ends at ${end}`);
-    end += piece.length;
-    if (piece.file !== undefined) {
-      if (!files.has(piece.file)) files.set(piece.file, fileBlob(core, piece.file));
-      return files.get(piece.file).slice(piece.offset, piece.offset + piece.length);
-    }
-    if (piece.address !== undefined) return core.HEAPU8.slice(piece.address, piece.address + piece.length);
-    return new Blob([new Uint8Array(piece.length)]);
-  });
-  const blob = new Blob(parts, { type: 'application/octet-stream' });
-  if (blob.size !== manifest.length) throw new Error(`the image came to ${blob.size} bytes, not ${manifest.length}`);
-  return { name: baseName(manifest.image), blob };
-}
-
 // The image, then the log and the page the run wrote beside it.
 function outputs(core) {
   const written = core.FS.readdir(`${kWork}/${kOut}`)
     .filter((name) => name !== '.' && name !== '..' && !name.endsWith('.partial'))
     .map((name) => ({ name, blob: new Blob([core.FS.readFile(`${kWork}/${kOut}/${name}`)]) }));
-  return [assembledImage(core), ...written];
+  return [assembledImage(core, kPieces), ...written];
 }
 
 onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit, fingerprint } }) => {
