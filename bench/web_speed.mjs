@@ -48,7 +48,10 @@ try {
     peak = Math.max(peak, treeResident(pid));
   }, 50);
   await (await page.$('#disc')).uploadFile(join(folder, 'melee.iso'));
-  if (when === 'read') await page.waitForSelector('#disc-state[data-state="ready"]', { timeout: 0 });
+  if (when === 'read') {
+    await page.waitForSelector('#disc-state:is([data-state="ready"], [data-state="failed"])', { timeout: 0 });
+    if ((await page.$eval('#disc-state', (p) => p.dataset.state)) !== 'ready') throw new Error('the page could not read the disc ahead');
+  }
   const start = performance.now();
   await page.click('#randomize');
   await page.waitForFunction(() => !document.getElementById('result').hidden || !document.getElementById('refusal').hidden, {

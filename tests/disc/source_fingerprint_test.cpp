@@ -75,10 +75,8 @@ TEST(SourceFingerprint, IsTheWholeFilesDigestWhateverPassedAndInWhateverOrder) {
         c.pass(fingerprint);
         EXPECT_EQ(fingerprint.finish(), expected);
     }
-    // As a front end takes it ahead of a run, in reads of any size.
-    for (const std::size_t read_size : {SourceFingerprint::kReadSize, std::size_t{1000003}}) {
-        EXPECT_EQ(fingerprint_of(source, read_size), expected) << read_size;
-    }
+    // As a front end takes it ahead of a run.
+    EXPECT_EQ(fingerprint_of(source), expected);
 
     // Through the output, by each way of copying: edits and moved ranges leave it the source's.
     for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {

@@ -19,11 +19,12 @@ export function takeFingerprint(file) {
     return;
   }
   const worker = new Worker('fingerprint_worker.js', { type: 'module' });
-  const current = { file, worker, fraction: 0, onProgress: () => {} };
+  const current = { file, worker, fraction: 0, ready: false, onProgress: () => {} };
   const reading = () => `Reading your disc ahead of the run: ${Math.floor(current.fraction * 100)}%`;
   current.done = new Promise((resolve) => {
     // A failed fingerprint is left to the run, which reads the disc itself and names what is wrong.
     const end = (fingerprint) => {
+      current.ready = true;
       worker.terminate();
       resolve(fingerprint);
     };
@@ -56,6 +57,6 @@ export function takeFingerprint(file) {
 export function fingerprintOf(file, onProgress) {
   if (!taking || taking.file !== file) return null;
   taking.onProgress = onProgress;
-  onProgress(taking.fraction);
+  if (!taking.ready) onProgress(taking.fraction);
   return taking.done;
 }

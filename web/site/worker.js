@@ -5,13 +5,34 @@
 // {progress: {stage, fraction}}, then {done} or {failed}.
 import PebblestormCore from './pebblestorm-core.mjs';
 import { assembledImage } from './assembled_image.js';
-import { sweepingReads } from './player_reads.js';
 
 const kPlayer = '/player'; // the player's files, read in place (WORKERFS)
 const kWork = '/work'; // the run's folder: shipped Data/, links to the player's files, outputs
 const kOut = 'out';
 
 const say = (message) => postMessage(message);
+
+// The player's files are read through FileReaderSync, which gives each read a new buffer. During
+// the run's one long call the worker's collector frees those only late (on the full-size image
+// the worker held a gigabyte of them); a burst of short-lived objects after every 32 MiB read
+// sets off a young-generation collection, which frees them as it goes.
+const kReadBetweenSweeps = 32 << 20;
+const kSweepObjects = 200000;
+
+function sweepingReads(core) {
+  const read = core.WORKERFS.stream_ops.read;
+  let readSinceSweep = 0;
+  let object = null; // the burst's objects go here, so none is optimized away
+  core.WORKERFS.stream_ops.read = (stream, buffer, offset, length, position) => {
+    const got = read(stream, buffer, offset, length, position);
+    readSinceSweep += got;
+    if (readSinceSweep >= kReadBetweenSweeps) {
+      for (let i = 0; i < kSweepObjects; ++i) object = { i };
+      readSinceSweep = 0;
+    }
+    return got;
+  };
+}
 
 // The setup below runs while the fingerprint may still be being taken; the run waits for it.
 let giveFingerprint;

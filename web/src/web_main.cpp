@@ -6,8 +6,9 @@
 //   [-C DIR] --fingerprint SOURCE
 // The run is the command line's own GenerationRun, the kit the command line's make_game_kit.
 // --pieces records the image instead of writing it, and writes the list of its pieces to FILE.
-// --fingerprint prints the source's fingerprint, which a page takes while the player chooses the
-// run and hands to it with --source-fingerprint, so the run need not read the whole source.
+// --fingerprint prints the source's fingerprint, as a page takes it while the player chooses the
+// run (fingerprint_calls.cpp) and hands it to the run with --source-fingerprint, so the run need
+// not read the whole source.
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,9 +47,6 @@ constexpr const char* kUsage =
     "       pebblestorm-node [-C DIR] --make-kit SOURCE\n"
     "       pebblestorm-node [-C DIR] --fingerprint SOURCE";
 constexpr std::size_t kFingerprintDigits = 32;
-// Each read of the player's file in a browser goes through its file reader, at a cost per read:
-// in reads of 16 MiB the full-size disc is read in about four fifths of the time 4 MiB reads take.
-constexpr std::size_t kFingerprintReadSize = std::size_t{16} << 20;
 
 struct Arguments {
     pebble::GenerationRequest request;
@@ -202,7 +200,7 @@ int main(int argc, char** argv) {
         }
         if (arguments.fingerprint_source) {
             const pebble::SourceImage source(*arguments.fingerprint_source);
-            std::cout << "Source fingerprint: " << pebble::fingerprint_of(source, kFingerprintReadSize) << '\n';
+            std::cout << "Source fingerprint: " << pebble::fingerprint_of(source) << '\n';
             return 0;
         }
         generate(arguments.request, arguments, messages);

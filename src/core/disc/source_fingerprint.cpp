@@ -10,12 +10,14 @@
 namespace pebble {
 namespace {
 
+constexpr std::size_t kReadSize = std::size_t{4} << 20;
+
 void free_state(XXH3_state_t* state) { XXH3_freeState(state); }
 
 }  // namespace
 
-SourceFingerprint::SourceFingerprint(const OpenedFile& source, std::size_t read_size)
-    : source_(source), state_(XXH3_createState(), &free_state), read_size_(read_size) {
+SourceFingerprint::SourceFingerprint(const OpenedFile& source)
+    : source_(source), state_(XXH3_createState(), &free_state) {
     if (!state_ || XXH3_128bits_reset(state_.get()) != XXH_OK) throw std::bad_alloc();
 }
 
@@ -32,9 +34,9 @@ void SourceFingerprint::passed(std::uint64_t offset, std::span<const std::uint8_
 
 void SourceFingerprint::reach(std::uint64_t end) {
     end = std::min(end, source_.size());
-    if (end > next_ && buffer_.empty()) buffer_.resize(read_size_);
+    if (end > next_ && buffer_.empty()) buffer_.resize(kReadSize);
     while (next_ < end) {
-        const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(end - next_, read_size_));
+        const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(end - next_, kReadSize));
         const std::span<std::uint8_t> room(buffer_.data(), part);
         source_.read_into(next_, room);
         XXH3_128bits_update(state_.get(), room.data(), room.size());
@@ -55,8 +57,6 @@ std::string SourceFingerprint::finish() {
     return text;
 }
 
-std::string fingerprint_of(const OpenedFile& source, std::size_t read_size) {
-    return SourceFingerprint(source, read_size).finish();
-}
+std::string fingerprint_of(const OpenedFile& source) { return SourceFingerprint(source).finish(); }
 
 }  // namespace pebble

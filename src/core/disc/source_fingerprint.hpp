@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,10 +20,7 @@ class OpenedFile;
 // for it. A one-byte change anywhere in the source changes it.
 class SourceFingerprint {
 public:
-    static constexpr std::size_t kReadSize = std::size_t{4} << 20;
-
-    // `read_size`: the most read at once of bytes that did not pass.
-    explicit SourceFingerprint(const OpenedFile& source, std::size_t read_size = kReadSize);
+    explicit SourceFingerprint(const OpenedFile& source);
     ~SourceFingerprint();
     SourceFingerprint(const SourceFingerprint&) = delete;
     SourceFingerprint& operator=(const SourceFingerprint&) = delete;
@@ -41,13 +37,11 @@ private:
     const OpenedFile& source_;
     std::unique_ptr<XXH3_state_s, void (*)(XXH3_state_s*)> state_;
     std::uint64_t next_ = 0;  // every byte before it is taken
-    std::size_t read_size_;
-    Bytes buffer_;  // for reads of bytes that did not pass
+    Bytes buffer_;            // for reads of bytes that did not pass
 };
 
-// The fingerprint of the whole of `source`, read from its start in reads of `read_size` bytes: a
-// front end whose run passes no byte of the source takes it ahead of the run
-// (GenerationRequest::source_fingerprint).
-std::string fingerprint_of(const OpenedFile& source, std::size_t read_size = SourceFingerprint::kReadSize);
+// The fingerprint of the whole of `source`, read from its start: a front end whose run passes no
+// byte of the source takes it ahead of the run (GenerationRequest::source_fingerprint).
+std::string fingerprint_of(const OpenedFile& source);
 
 }  // namespace pebble
