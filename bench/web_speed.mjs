@@ -1,6 +1,7 @@
 // The page's run in headless chromium: the time from Randomize to the download being ready and
-// the peak memory of the browser's processes above what they held before the disc was chosen (the
-// workers' share with the rest of the renderer; the Blob's pieces are slices, not copies).
+// the peak memory of the browser's processes above what they held on a blank page (the page and
+// its workers, including the one the page starts ahead of the run; the Blob's pieces are slices,
+// not copies).
 // WHEN is "at-once" (Randomize as soon as the disc is chosen, while its fingerprint is being taken)
 // or "read" (Randomize once the page has read the disc ahead, as after choosing the flags).
 // usage: node web_speed.mjs SITE FOLDER FLAGSET WHEN  (prints "seconds peak_mib")
@@ -38,15 +39,15 @@ const server = await serveFolder(site);
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
 try {
   const page = await browser.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/#flagset=${encodeURIComponent(flagset)}`);
-  await page.waitForSelector('#flag-rows label');
-  await (await page.$('#folder')).uploadFile(folder);
   const pid = browser.process().pid;
   const before = treeResident(pid);
   let peak = before;
   const sampler = setInterval(() => {
     peak = Math.max(peak, treeResident(pid));
   }, 50);
+  await page.goto(`http://127.0.0.1:${server.address().port}/#flagset=${encodeURIComponent(flagset)}`);
+  await page.waitForSelector('#flag-rows label');
+  await (await page.$('#folder')).uploadFile(folder);
   await (await page.$('#disc')).uploadFile(join(folder, 'melee.iso'));
   if (when === 'read') {
     await page.waitForSelector('#disc-state:is([data-state="ready"], [data-state="failed"])', { timeout: 0 });

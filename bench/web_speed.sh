@@ -3,7 +3,7 @@
 # music folders), with the standard flags, beside the command line:
 #  - the page in headless chromium: seconds from Randomize to the download being ready, pressed
 #    as soon as the disc is chosen and once the page has read it ahead, and the peak memory its
-#    processes took above what they held before the disc was chosen (goal: 256 MiB);
+#    processes took above what they held on a blank page (goal: 256 MiB);
 #  - the node driver (the same module over the host's files, writing the image);
 #  - the command line.
 # Each is run RUNS times (default 3) and the median printed. Needs scripts/build-web.sh's site and
@@ -39,7 +39,7 @@ for _ in $(seq "$runs"); do
 done
 printf 'page, Randomize to download ready, pressed at once: %s s (median of %s)\n' "$(printf '%s\n' "${page[@]}" | median)" "$runs"
 printf 'page, Randomize to download ready, disc read ahead: %s s\n' "$(printf '%s\n' "${page_read[@]}" | median)"
-printf 'page, peak memory above the idle browser: %s MiB pressed at once, %s MiB read ahead (goal 256)\n' \
+printf 'page, peak memory above a blank page: %s MiB pressed at once, %s MiB read ahead (goal 256)\n' \
   "$(printf '%s\n' "${memory[@]}" | median)" "$(printf '%s\n' "${memory_read[@]}" | median)"
 printf 'node driver, image written: %s s\n' "$(printf '%s\n' "${node_times[@]}" | median)"
 printf 'command line, image written: %s s\n' "$(printf '%s\n' "${cli_times[@]}" | median)"

@@ -1,4 +1,5 @@
-// The page: one screen at a time (setup, running, result); each run in a fresh worker.
+// The page: one screen at a time (setup, running, result); each run in a fresh worker, started
+// ahead of it (while the player chooses the run, the worker loads the module and the shipped files).
 import { showSetup, showRefusal } from './screens/setup.js';
 import { showMessage, showProgress, showRunning } from './screens/running.js';
 import { showResult } from './screens/result.js';
@@ -18,11 +19,25 @@ function runArguments(request) {
   return { before, after: [] };
 }
 
-function run(request) {
+function startWorker() {
   const worker = new Worker('worker.js', { type: 'module' });
+  worker.onerror = (event) => {
+    worker.startFailed = event.message || 'the run could not start';
+  };
+  return worker;
+}
+let nextWorker = startWorker();
+
+function run(request) {
+  const worker = nextWorker;
   let seedHash = '';
-  const back = (refusal) => {
+  // The next run's worker starts once this one has ended, so the two never take memory at once.
+  const ended = () => {
     worker.terminate();
+    nextWorker = startWorker();
+  };
+  const back = (refusal) => {
+    ended();
     show('setup');
     showRefusal(refusal);
   };
@@ -42,12 +57,16 @@ function run(request) {
     }
     if (data.failed !== undefined) back(data.failed);
     if (data.done) {
-      worker.terminate();
+      ended();
       showResult({ seedHash, flagset: request.flagset, files: data.done }, () => show('setup'));
       show('result');
     }
   };
   worker.onerror = (event) => back(`The run stopped: ${event.message}`);
+  if (worker.startFailed) {
+    back(`The run stopped: ${worker.startFailed}`);
+    return;
+  }
   const { disc, folderFiles, customFlags, makeKit } = request;
   worker.postMessage({ disc, folderFiles, customFlags, makeKit, args: runArguments(request) });
   (ahead ?? Promise.resolve(null)).then((fingerprint) => worker.postMessage({ fingerprint }));

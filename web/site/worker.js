@@ -88,12 +88,10 @@ function outputs(core) {
   return [assembledImage(core, kPieces), ...written];
 }
 
-onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit, fingerprint } }) => {
-  if (fingerprint !== undefined) {
-    giveFingerprint(fingerprint);
-    return;
-  }
-  const errors = [];
+// The module and the shipped files are loaded as soon as the worker starts, which the page does
+// ahead of the run.
+const errors = [];
+const prepared = (async () => {
   const core = await PebblestormCore({
     print: printed,
     printErr: (line) => (line.startsWith('progress: ') ? printed(line) : errors.push(line)),
@@ -101,6 +99,21 @@ onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit, fing
   sweepingReads(core);
   core.FS.mkdir(kWork);
   await shippedData(core);
+  return core;
+})();
+
+onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit, fingerprint } }) => {
+  if (fingerprint !== undefined) {
+    giveFingerprint(fingerprint);
+    return;
+  }
+  let core;
+  try {
+    core = await prepared;
+  } catch (error) {
+    say({ failed: `error: the run could not start: ${error.message}` });
+    return;
+  }
   linkPlayerFiles(core, disc, folderFiles);
   // The custom flags kept in the browser are the player's latest: they win over a folder's file.
   if (customFlags) {
