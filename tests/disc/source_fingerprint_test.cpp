@@ -75,6 +75,8 @@ TEST(SourceFingerprint, IsTheWholeFilesDigestWhateverPassedAndInWhateverOrder) {
         c.pass(fingerprint);
         EXPECT_EQ(fingerprint.finish(), expected);
     }
+    // As a front end takes it ahead of a run.
+    EXPECT_EQ(fingerprint_of(source), expected);
 
     // Through the output, by each way of copying: edits and moved ranges leave it the source's.
     for (const CopyMethod method : {CopyMethod::clone, CopyMethod::kernel, CopyMethod::plain}) {

@@ -65,6 +65,20 @@ for kit in shipped made-cli; do
     both "$work/$kit" "$kit kit, flagset \"$flagset\"" --flagset "$flagset" melee.iso OUT
   done
 done
+# The fingerprint a page takes ahead of a run is xxh128sum's digest of the disc, and a run handed
+# it gives the command line's seed hash without reading the disc for it.
+if command -v xxh128sum >/dev/null; then
+  ahead=$(cd "$work/shipped" && node "$driver" --fingerprint melee.iso | sed -n 's/^Source fingerprint: //p')
+  [ "$ahead" = "$(xxh128sum "$work/shipped/melee.iso" | cut -d' ' -f1)" ] || fail "the fingerprint taken ahead is $ahead"
+  (cd "$work/shipped" && "$cli" melee.iso cli.iso ahead /random_hitboxes/ >"$work/cli.out" 2>&1)
+  (cd "$work/shipped" && node "$driver" --pieces pieces.json --source-fingerprint "$ahead" melee.iso web.iso ahead \
+    /random_hitboxes/ >"$work/web.out" 2>&1) || { cat "$work/web.out"; fail "the run handed a fingerprint failed"; }
+  diff <(grep '^Seed hash: ' "$work/cli.out") <(grep '^Seed hash: ' "$work/web.out") ||
+    fail "the run handed a fingerprint gives another seed hash"
+  rm -f "$work"/shipped/cli.* "$work/shipped/pieces.json"
+else
+  echo "the fingerprint taken ahead: skipped, xxh128sum (Debian's xxhash) is not installed"
+fi
 # A refusal reads as the command line's.
 printf 'not a disc' >"$work/shipped/broken.iso"
 (cd "$work/shipped" && "$cli" broken.iso cli.iso s "" >"$work/cli.out" 2>&1) && fail "the command line took a broken image"

@@ -4,11 +4,13 @@
 // (one preset in the address) and a custom flag imported from a catalogue file. The page makes no
 // request outside its own files, and refuses a compressed, a trimmed and a foreign image with the
 // command line's messages; rows the chosen kit cannot run are greyed with the command line's reason;
-// Cancel ends a run and says nothing was written.
+// Cancel ends a run and says nothing was written. The disc's fingerprint, taken ahead from the
+// moment it is chosen, gives the same seed hash whether Randomize finds it ready or still being
+// taken, and a disc chosen again is read again (the first one's fingerprint is not used).
 // usage: node page_test.mjs SITE PEBBLESTORM PEBBLESTORM_SAMPLE [SHOTS]
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serveFolder } from './static_server.mjs';
@@ -36,8 +38,10 @@ function commandLine(folder, args) {
   return /^Seed hash: (.*)$/m.exec(out)[1];
 }
 
-// The page's run from the setup screen to the saved files; returns the result screen's fields.
-async function pageRun(page, url, { disc, folder, flagset, custom, downloads }) {
+// The page's run from the setup screen to the saved files; returns the result screen's fields and
+// the state of the disc's fingerprint when Randomize was pressed. With `ahead` 'ready' Randomize
+// waits for the fingerprint; with `firstDisc` that one is chosen and read first.
+async function pageRun(page, url, { disc, folder, flagset, custom, downloads, ahead, firstDisc }) {
   await page.goto(url + (flagset ? `#flagset=${encodeURIComponent(flagset)}` : ''));
   await page.waitForSelector('#flag-rows label');
   if (custom) {
@@ -46,13 +50,22 @@ async function pageRun(page, url, { disc, folder, flagset, custom, downloads }) 
     await page.waitForSelector(`input[data-item="${custom.item}"]`);
     await page.click(`input[data-item="${custom.item}"]`);
   }
-  await (await page.$('#disc')).uploadFile(disc);
   if (folder) await (await page.$('#folder')).uploadFile(folder);
   await page.click('#write-log');
-  await page.click('#randomize');
+  if (firstDisc) {
+    await (await page.$('#disc')).uploadFile(firstDisc);
+    await page.waitForSelector('#disc-state[data-state="ready"]');
+  }
+  await (await page.$('#disc')).uploadFile(disc);
+  if (ahead === 'ready') await page.waitForSelector('#disc-state[data-state="ready"]');
+  const fingerprintAtRandomize = await page.evaluate(() => {
+    const state = document.getElementById('disc-state').dataset.state;
+    document.getElementById('randomize').click();
+    return state;
+  });
   await page.waitForFunction(() => !document.getElementById('result').hidden || !document.getElementById('refusal').hidden, { timeout: 120000 });
   const refusal = await page.$eval('#refusal', (p) => (p.hidden ? null : p.textContent));
-  if (refusal !== null) return { refusal };
+  if (refusal !== null) return { refusal, fingerprintAtRandomize };
   const seedHash = await page.$eval('#seed-hash', (e) => e.textContent);
   const shownFlagset = await page.$eval('#result-flagset', (e) => e.textContent);
   const names = await page.$$eval('#files a', (links) => links.map((a) => a.download));
@@ -61,7 +74,7 @@ async function pageRun(page, url, { disc, folder, flagset, custom, downloads }) 
     const path = join(downloads, name);
     for (let i = 0; i < 600 && !existsSync(path); ++i) await new Promise((r) => setTimeout(r, 100));
   }
-  return { seedHash, flagset: shownFlagset, names };
+  return { seedHash, flagset: shownFlagset, names, fingerprintAtRandomize };
 }
 
 const server = await serveFolder(site);
@@ -73,7 +86,14 @@ const browser = await puppeteer.launch({
 });
 try {
   execFileSync(sampleBuilder, [join(work, 'shipped'), '--music']);
-  execFileSync(sampleBuilder, [join(work, 'bare'), '--music', '--no-kit']);
+  // Padded, so that its fingerprint is still being taken when Randomize is pressed at once.
+  execFileSync(sampleBuilder, [join(work, 'bare'), '--music', '--no-kit', '--pad-to', String(96 << 20)]);
+  // Another disc of the same name and size, chosen first.
+  mkdirSync(join(work, 'first'));
+  const firstDisc = join(work, 'first', 'melee.iso');
+  const firstBytes = readFileSync(join(work, 'shipped', 'melee.iso'));
+  firstBytes[firstBytes.length - 1] ^= 1;
+  writeFileSync(firstDisc, firstBytes);
   writeFileSync(
     join(work, 'custom.json'),
     JSON.stringify({
@@ -85,9 +105,9 @@ try {
     }),
   );
   const cases = [
-    { what: 'shipped kit, preset flagset', folder: 'shipped', flagset: '/seed Flag Seed/ /random_attributes/ /random_elements/ /shuffle_balanced 30/' },
-    { what: 'kit made by the page', folder: 'bare', flagset: '/random_hitboxes/\r\n/seed other/ /shuffle_unbalanced 40/' },
-    { what: 'imported custom flag', folder: 'shipped', flagset: '/seed custom/', custom: { file: join(work, 'custom.json'), item: 'gecko_pair' } },
+    { what: 'shipped kit, preset flagset', folder: 'shipped', flagset: '/seed Flag Seed/ /random_attributes/ /random_elements/ /shuffle_balanced 30/', ahead: 'ready' },
+    { what: 'kit made by the page', folder: 'bare', flagset: '/random_hitboxes/\r\n/seed other/ /shuffle_unbalanced 40/', ahead: 'taking' },
+    { what: 'imported custom flag, disc chosen again', folder: 'shipped', flagset: '/seed custom/', custom: { file: join(work, 'custom.json'), item: 'gecko_pair' }, firstDisc, ahead: 'ready' },
   ];
   const requests = [];
   for (const c of cases) {
@@ -103,6 +123,7 @@ try {
       fail(`${c.what}: the page refused: ${got.refusal}`);
       continue;
     }
+    if (got.fingerprintAtRandomize !== c.ahead) fail(`${c.what}: the fingerprint was ${got.fingerprintAtRandomize} at Randomize, not ${c.ahead}`);
     // The command line's run of the flagset the page shows, in a copy of the same folder.
     const copy = join(work, `cli-${c.folder}`);
     rmSync(copy, { recursive: true, force: true });

@@ -1,7 +1,9 @@
-// The page: one screen at a time (setup, running, result); each run in a fresh worker.
+// The page: one screen at a time (setup, running, result); each run in a fresh worker, started
+// ahead of it (while the player chooses the run, the worker loads the module and the shipped files).
 import { showSetup, showRefusal } from './screens/setup.js';
 import { showMessage, showProgress, showRunning } from './screens/running.js';
 import { showResult } from './screens/result.js';
+import { fingerprintOf } from './fingerprint.js';
 
 const kScreens = ['setup', 'running', 'result'];
 const show = (screen) => {
@@ -17,32 +19,57 @@ function runArguments(request) {
   return { before, after: [] };
 }
 
-function run(request) {
+function startWorker() {
   const worker = new Worker('worker.js', { type: 'module' });
+  worker.onerror = (event) => {
+    worker.startFailed = event.message || 'the run could not start';
+  };
+  return worker;
+}
+let nextWorker = startWorker();
+
+function run(request) {
+  const worker = nextWorker;
   let seedHash = '';
-  const back = (refusal) => {
+  // The next run's worker starts once this one has ended, so the two never take memory at once.
+  const ended = () => {
     worker.terminate();
+    nextWorker = startWorker();
+  };
+  const back = (refusal) => {
+    ended();
     show('setup');
     showRefusal(refusal);
   };
   showRunning(() => back('Cancelled; nothing was written.'));
   show('running');
+  // Until the run's own stages begin, the stage is the disc's reading for its fingerprint.
+  let runStarted = false;
+  const ahead = fingerprintOf(request.disc, (fraction) => runStarted || showProgress({ stage: 'reading the disc', fraction }));
   worker.onmessage = ({ data }) => {
-    if (data.progress) showProgress(data.progress);
+    if (data.progress) {
+      runStarted = true;
+      showProgress(data.progress);
+    }
     if (data.line !== undefined) {
       if (data.line.startsWith('Seed hash: ')) seedHash = data.line.slice('Seed hash: '.length);
       showMessage(data.line);
     }
     if (data.failed !== undefined) back(data.failed);
     if (data.done) {
-      worker.terminate();
+      ended();
       showResult({ seedHash, flagset: request.flagset, files: data.done }, () => show('setup'));
       show('result');
     }
   };
   worker.onerror = (event) => back(`The run stopped: ${event.message}`);
+  if (worker.startFailed) {
+    back(`The run stopped: ${worker.startFailed}`);
+    return;
+  }
   const { disc, folderFiles, customFlags, makeKit } = request;
   worker.postMessage({ disc, folderFiles, customFlags, makeKit, args: runArguments(request) });
+  (ahead ?? Promise.resolve(null)).then((fingerprint) => worker.postMessage({ fingerprint }));
 }
 
 await showSetup(run);

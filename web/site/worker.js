@@ -1,7 +1,10 @@
 // One run of the core in a worker of its own: the page ends the worker to cancel, which leaves
 // nothing behind (every file of the run is in the worker's memory or the player's own files,
-// read only). Messages out: {line}, {progress: {stage, fraction}}, then {done} or {failed}.
+// read only). Messages in: the run's request, then {fingerprint}: the disc's fingerprint taken
+// ahead (fingerprint.js), or null for the run to take it itself. Messages out: {line},
+// {progress: {stage, fraction}}, then {done} or {failed}.
 import PebblestormCore from './pebblestorm-core.mjs';
+import { assembledImage } from './assembled_image.js';
 
 const kPlayer = '/player'; // the player's files, read in place (WORKERFS)
 const kWork = '/work'; // the run's folder: shipped Data/, links to the player's files, outputs
@@ -30,6 +33,12 @@ function sweepingReads(core) {
     return got;
   };
 }
+
+// The setup below runs while the fingerprint may still be being taken; the run waits for it.
+let giveFingerprint;
+const fingerprintGiven = new Promise((resolve) => {
+  giveFingerprint = resolve;
+});
 
 function printed(line) {
   const progress = /^progress: (.+) ([0-9.e+-]+)$/.exec(line);
@@ -71,47 +80,18 @@ function linkPlayerFiles(core, disc, folderFiles) {
 }
 
 const kPieces = `${kWork}/pieces.json`;
-const baseName = (path) => path.slice(path.lastIndexOf('/') + 1);
-
-// A file of the run's folder as a Blob: the player's own File where it is one (read in place),
-// else the bytes the run's folder holds.
-function fileBlob(core, path) {
-  const node = core.FS.lookupPath(path, { follow: true }).node;
-  return node.contents instanceof Blob ? node.contents : new Blob([core.FS.readFile(path)]);
-}
-
-// The image assembled from its pieces: slices of the player's files, copies of the run's edited
-// buffers out of the module's memory, and zeros; nothing of the source is copied.
-function assembledImage(core) {
-  const manifest = JSON.parse(core.FS.readFile(kPieces, { encoding: 'utf8' }));
-  const files = new Map();
-  let end = 0;
-  const parts = manifest.pieces.map((piece) => {
-    // Front to back with no gap: a piece anywhere else would shift every byte behind it.
-    if (piece.at !== end) throw new Error(`the image's piece at ${piece.at} does not follow the last, which ends at ${end}`);
-    end += piece.length;
-    if (piece.file !== undefined) {
-      if (!files.has(piece.file)) files.set(piece.file, fileBlob(core, piece.file));
-      return files.get(piece.file).slice(piece.offset, piece.offset + piece.length);
-    }
-    if (piece.address !== undefined) return core.HEAPU8.slice(piece.address, piece.address + piece.length);
-    return new Blob([new Uint8Array(piece.length)]);
-  });
-  const blob = new Blob(parts, { type: 'application/octet-stream' });
-  if (blob.size !== manifest.length) throw new Error(`the image came to ${blob.size} bytes, not ${manifest.length}`);
-  return { name: baseName(manifest.image), blob };
-}
-
 // The image, then the log and the page the run wrote beside it.
 function outputs(core) {
   const written = core.FS.readdir(`${kWork}/${kOut}`)
     .filter((name) => name !== '.' && name !== '..' && !name.endsWith('.partial'))
     .map((name) => ({ name, blob: new Blob([core.FS.readFile(`${kWork}/${kOut}/${name}`)]) }));
-  return [assembledImage(core), ...written];
+  return [assembledImage(core, kPieces), ...written];
 }
 
-onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) => {
-  const errors = [];
+// The module and the shipped files are loaded as soon as the worker starts, which the page does
+// ahead of the run.
+const errors = [];
+const prepared = (async () => {
   const core = await PebblestormCore({
     print: printed,
     printErr: (line) => (line.startsWith('progress: ') ? printed(line) : errors.push(line)),
@@ -119,6 +99,21 @@ onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) 
   sweepingReads(core);
   core.FS.mkdir(kWork);
   await shippedData(core);
+  return core;
+})();
+
+onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit, fingerprint } }) => {
+  if (fingerprint !== undefined) {
+    giveFingerprint(fingerprint);
+    return;
+  }
+  let core;
+  try {
+    core = await prepared;
+  } catch (error) {
+    say({ failed: `error: the run could not start: ${error.message}` });
+    return;
+  }
   linkPlayerFiles(core, disc, folderFiles);
   // The custom flags kept in the browser are the player's latest: they win over a folder's file.
   if (customFlags) {
@@ -132,7 +127,9 @@ onmessage = async ({ data: { disc, folderFiles, customFlags, args, makeKit } }) 
     say({ failed: errors.join('\n') });
     return;
   }
-  const code = core.callMain(['--progress', '--pieces', kPieces, ...args.before, disc.name, kOut, ...args.after]);
+  const known = await fingerprintGiven;
+  const ahead = known ? ['--source-fingerprint', known] : [];
+  const code = core.callMain(['--progress', '--pieces', kPieces, ...ahead, ...args.before, disc.name, kOut, ...args.after]);
   if (code !== 0) say({ failed: errors.join('\n') });
   else {
     try {

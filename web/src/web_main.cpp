@@ -1,10 +1,14 @@
 // The web edition's entry, in the command line's words over the module's file system (the host's
 // folders under node, the player's files in a page's worker):
-//   [--log] [--report] [--progress] [--pieces FILE] [-C DIR] SOURCE OUTPUT SEED COMMANDS
+//   [--log] [--report] [--progress] [--pieces FILE] [--source-fingerprint HEX] [-C DIR] SOURCE OUTPUT SEED COMMANDS
 //   [--log] [--report] [-C DIR] --flagset TEXT SOURCE OUTPUT
 //   [-C DIR] --make-kit SOURCE
+//   [-C DIR] --fingerprint SOURCE
 // The run is the command line's own GenerationRun, the kit the command line's make_game_kit.
 // --pieces records the image instead of writing it, and writes the list of its pieces to FILE.
+// --fingerprint prints the source's fingerprint, as a page takes it while the player chooses the
+// run (fingerprint_calls.cpp) and hands it to the run with --source-fingerprint, so the run need
+// not read the whole source.
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +24,8 @@
 
 #include "disc/copy_method.hpp"
 #include "disc/recorded_image.hpp"
+#include "disc/source_fingerprint.hpp"
+#include "disc/source_image.hpp"
 #include "flagset/game_share.hpp"
 #include "run/flagset_request.hpp"
 #include "run/game_kit.hpp"
@@ -35,9 +41,12 @@ namespace {
 
 constexpr int kUsageExit = 2;
 constexpr const char* kUsage =
-    "usage: pebblestorm-node [--log] [--report] [--progress] [--pieces FILE] [-C DIR] SOURCE OUTPUT SEED COMMANDS\n"
+    "usage: pebblestorm-node [--log] [--report] [--progress] [--pieces FILE] [--source-fingerprint HEX] [-C DIR]\n"
+    "                        SOURCE OUTPUT SEED COMMANDS\n"
     "       pebblestorm-node [--log] [--report] [-C DIR] --flagset TEXT SOURCE OUTPUT\n"
-    "       pebblestorm-node [-C DIR] --make-kit SOURCE";
+    "       pebblestorm-node [-C DIR] --make-kit SOURCE\n"
+    "       pebblestorm-node [-C DIR] --fingerprint SOURCE";
+constexpr std::size_t kFingerprintDigits = 32;
 
 struct Arguments {
     pebble::GenerationRequest request;
@@ -45,6 +54,7 @@ struct Arguments {
     std::string folder;
     std::optional<std::string> flagset;
     std::optional<std::string> kit_source;
+    std::optional<std::string> fingerprint_source;
     std::optional<std::string> pieces;
 };
 
@@ -95,11 +105,25 @@ std::optional<std::string> read_arguments(int argc, char** argv, Arguments& argu
             arguments.pieces = argv[++i];
         } else if (argument == "--make-kit" && has_value) {
             arguments.kit_source = argv[++i];
+        } else if (argument == "--fingerprint" && has_value) {
+            arguments.fingerprint_source = argv[++i];
+        } else if (argument == "--source-fingerprint" && has_value) {
+            arguments.request.source_fingerprint = argv[++i];
         } else {
             return "unknown option or option without its value: " + pebble::printable(argument);
         }
     }
-    const std::size_t expected = arguments.kit_source ? 0 : arguments.flagset ? 2 : 4;
+    const std::string& known = arguments.request.source_fingerprint;
+    if (!known.empty() &&
+        (known.size() != kFingerprintDigits || known.find_first_not_of("0123456789abcdef") != std::string::npos)) {
+        return "--source-fingerprint takes the 32 hex digits --fingerprint prints, not " + pebble::printable(known);
+    }
+    // A fingerprint taken ahead stands in for the source's bytes only where none pass.
+    if (!known.empty() && !arguments.pieces) {
+        return "--source-fingerprint is for a run that records its pieces (--pieces)";
+    }
+    const bool other_mode = arguments.kit_source || arguments.fingerprint_source;
+    const std::size_t expected = other_mode ? 0 : arguments.flagset ? 2 : 4;
     if (positionals.size() != expected) {
         return std::to_string(expected) + " arguments expected after the options, " +
                std::to_string(positionals.size()) + " given";
@@ -172,6 +196,11 @@ int main(int argc, char** argv) {
             for (const std::string& line :
                  pebble::made_kit_lines(pebble::make_game_kit(*arguments.kit_source, messages)))
                 std::cout << line << '\n';
+            return 0;
+        }
+        if (arguments.fingerprint_source) {
+            const pebble::SourceImage source(*arguments.fingerprint_source);
+            std::cout << "Source fingerprint: " << pebble::fingerprint_of(source) << '\n';
             return 0;
         }
         generate(arguments.request, arguments, messages);

@@ -57,4 +57,6 @@ std::string SourceFingerprint::finish() {
     return text;
 }
 
+std::string fingerprint_of(const OpenedFile& source) { return SourceFingerprint(source).finish(); }
+
 }  // namespace pebble

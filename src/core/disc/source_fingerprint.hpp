@@ -40,4 +40,8 @@ private:
     Bytes buffer_;            // for reads of bytes that did not pass
 };
 
+// The fingerprint of the whole of `source`, read from its start: a front end whose run passes no
+// byte of the source takes it ahead of the run (GenerationRequest::source_fingerprint).
+std::string fingerprint_of(const OpenedFile& source);
+
 }  // namespace pebble

@@ -37,6 +37,10 @@ struct GenerationRequest {
     // browser assembles its download from them); the log and the page are written as always. Not
     // with a build code, whose patch is made from the written image.
     ImageSink* image_sink = nullptr;
+    // Not empty: the source's fingerprint (fingerprint_of), taken by the front end from the same
+    // opened file while the player chose the run, so the run does not read the source for it again.
+    // Only with image_sink, where none of the source's bytes pass through the run.
+    std::string source_fingerprint;
 };
 
 // A file a finished run wrote.

@@ -335,7 +335,8 @@ void RunSteps::copy_beside_reports(SourceFingerprint& fingerprint) {
 
 void RunSteps::write_image(SourceFingerprint& fingerprint, const StopCheck& stop) {
     if (plan_.request.image_sink) {
-        // Nothing passes through memory here: the fingerprint reads the whole source itself.
+        // Nothing passes through memory here: the fingerprint reads the whole source itself, unless
+        // the front end took it ahead.
         send_pieces(model_.disc->layout(), model_.disc->source(), *plan_.request.image_sink);
         return;
     }
@@ -365,7 +366,9 @@ void RunSteps::build_image() {
     progress_.step(RunStage::writing, 0.0);
     SourceFingerprint fingerprint(model_.disc->source());
     copy_beside_reports(fingerprint);
-    seed_hash_ = pebble::seed_hash(PEBBLE_VERSION, record_.seed_hash_inputs(fingerprint.finish(), plan_));
+    const std::string& known = plan_.request.source_fingerprint;
+    seed_hash_ = pebble::seed_hash(PEBBLE_VERSION,
+                                   record_.seed_hash_inputs(known.empty() ? fingerprint.finish() : known, plan_));
     finish_reports();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.

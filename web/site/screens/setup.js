@@ -9,6 +9,7 @@ import {
   storeCustomFlags,
   storedCustomFlags,
 } from '../flags.js';
+import { takeFingerprint } from '../fingerprint.js';
 
 const $ = (id) => document.getElementById(id);
 const kSeedLength = 10;
@@ -149,6 +150,7 @@ export async function showSetup(onRun) {
   $('import-custom').onchange = () => $('import-custom').files[0] && importCustom($('import-custom').files[0]);
   $('export-custom').onclick = exportCustom;
   $('folder').onchange = checkKit;
+  $('disc').onchange = () => takeFingerprint($('disc').files[0]);
   $('randomize').onclick = () => {
     const disc = $('disc').files[0];
     if (!disc) {
