@@ -369,8 +369,8 @@ void RunSteps::build_image() {
     // A fingerprint taken ahead stands only where no byte of the source passed the run.
     const std::string& ahead = plan_.request.source_fingerprint;
     const bool taken_ahead = plan_.request.image_sink && !ahead.empty();
-    seed_hash_ = pebble::seed_hash(PEBBLE_VERSION,
-                                   record_.seed_hash_inputs(taken_ahead ? ahead : fingerprint.finish(), plan_));
+    seed_hash_ =
+        pebble::seed_hash(PEBBLE_VERSION, record_.seed_hash_inputs(taken_ahead ? ahead : fingerprint.finish(), plan_));
     finish_reports();
     // The patch is made from the finished image before it takes its place, so a failed patch
     // leaves an earlier output where it was. A run stopped after the patch still leaves nothing.
