@@ -1,6 +1,11 @@
 #include "disc/source_fingerprint.hpp"
 
 #include <xxhash.h>
+#if defined(__x86_64__)
+// The hash's updates by the widest vector unit the processor has, chosen when first called: the
+// library's plain entry points take SSE2 only, several times slower over a whole image.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <algorithm>
 #include <new>

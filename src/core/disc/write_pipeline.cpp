@@ -1,5 +1,6 @@
 #include "disc/write_pipeline.hpp"
 
+#include <algorithm>
 #include <new>
 
 #include "util/partial_file.hpp"
@@ -73,7 +74,9 @@ void WritePipeline::write_all() {
         lock.unlock();
         std::exception_ptr failed;
         try {
-            out_.write(std::span(next.data, next.used));
+            for (std::size_t done = 0; done < next.used; done += kWriteSize) {
+                out_.write(std::span(next.data + done, std::min(kWriteSize, next.used - done)));
+            }
         } catch (...) {
             failed = std::current_exception();
         }

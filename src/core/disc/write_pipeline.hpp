@@ -28,6 +28,12 @@ public:
     // 256 KiB, 512 KiB, 2 MiB and 4 MiB).
     static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
     static constexpr std::size_t kBufferCount = 4;
+    // Each buffer is written in parts of this size: the kernel sizes the page-cache folios it
+    // allocates by each write's length, and on a virtual machine that hands free memory back to
+    // its host, large folios are slow to get afresh (full-size image, memory warm, medians of 11
+    // runs: 1 MiB writes 1.21 s, 256 KiB 0.54 s with stragglers to 1.8 s, 128 KiB 0.37 s and
+    // steady, against 0.39 s for cp, whose in-kernel copy writes 64 KiB at a time).
+    static constexpr std::size_t kWriteSize = std::size_t{128} << 10;
 
     explicit WritePipeline(PartialFile& out);
     WritePipeline(const WritePipeline&) = delete;
