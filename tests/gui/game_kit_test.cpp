@@ -18,11 +18,11 @@
 #include "window/texts.hpp"
 
 using namespace pebble::gui;
+using pebble::test::kRunTimeoutMs;
 using pebble::test::WindowUnderTest;
 
 namespace {
 
-constexpr int kRunTimeoutMs = 300000;
 const QString kAnimationFlag = "Random Move Speeds";
 
 pebble::sample::SampleOptions without_kit() {

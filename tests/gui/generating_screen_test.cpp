@@ -20,11 +20,11 @@
 #include "window/result_screen.hpp"
 
 using namespace pebble::gui;
+using pebble::test::kRunTimeoutMs;
 using pebble::test::WindowUnderTest;
 
 namespace {
 
-constexpr int kRunTimeoutMs = 300000;
 // Large enough that writing it spans several of the window's polls.
 constexpr std::uint64_t kLargeDisc = 512ull << 20;
 const QString kOutput = "out/abc - Pebblestorm v" PEBBLE_VERSION ".iso";

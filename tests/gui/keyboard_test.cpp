@@ -23,11 +23,10 @@
 using namespace pebble::gui;
 using pebble::test::button_named;
 using pebble::test::check_box_named;
+using pebble::test::kRunTimeoutMs;
 using pebble::test::WindowUnderTest;
 
 namespace {
-
-constexpr int kRunTimeoutMs = 300000;
 
 // The widgets Tab visits from `start` until it comes back round to it.
 QList<QWidget*> tab_cycle(QWidget* start, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -23,8 +23,6 @@ using pebble::test::WindowUnderTest;
 
 namespace {
 
-constexpr int kRunTimeoutMs = 300000;
-
 bool inside_a_scrolling_list(const QWidget* widget, const QWidget* window) {
     for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up);
@@ -115,8 +113,10 @@ private slots:
         main.update_flagset();
         test.window->start_randomizer();
         check_screen(*test.window, "generating");
-        QTRY_COMPARE_WITH_TIMEOUT(test.window->generating().stage_text(),
-                                  QString("Image written; waiting for the online seed service"), kRunTimeoutMs);
+        const QString waited = pebble::test::wait_during_run(test, [&] {
+            return test.window->generating().stage_text() == "Image written; waiting for the online seed service";
+        });
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         check_screen(*test.window, "generating-waiting");
         test.window->generating().cancel_button()->click();
         QTRY_COMPARE(test.window->current_screen(), &test.window->result_screen());

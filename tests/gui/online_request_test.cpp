@@ -21,6 +21,8 @@ using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::button_named;
 using pebble::test::LocalHttpServer;
+using pebble::test::wait_during_run;
+using pebble::test::wait_for_result_screen;
 using pebble::test::WindowUnderTest;
 
 Q_DECLARE_METATYPE(OnlineSeedRequest::Outcome)
@@ -31,6 +33,7 @@ namespace {
 constexpr int kAnswerTimeoutMs = 20000;
 // Longer than any run, slow builds included: the service is still awaited when the run ends.
 constexpr int kLongerThanARunMs = 600000;
+const QString kWaitingStage = "Image written; waiting for the online seed service";
 
 // A loopback address where nothing listens: a server's port, once it has closed.
 QString refused_address() {
@@ -155,7 +158,8 @@ private slots:
         WindowUnderTest test({{"Online Service", server.address().toStdString()}, {"Online Seed", 1}});
         QVERIFY(test.main().online_seed());
         run_online(test);
-        QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
+        const QString waited = wait_for_result_screen(test);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         QCOMPARE(test.prompts.errors, QStringList());
         QVERIFY(test.window->result_screen().online_rows_shown());
         QCOMPARE(test.window->result_screen().share_link(), QString("https://seeds.example.org/s/online"));
@@ -167,7 +171,8 @@ private slots:
     void network_failure_shows_its_box_and_still_the_result_screen() {
         WindowUnderTest test({{"Online Service", refused_address().toStdString()}, {"Online Seed", 1}});
         run_online(test);
-        QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
+        const QString waited = wait_for_result_screen(test);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         QCOMPARE(test.prompts.errors.size(), 1);
         QVERIFY2(test.prompts.errors[0].startsWith("No share link: Your seed has no share link: the online seed "
                                                    "service could not be reached ("),
@@ -202,7 +207,8 @@ private slots:
         LocalHttpServer server(status, body);
         WindowUnderTest test({{"Online Service", server.address().toStdString()}, {"Online Seed", 1}});
         run_online(test);
-        QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
+        const QString waited = wait_for_result_screen(test);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         QCOMPARE(test.prompts.errors, QStringList());
         QCOMPARE(test.window->result_screen().online_text(), shown);
         expect_no_link(test, shown);
@@ -226,7 +232,8 @@ private slots:
         test.prompts.box_open_ms = 300;
         test.window->set_online_time_limit(time_limit_ms);
         run_online(test);
-        QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
+        const QString waited = wait_for_result_screen(test);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         QTRY_COMPARE_WITH_TIMEOUT(test.prompts.errors.size(), 1, kAnswerTimeoutMs);
         QVERIFY(test.prompts.errors[0].contains("did not answer within"));
         expect_no_link(test, "No share link: the online seed service did not answer within");
@@ -242,8 +249,9 @@ private slots:
         test.window->set_online_time_limit(kLongerThanARunMs);
         run_online(test);
         GeneratingScreen& generating = test.window->generating();
-        QTRY_COMPARE_WITH_TIMEOUT(generating.stage_text(),
-                                  QString("Image written; waiting for the online seed service"), kLongerThanARunMs);
+        const QString waited = wait_during_run(
+            test, [&] { return generating.stage_text() == kWaitingStage; }, kLongerThanARunMs);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         generating.cancel_button()->click();
         QTRY_COMPARE(test.window->current_screen(), &test.window->result_screen());
         expect_no_link(test, "No share link: you stopped waiting for the online seed service.");
@@ -266,8 +274,9 @@ private slots:
         WindowUnderTest test({{"Online Service", server.https_address().toStdString()}, {"Online Seed", 1}});
         test.window->set_online_time_limit(kLongerThanARunMs);
         run_online(test);
-        QTRY_COMPARE_WITH_TIMEOUT(test.window->generating().stage_text(),
-                                  QString("Image written; waiting for the online seed service"), kLongerThanARunMs);
+        const QString waited = wait_during_run(
+            test, [&] { return test.window->generating().stage_text() == kWaitingStage; }, kLongerThanARunMs);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         test.window->close();
         test.window.reset();
         QTest::qWait(500);

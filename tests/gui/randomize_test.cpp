@@ -25,11 +25,10 @@ using namespace pebble;
 using namespace pebble::gui;
 using pebble::test::button_named;
 using pebble::test::check_box_named;
+using pebble::test::kRunTimeoutMs;
 using pebble::test::WindowUnderTest;
 
 namespace {
-
-constexpr int kRunTimeoutMs = 300000;
 
 // A selection whose command string is empty, with the sample disc and an output folder.
 void prepare_plain_run(WindowUnderTest& test) {

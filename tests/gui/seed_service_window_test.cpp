@@ -23,6 +23,7 @@ using pebble::test::check_box_named;
 using pebble::test::kSeedServicePath;
 using pebble::test::TempFolder;
 using pebble::test::TestCertificate;
+using pebble::test::wait_for_result_screen;
 using pebble::test::WindowUnderTest;
 
 Q_DECLARE_METATYPE(OnlineSeedRequest::Outcome)
@@ -90,7 +91,8 @@ private slots:
         main.seed_field()->setText("shared & 'pebbles'");
         test.window->start_randomizer();
         QCOMPARE(test.prompts.errors, QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(test.window->current_screen(), &test.window->result_screen(), kAnswerTimeoutMs);
+        const QString waited = wait_for_result_screen(test);
+        QVERIFY2(waited.isEmpty(), qPrintable(waited));
         QCOMPARE(test.prompts.errors, QStringList());
         const QString link = test.window->result_screen().share_link();
         QVERIFY2(link.startsWith(service_->address() + "/s/"), qPrintable(link));

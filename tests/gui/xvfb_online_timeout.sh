@@ -32,7 +32,6 @@ randomize() {
   xdotool key shift+Tab
   xdotool key Return
 }
-images() { compgen -G "$work/out/*.iso" | wc -l; }
 
 start_window
 randomize
@@ -56,7 +55,7 @@ xdotool windowfocus --sync "$window"  # no window manager gives it back after th
 xdotool key alt+g                    # Generate Another Seed
 sleep 0.5
 randomize
-for _ in $(seq 120); do [ "$(images)" -eq 2 ] && break; sleep 0.5; done
+wait_for_images 2 300
 sleep 1
 shot 3-waiting-for-the-service
 xdotool key Escape

@@ -23,14 +23,10 @@ after_ticks=$(ticked)
 click 300 40           # the ISO Path field, then Shift+Tab round to the last stop, Randomize!
 xdotool key shift+Tab
 xdotool key Return
-for _ in $(seq 600); do
-  compgen -G "$work/out/*.iso" >/dev/null && break
-  sleep 0.5
-done
+wait_for_images 1 300
 sleep 1
 shot 3-after-enter-on-randomize
-image=$(compgen -G "$work/out/*.iso" || true)
-[ -n "$image" ] || { echo "FAIL: Enter on Randomize! wrote no image"; exit 1; }
+image=$(compgen -G "$work/out/*.iso")
 echo "image: $image"
 stop_window
 

@@ -57,5 +57,23 @@ stop_window() {
   wait "$gui_pid" || true
   gui_pid=
 }
+images() { compgen -G "$work/out/*.iso" | wc -l; }
+# wait_for_images COUNT SECONDS: until out/ holds COUNT images. A run that fails says so on the
+# window's standard error, and a window that dies ends the run too: either ends the wait at once,
+# with what the window said.
+wait_for_images() {
+  local said=$(wc -l <"$work/gui.log")
+  for _ in $(seq $(($2 * 10))); do
+    [ "$(images)" -ge "$1" ] && return 0
+    if tail -n +$((said + 1)) "$work/gui.log" | grep -q '^error: ' || ! kill -0 "$gui_pid" 2>/dev/null; then
+      echo "FAIL: the run stopped before image $1:"
+      tail -n 20 "$work/gui.log"
+      exit 1
+    fi
+    sleep 0.1
+  done
+  echo "FAIL: no image $1 within $2 s"
+  exit 1
+}
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 shot() { "$grab" "$shots/$1.png"; echo "screen: $shots/$1.png"; }

@@ -159,9 +159,11 @@ TEST(SeedHash, PrintedAfterTheRunAndLoggedWithTheRunAsTheLastMembers) {
     EXPECT_EQ(build_run["Patched Against"], "melee.iso");
 }
 
-// A full-size disc takes seconds to write and the run looks for the flag after every part of a
-// copy, so a stop sent as soon as the writing stage shows always lands before the image is
-// finished. Each way of stopping a run from outside leaves nothing and exits as a shell expects.
+// The progress line draws each percent of writing a full-size disc, and the run looks for the flag
+// after every part of a copy. Held by its unread pipe within a page (some fifty percents) of the
+// writing stage's first line, the run always meets the stop before the image is finished, however
+// late a loaded machine lets the test send it. Each way of stopping a run from outside leaves
+// nothing and exits as a shell expects.
 TEST(Cancel, StopSignalsWhileWritingLeaveNothingAndExitAsTheSignal) {
     sample::SampleOptions options;
     options.pad_to = kFullDiscSize;
@@ -182,7 +184,7 @@ TEST(Cancel, StopSignalsWhileWritingLeaveNothingAndExitAsTheSignal) {
         SCOPED_TRACE(stop.name);
         FolderSnapshot before = snapshot(sample.folder());
         RunningCli cli(sample, {"--progress", "--log", "melee.iso", "out.iso", "abc", ""});
-        ASSERT_TRUE(cli.wait_for(kWritingStage)) << cli.seen();
+        ASSERT_TRUE(cli.hold_at(kWritingStage)) << cli.seen();
         cli.signal(stop.signal);
         EXPECT_EQ(cli.finish(), stop.exit_code) << cli.seen();
         EXPECT_NE(cli.seen().find("cancelled; nothing was written"), std::string::npos) << cli.seen();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,6 +57,21 @@ bool RunningCli::wait_for(std::string_view text) {
     return true;
 }
 
+bool RunningCli::hold_at(std::string_view text) {
+    constexpr int kPage = 4096;
+    while (::fcntl(out_, F_SETPIPE_SZ, kPage) < 0) {
+        // More than a page already waits: take it first.
+        if (errno != EBUSY) throw std::runtime_error("cannot shrink the pipe");
+        if (!read_some()) return seen_.find(text) != std::string::npos;
+    }
+    // Small reads, so little past `text` is taken from the pipe before the reading stops.
+    constexpr std::size_t kSmallRead = 64;
+    while (seen_.find(text) == std::string::npos) {
+        if (!read_some(kSmallRead)) return false;
+    }
+    return true;
+}
+
 void RunningCli::signal(int number) const { ::kill(pid_, number); }
 
 int RunningCli::finish() {
@@ -68,10 +84,10 @@ int RunningCli::finish() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool RunningCli::read_some() {
+bool RunningCli::read_some(std::size_t most) {
     char buffer[4096];
     ssize_t got;
-    while ((got = ::read(out_, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+    while ((got = ::read(out_, buffer, std::min(most, sizeof buffer))) < 0 && errno == EINTR) {
     }
     if (got <= 0) return false;
     seen_.append(buffer, static_cast<std::size_t>(got));

@@ -25,13 +25,16 @@ public:
 
     // Reads until `text` shows; false when the program ended first.
     bool wait_for(std::string_view text);
+    // As wait_for, then reads no more until finish(): the pipe, cut to one page, holds a program
+    // that prints on within a page of output past `text`, however slow the test is to act there.
+    bool hold_at(std::string_view text);
     void signal(int number) const;
     // Reads to the end and waits for the exit status (-1 when it did not exit normally).
     int finish();
     const std::string& seen() const { return seen_; }
 
 private:
-    bool read_some();
+    bool read_some(std::size_t most = 4096);
 
     pid_t pid_ = -1;
     int out_ = -1;
