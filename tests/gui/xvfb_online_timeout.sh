@@ -35,13 +35,17 @@ randomize() {
 
 start_window
 randomize
+# The image first, however long a sanitizer build on a loaded machine takes for it; then the box,
+# within the service's 15 s time limit and a margin.
+wait_for_images 1 300
 box=
-for _ in $(seq 60); do
+for _ in $(seq 120); do
   box=$(xdotool search --onlyvisible --name '^No share link$' 2>/dev/null | head -n1 || true)
   [ -n "$box" ] && break
+  alive "waiting for the service"
   sleep 0.5
 done
-[ -n "$box" ] || { echo "FAIL: no \"No share link\" box within 30 s"; exit 1; }
+[ -n "$box" ] || { echo "FAIL: no \"No share link\" box within 60 s of the image"; exit 1; }
 sleep 0.5
 shot 1-no-share-link-box
 xdotool windowfocus --sync "$box"
